@@ -1,0 +1,148 @@
+// The option scanner, option values, usage text and summary (see options.h).
+#include "driver/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/decimal.h"
+#include "platform/fatal.h"
+
+namespace driver {
+
+RunOptions runOptions;
+OptionScanner optionScanner;
+
+void resetOptions() {
+  runOptions = RunOptions();
+  optionScanner = OptionScanner();
+}
+
+namespace {
+
+// The scanner's messages go out unbuffered in three pieces: the program name, the
+// complaint, and the letter with its newline.
+void reportScanError(char* const argv[], const char* complaint, char letter) {
+  if (!optionScanner.reportErrors) return;
+  const char letterLine[3] = {letter, '\n', '\0'};
+  std::fputs(argv[0], stderr);
+  std::fputs(complaint, stderr);
+  std::fputs(letterLine, stderr);
+}
+
+int16_t optionValue() {
+  return static_cast<int16_t>(platform::decimalLow16(optionScanner.optionArgument));
+}
+
+}  // namespace
+
+int nextOption(int argc, char* const argv[], const char* optionString) {
+  OptionScanner& s = optionScanner;
+  if (s.letterIndex == 1) {
+    if (s.optionIndex >= argc) return -1;
+    const char* argument = argv[s.optionIndex];
+    if (argument[0] != '-' || argument[1] == '\0') return -1;
+    if (std::strcmp(argument, "--") == 0) {
+      ++s.optionIndex;
+      return -1;
+    }
+  }
+  const char* argument = argv[s.optionIndex];
+  char letter = argument[s.letterIndex];
+  s.optionLetter = static_cast<unsigned char>(letter);
+  const char* found = letter == ':' ? nullptr : std::strchr(optionString, letter);
+  if (found == nullptr) {
+    reportScanError(argv, ": illegal option -- ", letter);
+    ++s.letterIndex;
+    if (argument[s.letterIndex] == '\0') {
+      ++s.optionIndex;
+      s.letterIndex = 1;
+    }
+    return '?';
+  }
+  if (found[1] == ':') {
+    if (argument[s.letterIndex + 1] != '\0') {
+      s.optionArgument = &argument[s.letterIndex + 1];
+      ++s.optionIndex;
+    } else {
+      ++s.optionIndex;
+      if (s.optionIndex >= argc) {
+        reportScanError(argv, ": option requires an argument -- ", letter);
+        s.letterIndex = 1;
+        return '?';
+      }
+      s.optionArgument = argv[s.optionIndex];
+      ++s.optionIndex;
+    }
+    s.letterIndex = 1;
+    return static_cast<unsigned char>(letter);
+  }
+  ++s.letterIndex;
+  if (argument[s.letterIndex] == '\0') {
+    s.letterIndex = 1;
+    ++s.optionIndex;
+  }
+  s.optionArgument = nullptr;
+  return static_cast<unsigned char>(letter);
+}
+
+void printUsage(const char* programName) {
+  std::printf("%s -[frsSCmn]<value>\n", programName);
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", kVersionText);
+  std::printf("Generate cascading pedigree charts from PAF data.\n");
+  std::printf("Charts are identical to PAF generated charts with\n");
+  std::printf("the addition of all notes displayed on following pages.\n");
+  std::printf("Selectable options are:\n");
+  printOptionSummary();
+}
+
+void printOptionSummary() {
+  const RunOptions& o = runOptions;
+  std::printf("\"r\" Start rin %d\n", o.startRin);
+  std::printf("\"s\" Start spouse rin %d\n", o.startSpouseRin);
+  std::printf("\"S\" Starting chart number %d\n", o.startChart);
+  std::printf("\"C\" Contining chart number %d\n", o.nextChart);
+  std::printf("\"m\" Maximum generations to follow %d\n", o.maxGenerations);
+  std::printf("\"n\" Show notes %d\n", o.showNotes);
+  std::printf(" \"d\" Deletes index files created for the gedcom file\n");
+  std::printf("\"f\" html file names start with %s\n", o.filePrefix.c_str());
+}
+
+void readOptions(int argc, char* const argv[]) {
+  RunOptions& o = runOptions;
+  int letter;
+  while ((letter = nextOption(argc, argv, kOptionString)) != -1) {
+    switch (letter) {
+      case 'r': o.startRin = optionValue(); break;
+      case 's': o.startSpouseRin = optionValue(); break;
+      case 'S': o.startChart = optionValue(); break;
+      case 'C': o.nextChart = optionValue(); break;
+      case 'm': o.maxGenerations = optionValue(); break;
+      case 'n': o.showNotes = optionValue(); break;
+      case 'R': o.showRin = optionValue(); break;
+      case 'M':
+      case 'L': optionValue(); break;  // converted, with no effect
+      case 'f': o.filePrefix = optionScanner.optionArgument; break;
+      case 'p': {
+        int16_t type = optionValue();
+        if (!printer::isValidPrinterType(type)) {
+          std::printf("Illegal printer type\n");
+          printer::listPrinterTypes();
+          std::fflush(stdout);
+          platform::endRun();
+        }
+        o.printerType = static_cast<printer::PrinterType>(type);
+        break;
+      }
+      default:
+        printUsage(argv[0]);
+        std::fflush(stdout);
+        platform::endRun();
+    }
+  }
+  if (o.filePrefix.size() > kMaxFilePrefix) {
+    platform::fatal(stderr, "File prefix is longer than 67 characters. Aborting\n");
+  }
+}
+
+}  // namespace driver

@@ -1,0 +1,20 @@
+// Text-file helpers of the run: readTextLine reads one line in pieces of at most
+// capacity - 1 characters (the notes pages count these pieces as page lines);
+// copyTextFile copies a whole text file line by line into an open page, each line
+// whole however long it is.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/files.h"
+
+namespace driver {
+
+// One line without its newline into buffer, or nullptr when input was at its end.
+char* readTextLine(char* buffer, size_t capacity, platform::TextReader& in);
+
+// Copies the named file to out; a file that cannot be opened ends the run with
+// "Unable to open input file %s. Aborting\n".
+void copyTextFile(const char* fileName, platform::OutFile& out);
+
+}  // namespace driver

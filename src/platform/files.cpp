@@ -1,0 +1,115 @@
+// Registered host streams with checked writes and text-mode reading (see files.h).
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstring>
+#include <vector>
+
+#include "platform/fatal.h"
+
+namespace platform {
+namespace {
+
+std::vector<File*>& openFiles() {
+  static std::vector<File*> files;
+  return files;
+}
+
+void unregister(File* file) {
+  auto& files = openFiles();
+  files.erase(std::remove(files.begin(), files.end(), file), files.end());
+}
+
+}  // namespace
+
+File::~File() {
+  if (stream_ != nullptr) close();
+}
+
+bool File::open(const std::string& name, const char* mode) {
+  if (stream_ != nullptr) close();
+  name_ = name;
+  stream_ = std::fopen(name.c_str(), mode);
+  if (stream_ == nullptr) return false;
+  owned_ = true;
+  openFiles().push_back(this);
+  return true;
+}
+
+void File::attach(std::FILE* stream, const std::string& name) {
+  if (stream_ != nullptr) close();
+  name_ = name;
+  stream_ = stream;
+  owned_ = false;
+  openFiles().push_back(this);
+}
+
+bool File::close() {
+  if (stream_ == nullptr) return true;
+  unregister(this);
+  std::FILE* stream = stream_;
+  stream_ = nullptr;
+  if (!owned_) return std::fflush(stream) == 0 && !std::ferror(stream);
+  bool hadError = std::ferror(stream) != 0;
+  return std::fclose(stream) == 0 && !hadError;
+}
+
+void OutFile::write(const char* data, size_t length) {
+  if (length != 0 && std::fwrite(data, 1, length, stream()) != length) writeFailed();
+}
+
+void OutFile::putByte(int byte) {
+  if (std::fputc(byte, stream()) == EOF) writeFailed();
+}
+
+void OutFile::print(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int written = std::vfprintf(stream(), format, args);
+  va_end(args);
+  if (written < 0) writeFailed();
+}
+
+void OutFile::closeChecked() {
+  std::string name = this->name();
+  if (!close()) fatal(stderr, "Unable to write output file %s. Aborting\n", name.c_str());
+}
+
+void OutFile::writeFailed() {
+  std::string name = this->name();
+  close();
+  fatal(stderr, "Unable to write output file %s. Aborting\n", name.c_str());
+}
+
+bool TextReader::openReader(const std::string& name, bool textMode) {
+  textMode_ = textMode;
+  return open(name, "rb");
+}
+
+int TextReader::getChar() {
+  int c = getc_unlocked(stream());
+  if (c != '\r' || !textMode_) return c;
+  int next = getc_unlocked(stream());
+  if (next == '\n') return '\n';
+  if (next != EOF) ungetc(next, stream());
+  return c;
+}
+
+void closeAllFiles() {
+  auto files = openFiles();  // close() edits the registry
+  for (File* file : files) file->close();
+  openFiles().clear();
+}
+
+bool removeFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
+
+int runtimeErrorNumber() { return errno; }
+
+const char* runtimeErrorText(int number) { return std::strerror(number); }
+
+void prepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace platform

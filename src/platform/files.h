@@ -1,0 +1,79 @@
+// Host files as the DOS run-time library offered them. Every stream opened here is
+// registered, so the fatal-exit path can close all of them (closeAllFiles).
+//   File        an open stream with its name (binary access: fseek/fread on stream())
+//   OutFile     checked writes: a failed write or close ends the run with
+//               "Unable to write output file %s. Aborting\n"
+//   TextReader  text-mode reading: a CR right before an LF is dropped, no other byte
+//               is translated. Text written by the program ends its lines with LF.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+class File {
+ public:
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  virtual ~File();
+
+  // Opens with an fopen mode; false when that fails (errno tells why).
+  bool open(const std::string& name, const char* mode);
+  // Uses an already open stream (standard output) without owning it.
+  void attach(std::FILE* stream, const std::string& name);
+  bool isOpen() const { return stream_ != nullptr; }
+  std::FILE* stream() const { return stream_; }
+  const std::string& name() const { return name_; }
+  // Closes the stream; false when the close (its final flush) failed.
+  bool close();
+
+ private:
+  friend void closeAllFiles();
+  std::FILE* stream_ = nullptr;
+  bool owned_ = false;
+  std::string name_;
+};
+
+class OutFile : public File {
+ public:
+  void write(const char* data, size_t length);
+  void write(const std::string& text) { write(text.data(), text.size()); }
+  void putByte(int byte);
+  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Closes and ends the run when the data could not all be written.
+  void closeChecked();
+
+ private:
+  [[noreturn]] void writeFailed();
+};
+
+class TextReader : public File {
+ public:
+  // Opens for reading; text mode drops the CR of every CR LF pair.
+  bool openText(const std::string& name) { return openReader(name, true); }
+  bool openBinary(const std::string& name) { return openReader(name, false); }
+  bool openReader(const std::string& name, bool textMode);
+  // The next character after line-end translation, or EOF.
+  int getChar();
+
+ private:
+  bool textMode_ = true;
+};
+
+// Closes every registered stream without reporting anything (fatal-exit path).
+void closeAllFiles();
+
+// Deletes a file; true when it was deleted.
+bool removeFile(const std::string& name);
+
+// The run-time error number and its text.
+int runtimeErrorNumber();
+const char* runtimeErrorText(int number);
+
+// Process set-up for the host: a file-size limit makes writes fail instead of
+// killing the process, so the write-failure message can be given.
+void prepareProcess();
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+// Scratch folders and process runner for end-to-end tests (see e2e.h).
+#include "support/e2e.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write " + path);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+ScratchDir::ScratchDir() {
+  std::string base = (fs::temp_directory_path() / "pedchart-test-XXXXXX").string();
+  std::vector<char> name(base.begin(), base.end());
+  name.push_back('\0');
+  if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = name.data();
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  // Give back write permission that a test may have taken away, then remove.
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+void ScratchDir::write(const std::string& name, const std::string& content) const {
+  writeFile(file(name), content);
+}
+
+std::string ScratchDir::read(const std::string& name) const { return readFile(file(name)); }
+
+bool ScratchDir::exists(const std::string& name) const { return fileExists(file(name)); }
+
+std::vector<std::string> ScratchDir::list() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(path_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void ScratchDir::copyExampleFrames() const {
+  for (const char* name : {"ped_hdr.txt", "ped_tail.txt", "ndx_hdr.txt", "ndx_tail.txt"}) {
+    fs::copy_file(std::string(EXAMPLES_DIR) + "/" + name, file(name),
+                  fs::copy_options::overwrite_existing);
+  }
+}
+
+void ScratchDir::writeSimpleFrames() const {
+  write("ped_hdr.txt", "<pre>\n");
+  write("ped_tail.txt", "</pre>\n");
+  write("ndx_hdr.txt", "<index>\n");
+  write("ndx_tail.txt", "</index>\n");
+}
+
+namespace {
+
+std::string captureFile(const char* tag) {
+  std::string pattern = (fs::temp_directory_path() / "pedchart-capture-").string() + tag;
+  pattern += "-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  close(fd);
+  return name.data();
+}
+
+}  // namespace
+
+RunResult runProgram(const RunSpec& spec) {
+  std::string outPath = captureFile("out");
+  std::string errPath = captureFile("err");
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int outFd = open(outPath.c_str(), O_WRONLY | O_TRUNC);
+    int errFd = open(errPath.c_str(), O_WRONLY | O_TRUNC);
+    int nullFd = open("/dev/null", O_RDONLY);
+    if (outFd < 0 || errFd < 0 || nullFd < 0) _exit(120);
+    dup2(nullFd, 0);
+    dup2(outFd, 1);
+    dup2(errFd, 2);
+    if (!spec.workDir.empty() && chdir(spec.workDir.c_str()) != 0) _exit(121);
+    for (const auto& name : spec.unsetEnv) unsetenv(name.c_str());
+    for (const auto& [name, value] : spec.setEnv) setenv(name.c_str(), value.c_str(), 1);
+    if (spec.fileSizeLimit >= 0) {
+      rlimit limit{static_cast<rlim_t>(spec.fileSizeLimit),
+                   static_cast<rlim_t>(spec.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<std::string> words;
+    words.push_back(spec.argv0.empty() ? spec.program : spec.argv0);
+    words.insert(words.end(), spec.args.begin(), spec.args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(spec.program.c_str(), argv.data());
+    _exit(122);
+  }
+  int waitStatus = 0;
+  waitpid(pid, &waitStatus, 0);
+  RunResult result;
+  if (WIFEXITED(waitStatus)) {
+    result.status = WEXITSTATUS(waitStatus);
+  } else if (WIFSIGNALED(waitStatus)) {
+    result.status = 128 + WTERMSIG(waitStatus);
+  }
+  result.out = readFile(outPath);
+  result.err = readFile(errPath);
+  unlink(outPath.c_str());
+  unlink(errPath.c_str());
+  return result;
+}
+
+RunResult runPedchart(const std::string& workDir, const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env) {
+  RunSpec spec;
+  spec.program = PEDCHART_BIN;
+  spec.args = args;
+  spec.workDir = workDir;
+  spec.setEnv = env;
+  spec.argv0 = "pedchart";
+  return runProgram(spec);
+}
+
+}  // namespace testsupport
