@@ -1,0 +1,22 @@
+// Names, places and dates as they print. Every call reads the pieces it needs from
+// "name2.dat" again (nothing is cached): given pieces 1 to 3, then the surname, then
+// the title. Results are raw code page 437 bytes; pages escape and convert them.
+//   formatName, formatNameSurnameFirst, formatPlace, formatDate
+#pragma once
+
+#include <string>
+
+#include "paf/paf_records.h"
+
+namespace format {
+
+// Given names first: "A B S T"; a missing surname prints as "????".
+std::string formatName(const paf::IndividualRecord& person);
+// Surname first: "S A B " and "  T" for a title.
+std::string formatNameSurnameFirst(const paf::IndividualRecord& person);
+// Parts joined by commas, trailing commas removed.
+std::string formatPlace(const paf::Place& place);
+// Qualifier word, day, month word and year, dual year; at most 26 characters.
+std::string formatDate(const paf::PafDate& date);
+
+}  // namespace format

@@ -1,0 +1,45 @@
+// The five files of a PAF 2.x database: the fixed table of PafFiles, opening them
+// with their header counts, and reading a record by its number. Read-only; nothing
+// is cached. The highest valid RIN, rin_max, is the count of "indiv2.dat".
+//   openPafFile(0..4) -> rin_max = pafFileOfKind(kIndividualFile)->rec_count
+//   -> readPafRecord(...) for every record the charts need
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files.h"
+
+namespace paf {
+
+enum PafKind : int {
+  kNameFile = 0,        // "name2.dat", 21-byte name and place pieces
+  kIndividualFile = 1,  // "indiv2.dat", 92-byte individuals; record number = RIN
+  kMarriageFile = 2,    // "marr2.dat", 28-byte marriages
+  kNotesFile = 3,       // "notes2.dat", 256-byte note blocks
+  kNameAddressFile = 4  // "namadd2.dat", 224-byte records, never read
+};
+constexpr int kPafFileCount = 5;
+
+struct PafFile {
+  const char* fileName;
+  uint16_t recordLength;
+  platform::File stream;  // not open before opening or when opening failed
+  uint16_t rec_count = 0;
+};
+
+// The highest valid RIN; 0 until the run driver sets it.
+extern uint16_t rin_max;
+
+// Opens one file for binary reading and reads its header count. A file that cannot
+// be opened gives "Cannot open %s.\n" on the error stream; the run goes on.
+void openPafFile(int kind);
+// The file of kind 0 to 4, or nullptr for any other value.
+PafFile* pafFileOfKind(int kind);
+// Reads record n into buffer (recordLength bytes), which is all zero first. A record
+// of which not one byte can be read gives "Error in read %u\n" on standard output.
+void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer);
+
+// Closes the files and forgets counts and rin_max, for a new run in this process.
+void resetPafFiles();
+
+}  // namespace paf

@@ -1,0 +1,81 @@
+// Writes a PAF 2.x database (the five files) from records built in memory: the
+// fixture maker of the tests and the back end of the GEDCOM importer. Pieces are
+// cut to 17 bytes and shared; marriages are chained for husband and wife; notes are
+// encoded into chains of note records. Bytes the charts do not interpret are zero.
+//   PafWriter w; rin = w.addPerson(...); m = w.addMarriage(h, wife); w.addChild(m, c);
+//   w.setNotes(rin, lines); w.write(folder);
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "paf/paf_records.h"
+
+namespace paf {
+
+// Packs a date: year 0..4095, month 0..31 (1..12 months, 13..24 status words), day
+// 0..31, qualifier 0 before, 1 about, 2 plain, 3 after, addend of a dual year 0..255.
+PafDate packDate(int year, int month = 0, int day = 0, int qualifier = 2, int addend = 0);
+
+// A person as the writer takes him: texts in code page 437 bytes, cut to 17 bytes.
+struct PersonData {
+  std::array<std::string, 3> given;  // empty: no piece
+  std::string surname;               // empty: no piece (prints as "????")
+  std::string title;
+  char sex = 'F';  // 'M', 'F', or 'D' for a record holding no individual
+  PafDate birthDate;
+  std::array<std::string, 4> birthPlace;
+  PafDate deathDate;
+  std::array<std::string, 4> deathPlace;
+};
+
+class PafWriter {
+ public:
+  // Adds an individual; the result is his RIN, 1 for the first.
+  uint16_t addPerson(const PersonData& person);
+  // Adds a marriage, appended to the end of the husband's and the wife's chains (either
+  // may be 0). The result is the marriage number, 1 for the first.
+  uint16_t addMarriage(uint16_t husband, uint16_t wife, PafDate date = {},
+                       const std::array<std::string, 4>& place = {});
+  // Makes the marriage the child's parents' marriage.
+  void addChild(uint16_t marriage, uint16_t child);
+  // Notes as lines: each prints as one notes line. Marker byte 1 begins the note
+  // unless markerFirst is false (then the first line continues the heading line).
+  void setNotes(uint16_t rin, const std::vector<std::string>& lines, bool markerFirst = true);
+  // Notes as raw record texts: one chain record per element, each padded with zero
+  // bytes (or cut) to 254 bytes.
+  void setRawNotes(uint16_t rin, const std::vector<std::string>& recordTexts);
+  // A name or place piece (deduplicated); 0 for the empty text.
+  uint16_t addPiece(const std::string& text);
+
+  // Direct access, for fixtures that need damaged or unusual links.
+  IndividualRecord& individual(uint16_t rin);
+  MarriageRecord& marriage(uint16_t number);
+  NoteRecord& note(uint16_t number);
+  uint16_t individualCount() const;
+  uint16_t marriageCount() const;
+  uint16_t noteCount() const;
+  uint16_t pieceCount() const;
+  // Number of pieces whose text was cut to 17 bytes.
+  uint32_t cutPieceCount() const;
+  // Header count written for a kind instead of the real one (damaged headers).
+  void overrideHeaderCount(int kind, std::optional<std::string> countField);
+
+  // Writes name2.dat, indiv2.dat, marr2.dat, notes2.dat and namadd2.dat into the
+  // folder (overwriting them); suffix is appended to each file name (the importer
+  // writes under temporary names). False when a file cannot be written.
+  bool write(const std::string& folder, const std::string& suffix = "") const;
+
+ private:
+  std::vector<IndividualRecord> individuals_;  // index RIN - 1
+  std::vector<MarriageRecord> marriages_;
+  std::vector<NoteRecord> notes_;
+  std::vector<std::string> pieces_;
+  uint32_t cutPieces_ = 0;
+  std::array<std::optional<std::string>, 5> headerOverrides_;
+};
+
+}  // namespace paf
