@@ -1,0 +1,35 @@
+// The index work file (see name_index.h).
+#include "chart/name_index.h"
+
+#include <cstdio>
+
+#include "platform/fatal.h"
+#include "platform/files.h"
+
+namespace chart {
+namespace {
+
+platform::OutFile indexWorkFile;
+
+}  // namespace
+
+void openIndexWorkFile() {
+  if (!indexWorkFile.open(kIndexWorkFile, "w")) {
+    platform::fatal(stderr, "Unable to open temporary index file. Aborting\n");
+  }
+}
+
+void writeIndexLine(const std::string& line) {
+  indexWorkFile.write(line);
+  indexWorkFile.write("\n", 1);
+}
+
+void closeIndexWorkFile() {
+  indexWorkFile.closeChecked();
+}
+
+void removeIndexWorkFile() {
+  platform::removeFile(kIndexWorkFile);
+}
+
+}  // namespace chart

@@ -1,0 +1,132 @@
+// Notes of a chart: the person blocks of "notes.$$$" and the pages made from them
+// (see notes_pages.h).
+#include "chart/notes_pages.h"
+
+#include <string>
+#include <vector>
+
+#include "chart/page_text.h"
+#include "chart/trim.h"
+#include "driver/driver.h"
+#include "driver/options.h"
+#include "driver/text_files.h"
+#include "format/paf_format.h"
+#include "paf/paf_records.h"
+#include "printer/printer.h"
+
+namespace chart {
+namespace {
+
+constexpr const char* kNoteLineBreak = "\n  ";
+constexpr unsigned char kMarkerByte = 1;
+// A page is its heading, an empty line and 54 lines: the break comes past 55.
+constexpr int16_t kPageBreakAfter = 55;
+constexpr size_t kPageLineCapacity = 255;
+
+// Turns note text into indented lines. The line length and the marker flag carry over
+// from one record of a chain to the next, as a line may run on across records.
+class NoteTextWriter {
+ public:
+  explicit NoteTextWriter(std::string& out) : out_(out) {}
+
+  // Takes one record's text; stops at the mark that ends the record's text.
+  void takeRecord(const unsigned char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+      if (!takeByte(text[i])) return;
+    }
+  }
+  bool markerSeen() const { return markerFlag_; }
+
+ private:
+  // False when the byte ends the record's text.
+  bool takeByte(unsigned char c) {
+    if (c == 0) return takeZeroByte();
+    if (c == kMarkerByte && lineLength_ == 0) {
+      out_ += kNoteLineBreak;
+      markerFlag_ = true;
+      lineLength_ = 1;
+      return true;
+    }
+    out_ += static_cast<char>(c);
+    ++lineLength_;
+    lineHasText_ = true;
+    return true;
+  }
+
+  // A zero byte at the start of a line counts as the line's first byte. A zero byte
+  // after a line that holds only that counted zero byte or only the marker ends the
+  // record's text; after any line of text it ends the line.
+  bool takeZeroByte() {
+    if (lineLength_ == 0) {
+      lineLength_ = 1;
+      return true;
+    }
+    bool endsText = lineLength_ == 1 && !lineHasText_;
+    if (!endsText) out_ += kNoteLineBreak;
+    lineLength_ = 0;
+    lineHasText_ = false;
+    return !endsText;
+  }
+
+  std::string& out_;
+  int16_t lineLength_ = 0;
+  bool lineHasText_ = false;  // an ordinary byte has been written on this line
+  bool markerFlag_ = false;
+};
+
+// Takes the chain of note records from the first; a record number met again in the
+// same chain ends it there, as if the record before had no next record.
+void takeNoteChain(uint16_t firstNote, NoteTextWriter& writer) {
+  std::vector<bool> visited(65536, false);
+  for (uint16_t n = firstNote; n != 0 && !visited[n];) {
+    visited[n] = true;
+    paf::NoteRecord note = paf::readNote(n);
+    writer.takeRecord(note.text, paf::kNoteTextLength);
+    n = note.nextNote;
+  }
+}
+
+void writePageHeading(platform::OutFile& page, int16_t pageNumber) {
+  page.print("                                  Page %d of notes for chart no. %d\n\n", pageNumber,
+             driver::runState.currentChart);
+}
+
+}  // namespace
+
+void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile) {
+  paf::IndividualRecord person = paf::readIndividual(rin);
+  if (person.sex == 'D' || person.firstNote == 0) return;
+  std::string block =
+      "\n" + format::formatName(person) + " [" + std::to_string(positionIndex + 1) + "]";
+  NoteTextWriter writer(block);
+  takeNoteChain(person.firstNote, writer);
+  if (!writer.markerSeen()) block += "\n";
+  notesFile.write(block);
+}
+
+void writeNotesPages(platform::OutFile& page) {
+  if (driver::runOptions.showNotes == 0) return;
+  int16_t pageNumber = 1;
+  int16_t lineCount = 0;
+  platform::TextReader notes;
+  if (!notes.openText(kNotesWorkFile)) return;
+  char line[kPageLineCapacity];
+  while (driver::readTextLine(line, kPageLineCapacity, notes) != nullptr) {
+    if (lineCount > kPageBreakAfter) {
+      lineCount = 0;
+      printer::writeFormFeed(page);
+      ++pageNumber;
+    }
+    if (lineCount == 0) {
+      writePageHeading(page, pageNumber);
+      lineCount += 2;
+    }
+    page.write(pageText(trimTrailingBlanks(line)));
+    page.write("\n", 1);
+    ++lineCount;
+  }
+  if (lineCount != 0) printer::writeFormFeed(page);
+  notes.close();
+}
+
+}  // namespace chart

@@ -1,0 +1,14 @@
+// The one rule for trailing blanks of a page line, shared by the chart rows and the
+// notes pages: blanks (spaces only) go from the end, but the first character always
+// stays, so a line of blanks keeps one blank and an empty line stays empty.
+//   trimTrailingBlanks(text) -> the same text, shortened in place
+#pragma once
+
+#include <string>
+
+namespace chart {
+
+char* trimTrailingBlanks(char* text);
+void trimTrailingBlanks(std::string& text);
+
+}  // namespace chart

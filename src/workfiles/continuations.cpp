@@ -1,0 +1,71 @@
+// The continuation queue (see continuations.h). Messages go to standard output.
+#include "workfiles/continuations.h"
+
+#include "platform/files.h"
+#include "workfiles/record_io.h"
+
+namespace workfiles {
+namespace {
+
+constexpr size_t kEntryLength = 12;
+constexpr int kFieldCount = 6;
+
+int16_t entryCount = 0;
+
+void encodeEntry(const ContinuationEntry& entry, unsigned char* bytes) {
+  const int16_t fields[kFieldCount] = {entry.subjectRin,     entry.spouseRin,   entry.chartNumber,
+                                       entry.parentPosition, entry.parentChart, entry.generation};
+  for (int i = 0; i < kFieldCount; ++i) putInt16(bytes + 2 * i, fields[i]);
+}
+
+void decodeEntry(const unsigned char* bytes, ContinuationEntry& entry) {
+  entry.subjectRin = getInt16(bytes);
+  entry.spouseRin = getInt16(bytes + 2);
+  entry.chartNumber = getInt16(bytes + 4);
+  entry.parentPosition = getInt16(bytes + 6);
+  entry.parentChart = getInt16(bytes + 8);
+  entry.generation = getInt16(bytes + 10);
+}
+
+}  // namespace
+
+void resetContinuationQueue() {
+  entryCount = 0;
+}
+
+void createContinuationQueue() {
+  entryCount = 0;
+  platform::OutFile file;
+  openWorkFile(file, kContinuationFile, "wb", "Unable to open tmp file %s\n");
+  file.closeChecked();
+}
+
+void appendContinuation(const ContinuationEntry& entry) {
+  entryCount = static_cast<int16_t>(entryCount + 1);
+  platform::OutFile file;
+  openWorkFile(file, kContinuationFile, "ab", "Unable to add to tmp file %s\n");
+  unsigned char bytes[kEntryLength];
+  encodeEntry(entry, bytes);
+  file.write(reinterpret_cast<const char*>(bytes), kEntryLength);
+  file.closeChecked();
+}
+
+int16_t readContinuation(ContinuationEntry& entry, int16_t index) {
+  // The count and the index are 16-bit: the last index is computed in 16 bits too.
+  if (index > static_cast<int16_t>(entryCount - 1)) return 0;
+  unsigned char bytes[kEntryLength];
+  encodeEntry(entry, bytes);  // what a short read does not reach stays as it was
+  int32_t offset = int32_t{index} * int32_t{kEntryLength};
+  if (!readRecordAt(kContinuationFile, "Unable read chart continuation file %s\n", offset, bytes,
+                    kEntryLength)) {
+    return 0;
+  }
+  decodeEntry(bytes, entry);
+  return 1;
+}
+
+void removeContinuationQueue() {
+  platform::removeFile(kContinuationFile);
+}
+
+}  // namespace workfiles

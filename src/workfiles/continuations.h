@@ -1,0 +1,31 @@
+// The continuation queue "contfile.$$$": the charts still to be made, as 12-byte
+// entries in the order of appending, plus the count of entries kept in memory. The
+// reader only moves forward by index; nothing is taken out of the file, and the file
+// is opened and closed around every access.
+//   createContinuationQueue -> appendContinuation / readContinuation(index)
+//   -> removeContinuationQueue; resetContinuationQueue for a new run in this process
+#pragma once
+
+#include <cstdint>
+
+namespace workfiles {
+
+constexpr const char* kContinuationFile = "contfile.$$$";
+
+// One entry on disk: six int16, little-endian, in this order.
+struct ContinuationEntry {
+  int16_t subjectRin = 0, spouseRin = 0, chartNumber = 0, parentPosition = 0, parentChart = 0,
+          generation = 0;
+};
+
+// Forgets the entries counted by an earlier run (the file is left alone).
+void resetContinuationQueue();
+// Count 0 and an empty file.
+void createContinuationQueue();
+void appendContinuation(const ContinuationEntry& entry);
+// 1 with entry filled; 0 when there is no such entry yet (the file is not touched) or
+// positioning failed.
+int16_t readContinuation(ContinuationEntry& entry, int16_t index);
+void removeContinuationQueue();
+
+}  // namespace workfiles

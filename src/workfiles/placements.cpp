@@ -1,0 +1,74 @@
+// The chart cross-reference file (see placements.h). Messages go to standard output.
+#include "workfiles/placements.h"
+
+#include <cstdio>
+
+#include "paf/paf_file.h"
+#include "platform/files.h"
+#include "workfiles/record_io.h"
+
+namespace workfiles {
+namespace {
+
+constexpr size_t kSlotLength = 4;
+constexpr const char* kCannotCreate = "Unable to add to tmp file %s\n";
+constexpr const char* kCannotOpen = "Unable to open tmp file %s\n";
+
+int32_t slotOffset(uint16_t rin) {
+  return static_cast<int32_t>(rin) * int32_t{kSlotLength};
+}
+
+void encodeSlot(const RinPlacement& placement, unsigned char* slot) {
+  putInt16(slot, placement.chartNumber);
+  slot[2] = placement.positionIndex;
+  slot[3] = placement.placed;
+}
+
+void decodeSlot(const unsigned char* slot, RinPlacement& placement) {
+  placement.chartNumber = getInt16(slot);
+  placement.positionIndex = slot[2];
+  placement.placed = slot[3];
+}
+
+}  // namespace
+
+void createPlacementFile() {
+  platform::OutFile file;
+  openWorkFile(file, kPlacementFile, "wb", kCannotCreate);
+  const unsigned char zeroSlot[kSlotLength] = {};
+  for (uint32_t rin = 0; rin <= paf::rin_max; ++rin) {
+    file.write(reinterpret_cast<const char*>(zeroSlot), kSlotLength);
+  }
+  file.closeChecked();
+}
+
+int16_t readPlacement(RinPlacement& placement, uint16_t rin) {
+  unsigned char slot[kSlotLength];
+  encodeSlot(placement, slot);  // what a short read does not reach stays as it was
+  if (!readRecordAt(kPlacementFile, kCannotOpen, slotOffset(rin), slot, kSlotLength)) {
+    std::printf("Seek error on %s, rin # %d\n", kPlacementFile, static_cast<int>(rin));
+    return 0;
+  }
+  decodeSlot(slot, placement);
+  return 1;
+}
+
+int16_t writePlacement(const RinPlacement& placement, uint16_t rin) {
+  platform::OutFile file;
+  openWorkFile(file, kPlacementFile, "rb+", kCannotOpen);
+  if (std::fseek(file.stream(), slotOffset(rin), SEEK_SET) != 0) {
+    file.close();
+    return 0;
+  }
+  unsigned char slot[kSlotLength];
+  encodeSlot(placement, slot);
+  file.write(reinterpret_cast<const char*>(slot), kSlotLength);
+  file.closeChecked();
+  return 1;
+}
+
+void removePlacementFile() {
+  platform::removeFile(kPlacementFile);
+}
+
+}  // namespace workfiles

@@ -1,0 +1,29 @@
+// The chart cross-reference file "rin_file.$$$": for every RIN the chart and position
+// where that individual was last placed in this run. A flat table of 4-byte slots,
+// the slot of RIN r at byte 4 * r; the file is opened and closed around every access.
+//   createPlacementFile (rin_max + 1 zero slots) -> readPlacement / writePlacement
+//   -> removePlacementFile
+#pragma once
+
+#include <cstdint>
+
+namespace workfiles {
+
+constexpr const char* kPlacementFile = "rin_file.$$$";
+
+// One slot on disk: int16 chartNumber, uint8 positionIndex, uint8 placed (little-endian).
+struct RinPlacement {
+  int16_t chartNumber = 0;
+  uint8_t positionIndex = 0;  // chart position - 1
+  uint8_t placed = 0;         // 1 once placed in this run
+};
+
+void createPlacementFile();
+// Fills placement from the slot; the caller clears it first, so that a slot beyond
+// the end of the file (or a short one) counts as not placed. 0 when positioning failed.
+int16_t readPlacement(RinPlacement& placement, uint16_t rin);
+// Stores the slot; a RIN beyond the end of the file extends it. 0 when positioning failed.
+int16_t writePlacement(const RinPlacement& placement, uint16_t rin);
+void removePlacementFile();
+
+}  // namespace workfiles

@@ -1,0 +1,38 @@
+// Binary work-file access shared by the placements and the continuation queue
+// (see record_io.h).
+#include "workfiles/record_io.h"
+
+#include <cstdio>
+
+#include "platform/fatal.h"
+
+namespace workfiles {
+
+void putInt16(unsigned char* at, int16_t value) {
+  uint16_t bits = static_cast<uint16_t>(value);
+  at[0] = static_cast<unsigned char>(bits & 0xFF);
+  at[1] = static_cast<unsigned char>(bits >> 8);
+}
+
+int16_t getInt16(const unsigned char* at) {
+  return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
+}
+
+void openWorkFile(platform::File& file, const char* name, const char* mode, const char* failure) {
+  if (!file.open(name, mode)) platform::fatal(stdout, failure, name);
+}
+
+bool readRecordAt(const char* name, const char* failure, int32_t offset, unsigned char* image,
+                  size_t length) {
+  platform::File file;
+  openWorkFile(file, name, "rb", failure);
+  if (std::fseek(file.stream(), offset, SEEK_SET) != 0) {
+    file.close();
+    return false;
+  }
+  std::fread(image, 1, length, file.stream());
+  file.close();
+  return true;
+}
+
+}  // namespace workfiles

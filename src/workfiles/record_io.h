@@ -1,0 +1,27 @@
+// Shared access to the binary work files: their little-endian 16-bit fields, opening
+// a work file or ending the run with its message (standard output), and reading one
+// fixed-size record at a byte offset.
+//   putInt16 / getInt16, openWorkFile, readRecordAt
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/files.h"
+
+namespace workfiles {
+
+void putInt16(unsigned char* at, int16_t value);
+int16_t getInt16(const unsigned char* at);
+
+// Opens the file with the fopen mode; when that fails, writes failure (a format with
+// one "%s" for the name) on standard output and ends the run.
+void openWorkFile(platform::File& file, const char* name, const char* mode, const char* failure);
+
+// Opens the file with "rb" (or ends the run with failure), positions at offset and
+// reads up to length bytes over image, then closes. Bytes that are not there (a short
+// read) leave image as it was. False when the positioning failed: nothing was read.
+bool readRecordAt(const char* name, const char* failure, int32_t offset, unsigned char* image,
+                  size_t length);
+
+}  // namespace workfiles
