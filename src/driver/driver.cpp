@@ -4,10 +4,16 @@
 
 #include <cstdio>
 
+#include "chart/chart.h"
+#include "chart/name_index.h"
+#include "chart/notes_pages.h"
 #include "driver/options.h"
 #include "driver/text_files.h"
+#include "paf/paf_file.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "workfiles/continuations.h"
+#include "workfiles/placements.h"
 
 namespace driver {
 
@@ -34,21 +40,56 @@ void closeChartPage() {
   currentPage.closeChecked();
 }
 
+// The first chart, then one chart for every entry of the queue in the order of
+// appending, each on a page of its own.
+void makeCharts() {
+  chart::buildChart(currentPage, kGenerationsPerChart, static_cast<uint16_t>(runOptions.startRin),
+                    static_cast<uint16_t>(runOptions.startSpouseRin));
+  workfiles::ContinuationEntry entry;
+  while (workfiles::readContinuation(entry, static_cast<int16_t>(runState.chartsMade - 1)) != 0) {
+    runState.currentChart = entry.chartNumber;
+    runState.currentGeneration = entry.generation;
+    closeChartPage();
+    openChartPage(runState.currentChart);
+    chart::buildChart(currentPage, kGenerationsPerChart, static_cast<uint16_t>(entry.subjectRin),
+                      static_cast<uint16_t>(entry.spouseRin));
+  }
+}
+
+// A work file that cannot be removed is passed over.
+void removeWorkFiles() {
+  workfiles::removeContinuationQueue();
+  workfiles::removePlacementFile();
+  platform::removeFile(chart::kNotesWorkFile);
+  chart::closeIndexWorkFile();
+}
+
 void run(int argc, char* argv[]) {
   resetOptions();
+  paf::resetPafFiles();
+  workfiles::resetContinuationQueue();
   runState = RunState();
   readOptions(argc, argv);
   std::printf("Generating chart with options:\n");
   printOptionSummary();
 
   openChartPage(runOptions.startChart);
+  for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
+  paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
+
+  workfiles::createContinuationQueue();
+  workfiles::createPlacementFile();
 
   runState.currentChart = runOptions.startChart;
   runState.currentGeneration = 1;
   std::printf("\n");
+  chart::openIndexWorkFile();
+
+  makeCharts();
 
   std::printf("\n");
   closeChartPage();
+  removeWorkFiles();
 }
 
 }  // namespace

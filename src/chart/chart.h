@@ -1,0 +1,24 @@
+// Chart assembly: one chart of the cascade. The ancestor walk finds the individuals
+// of the fifteen positions, each is drawn into the grid, last-generation individuals
+// with known parents get a continuation link and a queued chart, the chart goes into
+// the page, and only then is every position recorded in the placement file.
+//   buildChart(page, 4, subject, partner) per chart; findAncestor(subject, position, ...)
+#pragma once
+
+#include <cstdint>
+
+#include "paf/paf_records.h"
+#include "platform/files.h"
+
+namespace chart {
+
+// 1 with the RIN and record of the individual at that position of the subject's
+// pedigree; 0 with RIN 0 and the empty record when there is none. The walk stops at
+// anyone placed on an earlier chart between the subject and the position.
+int findAncestor(uint16_t subjectRin, int32_t position, uint16_t& foundRin,
+                 paf::IndividualRecord& found);
+
+// Makes and writes one chart of the given number of generations; the result is 1.
+int buildChart(platform::OutFile& page, int generations, uint16_t subjectRin, uint16_t spouseRin);
+
+}  // namespace chart
