@@ -71,6 +71,9 @@ constexpr int kHusband = 0, kWife = 2, kMarriageDate = 6, kMarriagePlace = 10,
 constexpr int kNextNote = 0, kNoteText = 2;
 }  // namespace layout
 
+// The highest valid RIN (kept with the file table, paf_file.h).
+extern uint16_t rin_max;
+
 NameRecord readNameRecord(uint16_t n);
 // The individual of that RIN; the empty record for RIN 0 or above rin_max. With
 // rin_max still 0 the run ends: "\nApplication err.  Must fill in rin_max. Aborting\n".

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,24 +36,36 @@ struct PersonData {
 
 class PafWriter {
  public:
-  // Adds an individual; the result is his RIN, 1 for the first.
+  // Adds an individual; the result is his RIN, 1 for the first, or 0 (nothing added)
+  // once 65535 individuals are held.
   uint16_t addPerson(const PersonData& person);
   // Adds a marriage, appended to the end of the husband's and the wife's chains (either
-  // may be 0). The result is the marriage number, 1 for the first.
+  // may be 0). The result is the marriage number, 1 for the first, or 0 (nothing
+  // added) once 65535 marriages are held.
   uint16_t addMarriage(uint16_t husband, uint16_t wife, PafDate date = {},
                        const std::array<std::string, 4>& place = {});
-  // Makes the marriage the child's parents' marriage.
+  // Makes the marriage the child's parents' marriage, unless he already has one: the
+  // first family that names him wins.
   void addChild(uint16_t marriage, uint16_t child);
   // Notes as lines: each prints as one notes line. Marker byte 1 begins the note
   // unless markerFirst is false (then the first line continues the heading line).
+  // Empty lines are stored as two blanks, one-byte lines get a trailing blank. A
+  // zero byte inside a line ends it there; a line (after the first) that begins
+  // with byte 1 reads as the marker. No lines: no notes. A chain that would pass
+  // note number 65535 is not stored (firstNote stays as it was). Setting notes
+  // again starts a new chain; the old records stay unused in the file.
   void setNotes(uint16_t rin, const std::vector<std::string>& lines, bool markerFirst = true);
   // Notes as raw record texts: one chain record per element, each padded with zero
-  // bytes (or cut) to 254 bytes.
+  // bytes (or cut) to 254 bytes. The same limits as setNotes.
   void setRawNotes(uint16_t rin, const std::vector<std::string>& recordTexts);
-  // A name or place piece (deduplicated); 0 for the empty text.
+  // A name or place piece (deduplicated, cut to 17 bytes and at a NUL); 0 for the
+  // empty text, and 0 once 65535 pieces are held.
   uint16_t addPiece(const std::string& text);
+  // The four pieces of a place (empty parts give 0).
+  Place addPlace(const std::array<std::string, 4>& parts);
 
-  // Direct access, for fixtures that need damaged or unusual links.
+  // Direct access, for fixtures that need damaged or unusual links; a number that
+  // was not given out throws std::out_of_range.
   IndividualRecord& individual(uint16_t rin);
   MarriageRecord& marriage(uint16_t number);
   NoteRecord& note(uint16_t number);
@@ -59,9 +73,11 @@ class PafWriter {
   uint16_t marriageCount() const;
   uint16_t noteCount() const;
   uint16_t pieceCount() const;
-  // Number of pieces whose text was cut to 17 bytes.
+  // Number of distinct texts that were cut to 17 bytes.
   uint32_t cutPieceCount() const;
-  // Header count written for a kind instead of the real one (damaged headers).
+  // Header count written for a kind instead of the real one (damaged headers): the
+  // text fills bytes 1 to 10 of record 0 (cut to 10, padded with zero bytes);
+  // nullopt restores the real count " %-9d".
   void overrideHeaderCount(int kind, std::optional<std::string> countField);
 
   // Writes name2.dat, indiv2.dat, marr2.dat, notes2.dat and namadd2.dat into the
@@ -70,11 +86,24 @@ class PafWriter {
   bool write(const std::string& folder, const std::string& suffix = "") const;
 
  private:
+  using NoteText = std::array<unsigned char, kNoteTextLength>;
+  void chainMarriage(uint16_t rin, uint16_t number);
+  void setNoteChain(uint16_t rin, const std::vector<NoteText>& texts);
+  std::string nameFile() const;
+  std::string individualFile() const;
+  std::string marriageFile() const;
+  std::string notesFile() const;
+  std::string nameAddressFile() const;
+  template <class Record, class Encode>
+  std::string recordFile(int kind, const std::vector<Record>& records, Encode encode) const;
+
   std::vector<IndividualRecord> individuals_;  // index RIN - 1
+  std::vector<uint16_t> lastMarriage_;         // per RIN - 1: end of his chain, 0 none
   std::vector<MarriageRecord> marriages_;
   std::vector<NoteRecord> notes_;
   std::vector<std::string> pieces_;
-  uint32_t cutPieces_ = 0;
+  std::map<std::string, uint16_t> pieceNumbers_;
+  std::set<std::string> cutTexts_;  // texts longer than 17 bytes that were cut
   std::array<std::optional<std::string>, 5> headerOverrides_;
 };
 
