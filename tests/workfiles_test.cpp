@@ -1,0 +1,230 @@
+// The binary work files of a run: the cross-reference slots of "rin_file.$$$" and
+// the entries of "contfile.$$$", byte for byte, with their failure messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "paf/paf_file.h"
+#include "support/in_process.h"
+#include "workfiles/continuations.h"
+#include "workfiles/placements.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::EndedRun;
+using testsupport::expectEndedRun;
+using testsupport::WorkingScratchDir;
+using workfiles::ContinuationEntry;
+using workfiles::RinPlacement;
+
+std::string bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out.push_back(static_cast<char>(v));
+  return out;
+}
+
+class WorkFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { workfiles::resetContinuationQueue(); }
+  void TearDown() override { paf::rin_max = 0; }
+
+  WorkingScratchDir dir;
+};
+
+void expectEnded(const EndedRun& run, const std::string& out, const std::string& err) {
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.out, out);
+  EXPECT_EQ(run.err, err);
+}
+
+// --- rin_file.$$$ ---
+
+TEST_F(WorkFilesTest, PlacementFileHoldsOneZeroSlotPerRinFromZero) {
+  paf::rin_max = 1;
+  workfiles::createPlacementFile();
+  EXPECT_EQ(dir.read("rin_file.$$$"), std::string(8, '\0'));
+
+  paf::rin_max = 65535;  // the highest RIN there can be: the count does not wrap
+  workfiles::createPlacementFile();
+  EXPECT_EQ(fs::file_size("rin_file.$$$"), 4u * 65536u);
+}
+
+TEST_F(WorkFilesTest, PlacementSlotsAreLittleEndianAtFourTimesTheRin) {
+  paf::rin_max = 40000;
+  workfiles::createPlacementFile();
+  EXPECT_EQ(workfiles::writePlacement({-2, 14, 1}, 3), 1);
+  EXPECT_EQ(workfiles::writePlacement({0x1234, 8, 1}, 16384), 1);  // beyond the first 64 KB
+  EXPECT_EQ(workfiles::writePlacement({300, 0, 1}, 40000), 1);     // RIN = rin_max
+
+  std::string file = dir.read("rin_file.$$$");
+  ASSERT_EQ(file.size(), 4u * 40001u);
+  EXPECT_EQ(file.substr(12, 4), bytes({0xFE, 0xFF, 14, 1}));
+  EXPECT_EQ(file.substr(4 * 16384, 4), bytes({0x34, 0x12, 8, 1}));
+  EXPECT_EQ(file.substr(4 * 40000, 4), bytes({0x2C, 0x01, 0, 1}));
+  EXPECT_EQ(file.substr(0, 12), std::string(12, '\0'));
+  EXPECT_EQ(file.substr(16, 4 * 16384 - 16), std::string(4 * 16384 - 16, '\0'));
+
+  RinPlacement read;
+  EXPECT_EQ(workfiles::readPlacement(read, 16384), 1);
+  EXPECT_EQ(read.chartNumber, 0x1234);
+  EXPECT_EQ(read.positionIndex, 8);
+  EXPECT_EQ(read.placed, 1);
+  read = {};
+  workfiles::readPlacement(read, 3);
+  EXPECT_EQ(read.chartNumber, -2);
+  read = {};
+  workfiles::readPlacement(read, 39999);  // never placed
+  EXPECT_EQ(read.placed, 0);
+  EXPECT_EQ(read.chartNumber, 0);
+
+  workfiles::writePlacement({5, 0, 1}, 16384);  // a later placement overwrites
+  read = {};
+  workfiles::readPlacement(read, 16384);
+  EXPECT_EQ(read.chartNumber, 5);
+  EXPECT_EQ(read.positionIndex, 0);
+}
+
+TEST_F(WorkFilesTest, PlacementBeyondTheEndExtendsTheFileAndReadsBeyondItAreNotPlaced) {
+  paf::rin_max = 2;
+  workfiles::createPlacementFile();
+  EXPECT_EQ(workfiles::writePlacement({9, 3, 1}, 10), 1);
+  EXPECT_EQ(dir.read("rin_file.$$$"), std::string(40, '\0') + bytes({9, 0, 3, 1}));
+
+  RinPlacement read;  // cleared by the caller
+  EXPECT_EQ(workfiles::readPlacement(read, 20), 1);
+  EXPECT_EQ(read.chartNumber, 0);
+  EXPECT_EQ(read.placed, 0);
+
+  // A short slot fills only the bytes that are there.
+  fs::resize_file("rin_file.$$$", 42);
+  RinPlacement partial{7, 5, 1};
+  EXPECT_EQ(workfiles::readPlacement(partial, 10), 1);
+  EXPECT_EQ(partial.chartNumber, 9);
+  EXPECT_EQ(partial.positionIndex, 5);
+  EXPECT_EQ(partial.placed, 1);
+}
+
+TEST_F(WorkFilesTest, PlacementFileFailuresEndTheRunOnStandardOutput) {
+  fs::create_directory("rin_file.$$$");
+  expectEnded(expectEndedRun([] { workfiles::createPlacementFile(); }),
+              "Unable to add to tmp file rin_file.$$$\n", "");
+  fs::remove("rin_file.$$$");
+
+  RinPlacement placement;
+  expectEnded(expectEndedRun([&] { workfiles::readPlacement(placement, 1); }),
+              "Unable to open tmp file rin_file.$$$\n", "");
+  expectEnded(expectEndedRun([&] { workfiles::writePlacement(placement, 1); }),
+              "Unable to open tmp file rin_file.$$$\n", "");
+}
+
+TEST_F(WorkFilesTest, PlacementFileThatCannotBeWrittenEndsTheRun) {
+  if (!testsupport::linkToFullDevice("rin_file.$$$")) GTEST_SKIP() << "no /dev/full on this host";
+  paf::rin_max = 3;
+  expectEnded(expectEndedRun([] { workfiles::createPlacementFile(); }), "",
+              "Unable to write output file rin_file.$$$. Aborting\n");
+}
+
+TEST_F(WorkFilesTest, RemovedPlacementFileIsGone) {
+  paf::rin_max = 1;
+  workfiles::createPlacementFile();
+  workfiles::removePlacementFile();
+  EXPECT_FALSE(dir.exists("rin_file.$$$"));
+  workfiles::removePlacementFile();  // nothing there: passed over
+}
+
+// --- contfile.$$$ ---
+
+TEST_F(WorkFilesTest, ContinuationEntriesAreTwelveLittleEndianBytes) {
+  workfiles::createContinuationQueue();
+  EXPECT_EQ(dir.read("contfile.$$$"), "");
+  workfiles::appendContinuation({1, -2, 300, 8, 1, 5});
+  workfiles::appendContinuation({40000 - 65536, 0, 1000, 15, 999, 9});
+  EXPECT_EQ(dir.read("contfile.$$$"),
+            bytes({1,    0,    0xFE, 0xFF, 0x2C, 1, 8,  0, 1,    0, 5, 0,  //
+                   0x40, 0x9C, 0,    0,    0xE8, 3, 15, 0, 0xE7, 3, 9, 0}));
+
+  ContinuationEntry entry;
+  ASSERT_EQ(workfiles::readContinuation(entry, 1), 1);
+  EXPECT_EQ(static_cast<uint16_t>(entry.subjectRin), 40000);
+  EXPECT_EQ(entry.spouseRin, 0);
+  EXPECT_EQ(entry.chartNumber, 1000);
+  EXPECT_EQ(entry.parentPosition, 15);
+  EXPECT_EQ(entry.parentChart, 999);
+  EXPECT_EQ(entry.generation, 9);
+  ASSERT_EQ(workfiles::readContinuation(entry, 0), 1);
+  EXPECT_EQ(entry.spouseRin, -2);
+}
+
+TEST_F(WorkFilesTest, ReadingPastTheLastEntryYieldsNothingWithoutOpeningTheFile) {
+  workfiles::createContinuationQueue();
+  ContinuationEntry entry;
+  fs::remove("contfile.$$$");  // would end the run if it were opened
+  auto run = expectEndedRun([&] { EXPECT_EQ(workfiles::readContinuation(entry, 0), 0); });
+  EXPECT_FALSE(run.ended);
+  EXPECT_EQ(run.out + run.err, "");
+
+  workfiles::appendContinuation({7, 8, 2, 9, 1, 5});
+  ASSERT_EQ(workfiles::readContinuation(entry, 0), 1);
+  EXPECT_EQ(entry.subjectRin, 7);
+  EXPECT_EQ(workfiles::readContinuation(entry, 1), 0);
+  EXPECT_EQ(workfiles::readContinuation(entry, -1), 0);  // positioning before the start fails
+}
+
+TEST_F(WorkFilesTest, EntriesBeyondTheFirst64KAreReadAtTheirOwnOffset) {
+  workfiles::createContinuationQueue();
+  for (int i = 0; i < 5470; ++i) {
+    workfiles::appendContinuation(
+        {static_cast<int16_t>(i), 0, static_cast<int16_t>(i + 2), 8, 1, 5});
+  }
+  EXPECT_EQ(fs::file_size("contfile.$$$"), 12u * 5470u);
+  for (int16_t index : {5461, 5462, 5469}) {
+    ContinuationEntry entry;
+    ASSERT_EQ(workfiles::readContinuation(entry, index), 1);
+    EXPECT_EQ(entry.subjectRin, index);
+    EXPECT_EQ(entry.chartNumber, index + 2);
+  }
+}
+
+TEST_F(WorkFilesTest, NewQueueForgetsTheEntriesOfAnEarlierRun) {
+  workfiles::createContinuationQueue();
+  workfiles::appendContinuation({3, 0, 2, 8, 1, 5});
+  workfiles::createContinuationQueue();
+  ContinuationEntry entry;
+  EXPECT_EQ(workfiles::readContinuation(entry, 0), 0);
+  EXPECT_EQ(dir.read("contfile.$$$"), "");
+
+  workfiles::appendContinuation({3, 0, 2, 8, 1, 5});
+  workfiles::resetContinuationQueue();
+  EXPECT_EQ(workfiles::readContinuation(entry, 0), 0);
+}
+
+TEST_F(WorkFilesTest, ContinuationFileFailuresEndTheRunOnStandardOutput) {
+  fs::create_directory("contfile.$$$");
+  expectEnded(expectEndedRun([] { workfiles::createContinuationQueue(); }),
+              "Unable to open tmp file contfile.$$$\n", "");
+  expectEnded(expectEndedRun([] { workfiles::appendContinuation({}); }),
+              "Unable to add to tmp file contfile.$$$\n", "");
+  fs::remove("contfile.$$$");
+
+  ContinuationEntry entry;
+  expectEnded(expectEndedRun([&] { workfiles::readContinuation(entry, 0); }),
+              "Unable read chart continuation file contfile.$$$\n", "");
+}
+
+TEST_F(WorkFilesTest, ContinuationThatCannotBeWrittenEndsTheRun) {
+  if (!testsupport::linkToFullDevice("contfile.$$$")) GTEST_SKIP() << "no /dev/full on this host";
+  expectEnded(expectEndedRun([] {
+                workfiles::appendContinuation({1, 2, 3, 4, 5, 6});
+              }),
+              "", "Unable to write output file contfile.$$$. Aborting\n");
+}
+
+TEST_F(WorkFilesTest, RemovedContinuationQueueIsGone) {
+  workfiles::createContinuationQueue();
+  workfiles::removeContinuationQueue();
+  EXPECT_FALSE(dir.exists("contfile.$$$"));
+}
+
+}  // namespace
