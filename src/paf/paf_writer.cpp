@@ -34,18 +34,13 @@ class NoteEncoder {
     size_t n = line.size();
     bool fitsHere = used_ + n <= kNoteTextLength - 2 || used_ + n == kNoteTextLength;
     bool fitsOneRecord = n <= kNoteTextLength - 2 || n == kNoteTextLength;
-    if (!fitsHere && fitsOneRecord) {
-      closeRecord();
-    } else if (!fitsHere && (used_ + n) % kNoteTextLength == kNoteTextLength - 1) {
-      // Running on from here would leave one byte after the line, too little for
-      // the end of the text: start the line in a record of its own, or, when it
-      // would leave that byte there too, let one more blank fill the record.
-      if (used_ != 0) {
-        closeRecord();
-      } else {
-        line.insert(line.end() - 1, ' ');
-      }
-    }
+    bool leavesOneByte = (used_ + n) % kNoteTextLength == kNoteTextLength - 1;
+    // Running on from here would leave one byte after the line, too little for the
+    // end of the text: start it in a record of its own. Only a line that leaves that
+    // byte there too runs on from a record's start; its last byte is then a zero at
+    // line length 0, and the next line, which begins with an ordinary byte, goes on
+    // from line length 1 and prints the same.
+    if (!fitsHere && (fitsOneRecord || leavesOneByte)) closeRecord();
     append(line);
   }
   explicit NoteEncoder(bool markerFirst) : markerFirst_(markerFirst) {}

@@ -1,0 +1,48 @@
+// Small PAF databases for tests: a Person that reads like a line of a family tree,
+// writing a PafWriter into a scratch folder, and a database opened in this process
+// the way a run opens it (current directory, the five files, rin_max).
+//   paf::PafWriter w; uint16_t rin = w.addPerson(Person("Ann Mary", "Lee").born(...));
+//   writeDatabase(w, dir);            // for runs of the built program
+//   OpenedDatabase db(w);             // for calling the readers in this process
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "paf/paf_writer.h"
+#include "support/e2e.h"
+#include "support/in_process.h"
+
+namespace testsupport {
+
+// "A,B,,D" as the four pieces of a place; missing parts are empty.
+std::array<std::string, 4> placeParts(const std::string& commaSeparated);
+
+// Given names are split at blanks into at most three pieces; the words after the
+// second all go into the third, as the importer does.
+struct Person : paf::PersonData {
+  Person(const std::string& givenNames, const std::string& surnameText, char sexCode = 'F');
+  Person& born(paf::PafDate date, const std::string& place = "");
+  Person& died(paf::PafDate date, const std::string& place = "");
+  Person& withTitle(const std::string& text);
+};
+
+// Writes the five files into the folder; a failed write fails the test.
+void writeDatabase(const paf::PafWriter& writer, const ScratchDir& dir);
+
+// The database in a fresh scratch folder that is the current directory while the
+// object lives, with the files opened and rin_max set as a run does; the files are
+// closed and rin_max reset when it goes.
+class OpenedDatabase {
+ public:
+  explicit OpenedDatabase(const paf::PafWriter& writer);
+  ~OpenedDatabase();
+  const WorkingScratchDir& dir() const { return dir_; }
+  // Opens the files again (after a test changed them in the folder).
+  void reopen();
+
+ private:
+  WorkingScratchDir dir_;
+};
+
+}  // namespace testsupport
