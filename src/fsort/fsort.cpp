@@ -1,0 +1,130 @@
+// The sort job, its driver and defaults, and the module's one failure path.
+//   initSortJob -> sortFile (chooseTmpDir, allocSortBufs, makeRuns, first guard
+//   test, mergeRuns, freeSortBufs) ; defaultCompare, defaultReadLine,
+//   defaultWriteLine ; resetSortModule at the start of a run.
+#include "fsort/fsort.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "fsort/fsort_internal.h"
+#include "platform/fatal.h"
+#include "platform/heaps.h"
+
+namespace fsort {
+
+int16_t deleteTmpFiles = 1;
+SortState state;
+
+namespace {
+
+// The default reader's own line buffer: 1026 bytes, and one more for reading back a
+// full line of the sort's own files.
+constexpr size_t kReaderBufferSize = 1026 + 1;
+
+}  // namespace
+
+void initSortJob(SortJob& job) {
+  std::memset(job.inName, 0, sizeof job.inName);
+  std::memset(job.outName, 0, sizeof job.outName);
+  job.compare = nullptr;
+  job.readLine = nullptr;
+  job.writeLine = nullptr;
+  job.uniqueCompare = nullptr;
+  job.binaryMode = 0;
+  job.maxLineLen = 0;
+  job.quiet = 0;
+  job.unique = 0;
+}
+
+int16_t sortFile(SortJob& job) {
+  try {
+    chooseTmpDir(job);
+    allocSortBufs(job);
+    makeRuns(job);
+    firstGuardTest();
+    mergeRuns(job);
+    freeSortBufs(job);
+    removeRunDir();
+  } catch (const QuietFailure& failure) {
+    releaseSortBufs();
+    removeEmptyRunDir();
+    return static_cast<int16_t>(failure.errorNumber);
+  } catch (const platform::FatalExit&) {
+    removeEmptyRunDir();  // run files left by the failure stay, and their directory
+    throw;
+  }
+  return 0;
+}
+
+int16_t defaultCompare(const void* first, const void* second) {
+  auto x = *static_cast<const unsigned char* const*>(first);
+  auto y = *static_cast<const unsigned char* const*>(second);
+  while (*x != '\0' && *x == *y) {
+    ++x;
+    ++y;
+  }
+  if (*x < *y) return -1;
+  return *x > *y ? 1 : 0;
+}
+
+uint16_t defaultReadLine(platform::TextReader& in, char* line, uint16_t capacity) {
+  static char buffer[kReaderBufferSize];
+  size_t limit = capacity < kReaderBufferSize ? capacity : kReaderBufferSize;
+  size_t count = 0;
+  while (count + 1 < limit) {
+    int c = in.getChar();
+    if (c == EOF) break;
+    buffer[count++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (count == 0) return 0;
+  size_t stored = count + 1;  // the characters and the terminator
+  if (buffer[count - 1] == '\n') --stored;
+  buffer[stored - 1] = '\0';
+  std::memcpy(line, buffer, stored);
+  return static_cast<uint16_t>(count);
+}
+
+int16_t defaultWriteLine(platform::OutFile& out, const char* line) {
+  out.write(line, std::strlen(line));
+  out.putByte('\n');
+  return 1;
+}
+
+void resetSortModule() {
+  state = SortState();
+  platform::resetHeaps();
+  deleteTmpFiles = 1;
+}
+
+const char* runFileDir() {
+  return state.runDir.c_str();
+}
+
+void writeErrorLine(int errorNumber) {
+  std::fprintf(stderr, "Error = %d  %s\n", errorNumber, platform::runtimeErrorText(errorNumber));
+}
+
+void failSort(const SortJob& job, bool heapReport, const char* format, ...) {
+  int errorNumber = platform::runtimeErrorNumber();
+  if (job.quiet != 0) throw QuietFailure{errorNumber};
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  writeErrorLine(errorNumber);
+  if (heapReport) heapDump("fsort", 973);
+  platform::endRun();
+}
+
+bool openForReading(platform::TextReader& in, const std::string& name) {
+  return in.openReader(name, std::strcmp(state.readMode, "rb") != 0);
+}
+
+bool openForWriting(platform::OutFile& out, const std::string& name) {
+  return out.open(name, state.writeMode);
+}
+
+}  // namespace fsort

@@ -1,0 +1,180 @@
+// The sort's buffers: the line-pointer table from the near heap (counting down from
+// 10,000 entries until a request fits), the two line buffers and up to ten string
+// buffers from the far heap, each with its guard byte; their release with the guard
+// tests; and the heap report that follows a failed table.
+//   allocSortBufs -> (runs and merges) -> freeSortBufs ; heapDump
+#include <cstdio>
+
+#include "fsort/fsort.h"
+#include "fsort/fsort_internal.h"
+#include "platform/fatal.h"
+#include "platform/heaps.h"
+
+namespace fsort {
+namespace {
+
+constexpr uint16_t kMostLines = 10000;
+constexpr uint16_t kFewestLines = 201;
+constexpr uint16_t kSmallestStrBuf = 32000;
+
+// The line-pointer table's guard: the second byte of its tail.
+unsigned char* tableGuard(char** table) {
+  return reinterpret_cast<unsigned char*>(table) + sizeof(char*) * state.maxLines + 1;
+}
+
+void applyDefaults(SortJob& job) {
+  if (job.maxLineLen == 0) job.maxLineLen = kDefaultLineLen;
+  if (job.compare == nullptr) job.compare = defaultCompare;
+  if (job.uniqueCompare == nullptr) job.uniqueCompare = defaultCompare;
+  if (job.readLine == nullptr) job.readLine = defaultReadLine;
+  if (job.writeLine == nullptr) job.writeLine = defaultWriteLine;
+}
+
+// Each entry is accounted as a 4-byte far pointer; the host keeps real pointers.
+void allocLineTable(const SortJob& job) {
+  for (uint16_t lines = kMostLines; lines >= kFewestLines; --lines) {
+    void* table =
+        platform::nearAlloc(static_cast<uint16_t>(4 * lines + 3), sizeof(char*) * lines + 3);
+    if (table != nullptr) {
+      state.maxLines = lines;
+      state.strPtrs = static_cast<char**>(table);
+      return;
+    }
+  }
+  // The message gives the table's recorded size, 4 bytes an entry and its tail.
+  failSort(job, true, "Unable to allocate pointer buf for %u bytes, %u lines\n",
+           static_cast<unsigned>(4 * kFewestLines + 2), static_cast<unsigned>(kFewestLines));
+}
+
+char* allocReadBuf(const SortJob& job, const char* which) {
+  uint16_t lineLen = job.maxLineLen;
+  void* buffer = platform::farAlloc(static_cast<size_t>(lineLen) + 1);
+  if (buffer == nullptr)
+    failSort(job, false, "Unable to allocate %s of %u bytes", which,
+             static_cast<unsigned>(lineLen));
+  return static_cast<char*>(buffer);
+}
+
+// One slot: the largest buffer the far heap gives, from 65,535 - 2L down by L.
+void allocStringBuf(const SortJob& job) {
+  uint16_t lineLen = job.maxLineLen;
+  uint16_t size = static_cast<uint16_t>(65535 - 2 * lineLen);
+  void* buffer;
+  while ((buffer = platform::farAlloc(static_cast<size_t>(size) + lineLen + 2)) == nullptr) {
+    if (size <= kSmallestStrBuf) break;
+    size = static_cast<uint16_t>(size - lineLen);
+  }
+  if (buffer == nullptr) {
+    if (state.numStrBufs == 0) {
+      failSort(job, false, "Unable to allocate string buf of %u bytes",
+               static_cast<unsigned>(size));
+    }
+    return;
+  }
+  char* strBuf = static_cast<char*>(buffer);
+  strBuf[size] = static_cast<char>(kGuardByte);
+  state.strBufs[state.numStrBufs] = strBuf;
+  state.strBufSize[state.numStrBufs] = size;
+  ++state.numStrBufs;
+}
+
+}  // namespace
+
+int16_t allocSortBufs(SortJob& job) {
+  applyDefaults(job);
+  state.readMode = job.binaryMode != 0 ? "rb" : "r";
+  state.writeMode = job.binaryMode != 0 ? "wb" : "w";
+  state.records = 0;
+  state.runNo = 0;
+  state.curStrBuf = 0;
+  state.numStrBufs = 0;
+  state.strBufUsed = 0;
+  state.emptyInput = false;
+  allocLineTable(job);
+  state.readBuf1 = allocReadBuf(job, "readBuf1");
+  state.readBuf2 = allocReadBuf(job, "readBuf2");
+  for (int16_t slot = 0; slot < kMaxStrBufs; ++slot) allocStringBuf(job);
+  *tableGuard(state.strPtrs) = kGuardByte;
+  state.strPtrsCopy = state.strPtrs;
+  state.strPtrs[0] = state.strBufs[0];
+  state.strPtrs[1] = nullptr;
+  return 0;
+}
+
+void firstGuardTest() {
+  if (state.strPtrs != state.strPtrsCopy) std::fputs("strPtrs modified 1\n", stderr);
+  if (*tableGuard(state.strPtrsCopy) != kGuardByte) std::fputs("failed sanity test 1\n", stderr);
+}
+
+int16_t freeSortBufs(SortJob&) {
+  if (state.strPtrs != nullptr) {
+    if (state.strPtrs != state.strPtrsCopy) std::fputs("strPtrs modified 2\n", stderr);
+    if (*tableGuard(state.strPtrsCopy) != kGuardByte) {
+      std::fputs("failed sanity test 3\n", stderr);
+    }
+  }
+  platform::farFree(state.readBuf1);
+  platform::farFree(state.readBuf2);
+  state.readBuf1 = state.readBuf2 = nullptr;
+  if (state.strPtrs != nullptr) platform::nearFree(state.strPtrs);
+  state.strPtrs = nullptr;
+  for (int16_t k = 0; k < state.numStrBufs; ++k) {
+    char* strBuf = state.strBufs[k];
+    if (static_cast<unsigned char>(strBuf[state.strBufSize[k]]) != kGuardByte) {
+      std::fprintf(stderr, "failed sanity test 4 in buf %d\n", k);
+      platform::endRun();
+    }
+    platform::farFree(strBuf);
+    state.strBufs[k] = nullptr;
+  }
+  state.numStrBufs = 0;
+  return 0;
+}
+
+void releaseSortBufs() {
+  platform::farFree(state.readBuf1);
+  platform::farFree(state.readBuf2);
+  platform::nearFree(state.strPtrs);
+  for (int16_t k = 0; k < state.numStrBufs; ++k) platform::farFree(state.strBufs[k]);
+  state = SortState();
+}
+
+unsigned char* stringBufferGuard(int16_t k) {
+  if (k < 0 || k >= state.numStrBufs) return nullptr;
+  return reinterpret_cast<unsigned char*>(state.strBufs[k]) + state.strBufSize[k];
+}
+
+void heapDump(const char* module, int line) {
+  std::printf("Heap dump from %s line %d\n", module, line);
+  std::printf("Near heap %u\n", static_cast<unsigned>(platform::nearMemMax()));
+  platform::HeapInfo info;
+  int status;
+  while ((status = platform::nearHeapWalk(info)) == platform::kHeapOk) {
+    std::printf("%6s block at %04X:%04X of size 0X%4.4X\n", info.used ? "USED" : "FREE",
+                static_cast<unsigned>(info.segment), static_cast<unsigned>(info.offset),
+                static_cast<unsigned>(info.size));
+  }
+  switch (status) {
+    case platform::kHeapEnd:
+      std::printf("OK - end of heap\n");
+      break;
+    case platform::kHeapEmpty:
+      std::printf("OK - empty heap\n");
+      break;
+    case platform::kHeapBadBegin:
+      std::printf("Error - bad start of heap\n");
+      break;
+    case platform::kHeapBadNode:
+      std::printf("ERROR - bad node in heap\n");
+      break;
+    case platform::kHeapBadPtr:
+      std::printf("ERROR - bad pointer to heap\n");
+      break;
+    default:
+      std::printf("ERROR - Unknown error type %d\n", status);
+      break;
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace fsort

@@ -1,0 +1,82 @@
+// The sort's working state and the calls its phases share: the module-level state
+// of the one sort at a time, run-file names, opening files in the job's modes, and
+// the one failure path (message, "Error = %d  %s\n" line, end of the run).
+//   findTmpDir / runFileName -> nextLinePos / writeRun -> mergePair / removeTmpFile
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "fsort/fsort.h"
+#include "platform/files.h"
+
+namespace fsort {
+
+constexpr int16_t kMaxStrBufs = 10;
+
+struct SortState {
+  char** strPtrs = nullptr;  // maxLines entries, then a 3-byte tail with a guard
+  char** strPtrsCopy = nullptr;
+  uint16_t maxLines = 0;
+  char* readBuf1 = nullptr;
+  char* readBuf2 = nullptr;
+  char* strBufs[kMaxStrBufs] = {};
+  uint16_t strBufSize[kMaxStrBufs] = {};
+  int16_t numStrBufs = 0;
+  int16_t curStrBuf = 0;
+  uint16_t strBufUsed = 0;
+  uint16_t records = 0;
+  uint16_t runNo = 0;
+  bool emptyInput = false;  // makeRuns wrote no run at all
+  std::string tmpDir;       // "" for the current directory, else ending in "/"
+  std::string runDir;       // the private directory of this sort's run files
+  std::string tmpPrefix;    // every run-file name starts with it
+  const char* readMode = "r";
+  const char* writeMode = "w";
+};
+extern SortState state;
+
+// A failure of a quiet job: it ends the sort, and sortFile gives the error number.
+struct QuietFailure {
+  int errorNumber;
+};
+
+// Writes the message and the error line unless the job is quiet, then ends the run
+// (a quiet job's sort ends with QuietFailure). With heapReport the heap report
+// follows the error line.
+[[noreturn]] void failSort(const SortJob& job, bool heapReport, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// "Error = %d  %s\n" with the run-time error number and its text, on the error stream.
+void writeErrorLine(int errorNumber);
+
+bool openForReading(platform::TextReader& in, const std::string& name);
+bool openForWriting(platform::OutFile& out, const std::string& name);
+
+// The capacity with which the sort reads back its own files: one more than L, so
+// that a piece of L - 1 characters comes back whole with its newline.
+inline uint16_t rereadCapacity(const SortJob& job) {
+  return static_cast<uint16_t>(job.maxLineLen + 1);
+}
+
+void findTmpDir(int16_t report);
+std::string runFileName(uint16_t runNumber);
+// Removes the private run directory once its run files are gone.
+void removeRunDir();
+// After a failure: removes the private directory only when no run file is left in it.
+void removeEmptyRunDir();
+
+void nextLinePos(SortJob& job, uint16_t line, uint16_t count);
+int16_t writeRun(SortJob& job, const std::string& name);
+
+int16_t mergePair(SortJob& job, const std::string& first, const std::string& second,
+                  const std::string& output);
+int16_t removeTmpFile(const std::string& name);
+
+// The first guard test, between run formation and the merges: reports only.
+void firstGuardTest();
+// The heap report: the near heap's largest free block and every block in it.
+void heapDump(const char* module, int line);
+// Gives back every buffer still held, without the guard tests.
+void releaseSortBufs();
+
+}  // namespace fsort

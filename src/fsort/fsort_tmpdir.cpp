@@ -1,0 +1,78 @@
+// The temporary directory of a sort and the names of its run files. The directory
+// comes from TMP, tmp, TEMP or temp (the first one defined), else /tmp, else the
+// current directory; the run files go into a private directory made in it.
+//   chooseTmpDir (findTmpDir, private directory) -> runFileName per run file
+//   -> removeRunDir at the end of the sort
+#include <cstdio>
+
+#include "fsort/fsort.h"
+#include "fsort/fsort_internal.h"
+#include "platform/tmpdir.h"
+
+namespace fsort {
+namespace {
+
+constexpr const char* kDefaultTmpDir = "/tmp";
+constexpr const char* kTmpVariables[] = {"TMP", "tmp", "TEMP", "temp"};
+constexpr const char* kRunDirPrefix = "fsort";
+
+void reportUnreachableDir() {
+  std::fprintf(stderr, "Can't access tmp directory \"%s\"\n", state.tmpDir.c_str());
+  std::fprintf(stderr, "Tmp files normally go in %s\n", kDefaultTmpDir);
+  std::fputs("or as specified by TMP or TEMP environmental variables\n", stderr);
+  std::fputs("Defaulting to current directory\n", stderr);
+}
+
+// A directory of its own, so no other user can plant a file among the runs and two
+// sorts at once cannot meet.
+void makeRunDir(const SortJob& job) {
+  if (!platform::makePrivateDir(state.tmpDir + kRunDirPrefix, state.runDir)) {
+    std::string name = state.runDir;
+    state.runDir.clear();
+    failSort(job, false, "Unable to open %s\n", name.c_str());
+  }
+}
+
+}  // namespace
+
+void findTmpDir(int16_t report) {
+  state.tmpDir = kDefaultTmpDir;
+  for (const char* variable : kTmpVariables) {
+    if (platform::environmentValue(variable, state.tmpDir)) break;
+  }
+  if (!platform::pathExists(state.tmpDir)) {
+    if (report != 0) reportUnreachableDir();
+    state.tmpDir.clear();
+    return;
+  }
+  state.tmpDir += "/";
+}
+
+void chooseTmpDir(SortJob& job) {
+  findTmpDir(job.quiet == 0 ? 1 : 0);
+  makeRunDir(job);
+  state.tmpPrefix = state.runDir + "/S";
+}
+
+std::string runFileName(uint16_t runNumber) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%x", static_cast<unsigned>(runNumber));
+  return state.tmpPrefix + number + ".TMP";
+}
+
+void removeRunDir() {
+  if (deleteTmpFiles == 0 || state.runDir.empty()) return;
+  if (!platform::removeDir(state.runDir)) {
+    int errorNumber = platform::runtimeErrorNumber();
+    std::fprintf(stderr, "Unable to delete %s\n", state.runDir.c_str());
+    writeErrorLine(errorNumber);
+  }
+  state.runDir.clear();
+}
+
+void removeEmptyRunDir() {
+  if (!state.runDir.empty()) platform::removeDir(state.runDir);
+  state.runDir.clear();
+}
+
+}  // namespace fsort
