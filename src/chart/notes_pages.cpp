@@ -23,17 +23,20 @@ constexpr unsigned char kMarkerByte = 1;
 constexpr int16_t kPageBreakAfter = 55;
 constexpr size_t kPageLineCapacity = 255;
 
-// Turns note text into indented lines. The line length and the marker flag carry over
-// from one record of a chain to the next, as a line may run on across records.
+// Turns note text into indented lines of "notes.$$$". The line length and the marker
+// flag carry over from one record of a chain to the next, as a line may run on across
+// records.
 class NoteTextWriter {
  public:
-  explicit NoteTextWriter(std::string& out) : out_(out) {}
+  explicit NoteTextWriter(platform::OutFile& notesFile) : notesFile_(notesFile) {}
 
-  // Takes one record's text; stops at the mark that ends the record's text.
+  // Takes one record's text up to the mark that ends the record's text, and writes it.
   void takeRecord(const unsigned char* text, size_t length) {
     for (size_t i = 0; i < length; ++i) {
-      if (!takeByte(text[i])) return;
+      if (!takeByte(text[i])) break;
     }
+    notesFile_.write(out_);
+    out_.clear();
   }
   bool markerSeen() const { return markerFlag_; }
 
@@ -68,7 +71,8 @@ class NoteTextWriter {
     return !endsText;
   }
 
-  std::string& out_;
+  platform::OutFile& notesFile_;
+  std::string out_;  // the lines of the record being taken
   int16_t lineLength_ = 0;
   bool lineHasText_ = false;  // an ordinary byte has been written on this line
   bool markerFlag_ = false;
@@ -96,12 +100,10 @@ void writePageHeading(platform::OutFile& page, int16_t pageNumber) {
 void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile) {
   paf::IndividualRecord person = paf::readIndividual(rin);
   if (person.sex == 'D' || person.firstNote == 0) return;
-  std::string block =
-      "\n" + format::formatName(person) + " [" + std::to_string(positionIndex + 1) + "]";
-  NoteTextWriter writer(block);
+  notesFile.print("\n%s [%d]", format::formatName(person).c_str(), positionIndex + 1);
+  NoteTextWriter writer(notesFile);
   takeNoteChain(person.firstNote, writer);
-  if (!writer.markerSeen()) block += "\n";
-  notesFile.write(block);
+  if (!writer.markerSeen()) notesFile.write("\n", 1);
 }
 
 void writeNotesPages(platform::OutFile& page) {
