@@ -78,6 +78,25 @@ void allocStringBuf(const SortJob& job) {
   ++state.numStrBufs;
 }
 
+// The closing line of the heap report for the way the walk ended; "" for a code
+// that has no text of its own.
+const char* heapWalkEnd(int status) {
+  static const struct {
+    int status;
+    const char* text;
+  } kEnds[] = {
+      {platform::kHeapEnd, "OK - end of heap\n"},
+      {platform::kHeapEmpty, "OK - empty heap\n"},
+      {platform::kHeapBadBegin, "Error - bad start of heap\n"},
+      {platform::kHeapBadNode, "ERROR - bad node in heap\n"},
+      {platform::kHeapBadPtr, "ERROR - bad pointer to heap\n"},
+  };
+  for (const auto& end : kEnds) {
+    if (end.status == status) return end.text;
+  }
+  return "";
+}
+
 }  // namespace
 
 int16_t allocSortBufs(SortJob& job) {
@@ -154,26 +173,8 @@ void heapDump(const char* module, int line) {
                 static_cast<unsigned>(info.segment), static_cast<unsigned>(info.offset),
                 static_cast<unsigned>(info.size));
   }
-  switch (status) {
-    case platform::kHeapEnd:
-      std::printf("OK - end of heap\n");
-      break;
-    case platform::kHeapEmpty:
-      std::printf("OK - empty heap\n");
-      break;
-    case platform::kHeapBadBegin:
-      std::printf("Error - bad start of heap\n");
-      break;
-    case platform::kHeapBadNode:
-      std::printf("ERROR - bad node in heap\n");
-      break;
-    case platform::kHeapBadPtr:
-      std::printf("ERROR - bad pointer to heap\n");
-      break;
-    default:
-      std::printf("ERROR - Unknown error type %d\n", status);
-      break;
-  }
+  std::fputs(heapWalkEnd(status), stdout);
+  if (heapWalkEnd(status)[0] == '\0') std::printf("ERROR - Unknown error type %d\n", status);
   std::fflush(stdout);
 }
 

@@ -40,8 +40,11 @@ size_t nearEnd() {
   return blocks.empty() ? 0 : blocks.back().offset + kHeader + blocks.back().size;
 }
 
-void* hostMemory(size_t size) {
-  return std::malloc(size == 0 ? 1 : size);
+// Host memory for a block the heap can supply; nullptr and ENOMEM when it cannot.
+void* hostMemory(bool fits, size_t size) {
+  void* host = fits ? std::malloc(size == 0 ? 1 : size) : nullptr;
+  if (host == nullptr) errno = ENOMEM;
+  return host;
 }
 
 // Takes the free block at index for size bytes, splitting off what is left over.
@@ -78,22 +81,13 @@ void* nearAlloc(uint16_t dosSize, size_t hostSize) {
   auto& blocks = state.nearBlocks;
   for (size_t i = 0; i < blocks.size(); ++i) {
     if (blocks[i].used || blocks[i].size < size) continue;
-    void* host = hostMemory(hostSize);
-    if (host == nullptr) break;
-    takeFreeBlock(i, size, host);
+    void* host = hostMemory(true, hostSize);
+    if (host != nullptr) takeFreeBlock(i, size, host);
     return host;
   }
   size_t end = nearEnd();
-  if (end + kHeader + size > state.nearLimit) {
-    errno = ENOMEM;
-    return nullptr;
-  }
-  void* host = hostMemory(hostSize);
-  if (host == nullptr) {
-    errno = ENOMEM;
-    return nullptr;
-  }
-  blocks.push_back(NearBlock{end, size, true, host});
+  void* host = hostMemory(end + kHeader + size <= state.nearLimit, hostSize);
+  if (host != nullptr) blocks.push_back(NearBlock{end, size, true, host});
   return host;
 }
 
@@ -125,15 +119,8 @@ uint16_t nearMemMax() {
 
 void* farAlloc(size_t size) {
   auto& state = heaps();
-  if (size > state.farLimit || state.farUsed > state.farLimit - size) {
-    errno = ENOMEM;
-    return nullptr;
-  }
-  void* host = hostMemory(size);
-  if (host == nullptr) {
-    errno = ENOMEM;
-    return nullptr;
-  }
+  void* host = hostMemory(size <= state.farLimit && state.farUsed <= state.farLimit - size, size);
+  if (host == nullptr) return nullptr;
   state.farBlocks[host] = size;
   state.farUsed += size;
   return host;
