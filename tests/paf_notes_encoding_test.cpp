@@ -144,3 +144,30 @@ TEST(NoteEncoding, RawRecordsFormAChain) {
 }
 
 }  // namespace
+
+// Through the built program: the notes pages hold every byte of every line, in order.
+TEST(NoteEncoding, NotesPagesOfARunHoldEveryLine) {
+  std::vector<std::string> lines = {"first", "", "x"};
+  for (size_t length : {250u, 251u, 252u, 253u, 300u, 508u, 1u, 2u}) {
+    lines.push_back(lineOf(length, static_cast<int>(length)));
+  }
+  PafWriter w;
+  uint16_t rin = w.addPerson(testsupport::Person("Ann", "Lee"));
+  w.setNotes(rin, lines);
+  testsupport::ScratchDir dir;
+  dir.writeSimpleFrames();
+  testsupport::writeDatabase(w, dir);
+  auto result = testsupport::runPedchart(dir.path(), {"-r", "1", "-n", "1"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string page = dir.read("ped_001.html");
+  size_t begin = page.find("Ann Lee [1]");
+  ASSERT_NE(begin, std::string::npos);
+  std::string printed;
+  for (char c : page.substr(begin + 11)) {
+    if (c == '\f') break;
+    if (c != ' ' && c != '\n') printed += c;
+  }
+  std::string expected;
+  for (const std::string& line : lines) expected += line;
+  EXPECT_EQ(printed, expected);
+}

@@ -1,0 +1,226 @@
+// The PAF file layer and the individual reader: header counts, files that cannot be
+// opened, records that cannot be read (whole or in part), and the rin_max checks,
+// in this process and through runs of the built program.
+#include "paf/paf_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "paf/paf_records.h"
+#include "paf/paf_writer.h"
+#include "support/e2e.h"
+#include "support/in_process.h"
+#include "support/paf_fixture.h"
+
+namespace {
+
+using paf::PafWriter;
+using testsupport::OpenedDatabase;
+using testsupport::Person;
+
+PafWriter threePeople() {
+  PafWriter w;
+  w.addPerson(Person("Ann", "Lee"));
+  w.addPerson(Person("Bob", "Lee", 'M'));
+  w.addPerson(Person("", "", 'D'));
+  return w;
+}
+
+TEST(PafFile, HeaderCountIsTheDecimalTextAfterByteZero) {
+  struct Case {
+    std::string field;
+    uint16_t count;
+  } cases[] = {
+      {"1234     ", 1234},
+      {"65535", 65535},
+      {"", 0},
+      {"         ", 0},
+      {"abc", 0},
+      {"\t 42x", 42},
+      {"+7", 7},
+      {"-1", 65535},
+      {"65536", 0},
+      {"70000", 4464},
+      {"1234567890", static_cast<uint16_t>(1234567890u)},  // all ten bytes are read
+      {"000000003", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.field + "\"");
+    PafWriter w = threePeople();
+    w.overrideHeaderCount(paf::kIndividualFile, c.field);
+    OpenedDatabase db(w);
+    EXPECT_EQ(paf::pafFileOfKind(paf::kIndividualFile)->rec_count, c.count);
+    EXPECT_EQ(paf::rin_max, c.count);
+  }
+}
+
+TEST(PafFile, EveryKindHasItsNameLengthAndCount) {
+  PafWriter w = threePeople();
+  w.addMarriage(2, 1);
+  w.setRawNotes(1, {"a", "b"});
+  OpenedDatabase db(w);
+  struct Kind {
+    const char* name;
+    uint16_t length;
+    uint16_t count;
+  } kinds[] = {{"name2.dat", 21, w.pieceCount()},
+               {"indiv2.dat", 92, 3},
+               {"marr2.dat", 28, 1},
+               {"notes2.dat", 256, 2},
+               {"namadd2.dat", 224, 0}};
+  for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
+    const paf::PafFile* file = paf::pafFileOfKind(kind);
+    ASSERT_NE(file, nullptr);
+    EXPECT_STREQ(file->fileName, kinds[kind].name);
+    EXPECT_EQ(file->recordLength, kinds[kind].length);
+    EXPECT_EQ(file->rec_count, kinds[kind].count) << kinds[kind].name;
+    EXPECT_TRUE(file->stream.isOpen());
+  }
+  EXPECT_EQ(paf::pafFileOfKind(-1), nullptr);
+  EXPECT_EQ(paf::pafFileOfKind(5), nullptr);
+
+  paf::resetPafFiles();
+  EXPECT_EQ(paf::rin_max, 0);
+  EXPECT_EQ(paf::pafFileOfKind(paf::kIndividualFile)->rec_count, 0);
+  EXPECT_FALSE(paf::pafFileOfKind(paf::kIndividualFile)->stream.isOpen());
+}
+
+TEST(PafFile, ShortOrEmptyHeadersReadWhatIsThere) {
+  OpenedDatabase db(threePeople());
+  struct Case {
+    std::string content;
+    uint16_t count;
+  } cases[] = {{" 12", 12}, {" ", 0}, {"", 0}, {"x99", 99}};
+  for (const Case& c : cases) {
+    db.dir().write("indiv2.dat", c.content);
+    db.reopen();
+    EXPECT_EQ(paf::rin_max, c.count) << "\"" << c.content << "\"";
+  }
+}
+
+TEST(PafFile, RecordsThatCannotBeReadAreReportedAndZero) {
+  OpenedDatabase db(threePeople());
+  paf::PafFile& indiv = *paf::pafFileOfKind(paf::kIndividualFile);
+  unsigned char buffer[paf::kIndividualRecordLength];
+  const unsigned char zero[paf::kIndividualRecordLength] = {};
+
+  testing::internal::CaptureStdout();
+  std::memset(buffer, 0xFF, sizeof buffer);
+  paf::readPafRecord(indiv, 250, buffer);
+  EXPECT_EQ(0, std::memcmp(buffer, zero, sizeof buffer));
+  paf::readPafRecord(indiv, 4, buffer);  // the first record past the end
+  paf::readPafRecord(indiv, 65535, buffer);
+  paf::readNameRecord(40000);
+  paf::readMarriage(1);
+  paf::readNote(7);
+  paf::readPafRecord(indiv, 3, buffer);  // the last record reads quietly
+  EXPECT_EQ(buffer[10], 'D');
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error in read 250\nError in read 4\nError in read 65535\nError in read 40000\n"
+            "Error in read 1\nError in read 7\n");
+}
+
+TEST(PafFile, AShortRecordIsNotReportedAndEndsInZeroBytes) {
+  PafWriter w = threePeople();
+  w.individual(3).firstNote = 0x0102;
+  OpenedDatabase db(w);
+  std::string indiv = db.dir().read("indiv2.dat");
+  // Record 3 keeps its first 91 bytes, then only its first 11.
+  for (size_t kept : {91u, 11u}) {
+    db.dir().write("indiv2.dat", indiv.substr(0, 3 * 92 + kept));
+    db.reopen();
+    testing::internal::CaptureStdout();
+    paf::IndividualRecord p = paf::readIndividual(3);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(p.sex, 'D');
+    EXPECT_EQ(p.firstNote, kept == 91 ? 0x0002 : 0);
+    EXPECT_EQ(p.rin, 3);
+  }
+}
+
+TEST(PafFile, AFileThatCannotBeOpenedIsReportedAndReadsAsZero) {
+  PafWriter w = threePeople();
+  w.setRawNotes(1, {"text"});
+  OpenedDatabase db(w);
+  std::remove("notes2.dat");
+  testing::internal::CaptureStderr();
+  db.reopen();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot open notes2.dat.\n");
+  const paf::PafFile& notes = *paf::pafFileOfKind(paf::kNotesFile);
+  EXPECT_FALSE(notes.stream.isOpen());
+  EXPECT_EQ(notes.rec_count, 0);
+  EXPECT_EQ(paf::rin_max, 3);  // the other files are open as before
+
+  testing::internal::CaptureStdout();
+  paf::NoteRecord note = paf::readNote(1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error in read 1\n");
+  EXPECT_EQ(note.nextNote, 0);
+  EXPECT_EQ(note.text[0], 0);
+}
+
+TEST(ReadIndividual, RinMaxZeroEndsTheRunWhateverTheRin) {
+  for (uint16_t rin : {0, 1, 65535}) {
+    OpenedDatabase db(threePeople());
+    paf::rin_max = 0;
+    auto result = testsupport::expectEndedRun([rin] { paf::readIndividual(rin); });
+    EXPECT_TRUE(result.ended) << rin;
+    EXPECT_EQ(result.err, "\nApplication err.  Must fill in rin_max. Aborting\n");
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(ReadIndividual, RinsOutsideOneToRinMaxGiveTheEmptyRecordUnread) {
+  PafWriter w = threePeople();
+  w.overrideHeaderCount(paf::kIndividualFile, std::string("2"));  // record 3 exists
+  OpenedDatabase db(w);
+  testing::internal::CaptureStdout();
+  for (uint16_t rin : {0, 3, 65535}) {
+    paf::IndividualRecord p = paf::readIndividual(rin);
+    EXPECT_EQ(p.rin, 0);
+    EXPECT_EQ(p.sex, 0);
+    EXPECT_EQ(p.surnamePiece, 0);
+  }
+  paf::IndividualRecord last = paf::readIndividual(2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(last.rin, 2);
+  EXPECT_EQ(last.sex, 'M');
+
+  // A "D" record is given as it is read.
+  paf::rin_max = 3;
+  EXPECT_EQ(paf::readIndividual(3).sex, 'D');
+  EXPECT_EQ(paf::readIndividual(3).rin, 3);
+}
+
+TEST(PafFileRun, AMissingNotesFileIsReportedAndTheRunGoesOn) {
+  testsupport::ScratchDir dir;
+  dir.writeSimpleFrames();
+  testsupport::writeDatabase(threePeople(), dir);
+  std::remove(dir.file("notes2.dat").c_str());
+  auto result = testsupport::runPedchart(dir.path(), {"-r", "2", "-n", "1"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "Cannot open notes2.dat.\n");
+  EXPECT_NE(result.out.find("Bob Lee"), std::string::npos);
+}
+
+TEST(PafFileRun, NoFilesAtAllAreReportedInTheirOrder) {
+  testsupport::ScratchDir dir;
+  dir.writeSimpleFrames();
+  auto result = testsupport::runPedchart(dir.path(), {"-r", "5"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "Cannot open name2.dat.\nCannot open indiv2.dat.\nCannot open marr2.dat.\n"
+            "Cannot open notes2.dat.\nCannot open namadd2.dat.\n");
+}
+
+TEST(PafFileRun, RinMaxZeroWithRinZeroEndsTheRun) {
+  testsupport::ScratchDir dir;
+  dir.writeSimpleFrames();
+  testsupport::writeDatabase(PafWriter(), dir);  // indiv2.dat counts 0 records
+  auto result = testsupport::runPedchart(dir.path(), {"-r", "0"});
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err, "\nApplication err.  Must fill in rin_max. Aborting\n");
+}
+
+}  // namespace
