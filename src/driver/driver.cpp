@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "chart/chart.h"
+#include "chart/index_page.h"
 #include "chart/name_index.h"
 #include "chart/notes_pages.h"
 #include "driver/options.h"
 #include "driver/text_files.h"
+#include "fsort/fsort.h"
 #include "paf/paf_file.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -68,6 +70,7 @@ void run(int argc, char* argv[]) {
   resetOptions();
   paf::resetPafFiles();
   workfiles::resetContinuationQueue();
+  fsort::resetSortModule();
   runState = RunState();
   readOptions(argc, argv);
   std::printf("Generating chart with options:\n");
@@ -90,6 +93,7 @@ void run(int argc, char* argv[]) {
   std::printf("\n");
   closeChartPage();
   removeWorkFiles();
+  chart::buildIndexPage();
 }
 
 }  // namespace
