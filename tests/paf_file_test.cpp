@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "paf/paf_records.h"
 #include "paf/paf_writer.h"
@@ -224,3 +226,55 @@ TEST(PafFileRun, RinMaxZeroWithRinZeroEndsTheRun) {
 }
 
 }  // namespace
+
+// The real databases: "Queen_junk" holds junk in every byte that is not interpreted,
+// so every field read from it must equal the same field read from "Queen".
+TEST(PafFileRealData, JunkInUninterpretedBytesIsNeverRead) {
+  const std::string base = std::string(SHARED_DATA_DIR) + "/paf/";
+  if (!testsupport::fileExists(base + "Queen/indiv2.dat") ||
+      !testsupport::fileExists(base + "Queen_junk/indiv2.dat")) {
+    GTEST_SKIP() << "the shared databases Queen and Queen_junk are not present";
+  }
+  struct Database {
+    std::vector<paf::IndividualRecord> people;
+    std::vector<paf::MarriageRecord> marriages;
+    std::vector<std::string> pieces;
+  };
+  auto readAll = [](const std::string& folder) {
+    Database db;
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    paf::resetPafFiles();
+    for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
+    paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
+    for (uint16_t rin = 1; rin <= paf::rin_max; ++rin)
+      db.people.push_back(paf::readIndividual(rin));
+    for (uint16_t n = 1; n <= paf::pafFileOfKind(paf::kMarriageFile)->rec_count; ++n) {
+      db.marriages.push_back(paf::readMarriage(n));
+    }
+    for (uint16_t n = 1; n <= paf::pafFileOfKind(paf::kNameFile)->rec_count; ++n) {
+      db.pieces.push_back(paf::readNameRecord(n).text);
+    }
+    paf::resetPafFiles();
+    std::filesystem::current_path(previous);
+    return db;
+  };
+  testing::internal::CaptureStdout();
+  Database clean = readAll(base + "Queen");
+  Database junk = readAll(base + "Queen_junk");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_EQ(clean.people.size(), 4683u);
+  ASSERT_EQ(clean.marriages.size(), 2863u);
+  ASSERT_EQ(clean.pieces.size(), 7634u);
+  ASSERT_EQ(junk.people.size(), clean.people.size());
+  ASSERT_EQ(junk.marriages.size(), clean.marriages.size());
+  EXPECT_EQ(junk.pieces, clean.pieces);
+  for (size_t i = 0; i < clean.people.size(); ++i) {
+    paf::IndividualRecord expected = clean.people[i];
+    expected.firstNote = junk.people[i].firstNote;  // the junk database packs its notes anew
+    testsupport::expectSameIndividual(junk.people[i], expected);
+  }
+  for (size_t i = 0; i < clean.marriages.size(); ++i) {
+    testsupport::expectSameMarriage(junk.marriages[i], clean.marriages[i]);
+  }
+}

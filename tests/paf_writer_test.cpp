@@ -16,44 +16,12 @@
 namespace {
 
 using paf::PafWriter;
+using testsupport::bytesOf;
+using testsupport::expectSameIndividual;
+using testsupport::expectSameMarriage;
 using testsupport::OpenedDatabase;
 using testsupport::Person;
 using testsupport::ScratchDir;
-
-std::string bytesOf(const paf::PafDate& date) {
-  return std::string(reinterpret_cast<const char*>(date.bytes), 4);
-}
-
-void expectSamePlace(const paf::Place& read, const paf::Place& written) {
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(read.pieces[i], written.pieces[i]) << "piece " << i;
-}
-
-void expectSameIndividual(const paf::IndividualRecord& read, const paf::IndividualRecord& written) {
-  SCOPED_TRACE("RIN " + std::to_string(written.rin));
-  EXPECT_EQ(read.surnamePiece, written.surnamePiece);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(read.givenPieces[i], written.givenPieces[i]);
-  EXPECT_EQ(read.titlePiece, written.titlePiece);
-  EXPECT_EQ(read.sex, written.sex);
-  EXPECT_EQ(bytesOf(read.birthDate), bytesOf(written.birthDate));
-  expectSamePlace(read.birthPlace, written.birthPlace);
-  EXPECT_EQ(bytesOf(read.deathDate), bytesOf(written.deathDate));
-  expectSamePlace(read.deathPlace, written.deathPlace);
-  EXPECT_EQ(read.firstMarriage, written.firstMarriage);
-  EXPECT_EQ(read.parentsMarriage, written.parentsMarriage);
-  EXPECT_EQ(read.firstNote, written.firstNote);
-  EXPECT_EQ(read.rin, written.rin);
-}
-
-void expectSameMarriage(const paf::MarriageRecord& read, const paf::MarriageRecord& written) {
-  SCOPED_TRACE("marriage " + std::to_string(written.marriageNumber));
-  EXPECT_EQ(read.husband, written.husband);
-  EXPECT_EQ(read.wife, written.wife);
-  EXPECT_EQ(bytesOf(read.marriageDate), bytesOf(written.marriageDate));
-  expectSamePlace(read.marriagePlace, written.marriagePlace);
-  EXPECT_EQ(read.wifeNextMarriage, written.wifeNextMarriage);
-  EXPECT_EQ(read.husbandNextMarriage, written.husbandNextMarriage);
-  EXPECT_EQ(read.marriageNumber, written.marriageNumber);
-}
 
 // Every record of every kind reads back as it was written, with nothing on stdout.
 void expectRoundTrip(PafWriter& writer) {

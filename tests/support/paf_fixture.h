@@ -4,6 +4,7 @@
 //   paf::PafWriter w; uint16_t rin = w.addPerson(Person("Ann Mary", "Lee").born(...));
 //   writeDatabase(w, dir);            // for runs of the built program
 //   OpenedDatabase db(w);             // for calling the readers in this process
+//   expectSameIndividual(paf::readIndividual(rin), w.individual(rin));
 #pragma once
 
 #include <array>
@@ -26,6 +27,12 @@ struct Person : paf::PersonData {
   Person& died(paf::PafDate date, const std::string& place = "");
   Person& withTitle(const std::string& text);
 };
+
+// Field-by-field comparisons of records (read, then expected), as test failures.
+std::string bytesOf(const paf::PafDate& date);
+void expectSamePlace(const paf::Place& read, const paf::Place& written);
+void expectSameIndividual(const paf::IndividualRecord& read, const paf::IndividualRecord& written);
+void expectSameMarriage(const paf::MarriageRecord& read, const paf::MarriageRecord& written);
 
 // Writes the five files into the folder; a failed write fails the test.
 void writeDatabase(const paf::PafWriter& writer, const ScratchDir& dir);
