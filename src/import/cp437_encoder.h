@@ -1,0 +1,28 @@
+// Unicode text into code page 437, the character set of the PAF database. A letter
+// and the combining marks after it are first composed into one precomposed
+// character; what code page 437 lacks becomes "?", and the encoder counts those.
+// Control characters (a tab among them) become blanks.
+//   Cp437Encoder e; std::string bytes = e.encode(text); e.replacedCount();
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gedimport {
+
+// The precomposed character of a letter and one combining mark; 0 when there is none.
+char32_t composeCharacter(char32_t base, char32_t mark);
+bool isCombiningMark(char32_t code);
+
+class Cp437Encoder {
+ public:
+  std::string encode(std::u32string_view text);
+  // Characters (a letter with its marks counts once) written as "?".
+  uint32_t replacedCount() const { return replaced_; }
+
+ private:
+  uint32_t replaced_ = 0;
+};
+
+}  // namespace gedimport

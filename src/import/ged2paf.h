@@ -1,0 +1,16 @@
+// The ged2paf program: "ged2paf [-f] INPUT.ged [FOLDER]" converts a GEDCOM file into
+// a PAF 2.x database in FOLDER (default: the current folder). An existing database
+// is kept unless -f is given. The files are written under temporary names and
+// renamed when all five are complete, so a failure leaves no half-written database.
+//   return runGed2paf(args);  // status 0, or 1 with a message on standard error
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gedimport {
+
+// The arguments without the program name.
+int runGed2paf(const std::vector<std::string>& args);
+
+}  // namespace gedimport

@@ -1,0 +1,294 @@
+// The record builder: an index of the records by cross-reference, then individuals,
+// families, marriage chains and parents, in that order.
+#include "import/record_builder.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "import/cp437_encoder.h"
+#include "import/gedcom_date.h"
+#include "import/gedcom_name.h"
+#include "import/gedcom_notes.h"
+#include "import/gedcom_place.h"
+
+namespace gedimport {
+namespace {
+
+struct FamilyLinks {
+  uint16_t husband = 0;
+  uint16_t wife = 0;
+  std::vector<uint16_t> children;
+};
+
+class RecordBuilder {
+ public:
+  RecordBuilder(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts)
+      : writer_(writer), counts_(counts) {
+    indexRecords(file);
+  }
+
+  std::string build() {
+    if (people_.size() > kMaxPafRecords) return refusal(people_.size(), "individuals");
+    if (families_.size() > kMaxPafRecords) return refusal(families_.size(), "families");
+    linkFamilies();
+    for (size_t i = 0; i < people_.size(); ++i) {
+      std::string problem = addPerson(*people_[i], static_cast<uint16_t>(i + 1));
+      if (!problem.empty()) return problem;
+    }
+    for (size_t i = 0; i < families_.size(); ++i) addMarriage(*families_[i], links_[i]);
+    chainMarriages();
+    linkParents();
+    if (writer_.pieceCount() >= kMaxPafRecords) {
+      return "the names and places need more than 65,534 name pieces";
+    }
+    counts_.individuals = writer_.individualCount();
+    counts_.families = writer_.marriageCount();
+    counts_.noteRecords = writer_.noteCount();
+    counts_.pieces = writer_.pieceCount();
+    counts_.cutPieces = static_cast<uint32_t>(cutTexts_.size());
+    counts_.replacedCharacters = encoder_.replacedCount();
+    return "";
+  }
+
+ private:
+  static std::string refusal(size_t count, const char* what) {
+    return "the file holds " + std::to_string(count) + " " + what +
+           "; a PAF database holds at most 65,535";
+  }
+
+  void indexRecords(const GedcomFile& file) {
+    for (const GedcomNode& record : file.records) {
+      if (record.tag == "INDI") {
+        people_.push_back(&record);
+        if (!record.xref.empty()) rins_.emplace(record.xref, people_.size());
+      } else if (record.tag == "FAM") {
+        families_.push_back(&record);
+        if (!record.xref.empty()) familyNumbers_.emplace(record.xref, families_.size());
+      } else if (record.tag == "NOTE" && !record.xref.empty()) {
+        noteRecords_.emplace(record.xref, &record);
+      }
+    }
+  }
+
+  // The number a pointer names in the index (1 for the first), or 0, counted, when
+  // it names no record of that kind.
+  uint16_t resolve(const std::map<std::u32string, size_t>& index, const GedcomNode& pointer) {
+    auto found = index.find(std::u32string(trimmed(pointer.value)));
+    if (found != index.end() && found->second <= kMaxPafRecords) {
+      return static_cast<uint16_t>(found->second);
+    }
+    ++counts_.danglingReferences;
+    return 0;
+  }
+
+  void linkFamilies() {
+    links_.resize(families_.size());
+    impliedSex_.assign(people_.size() + 1, 0);
+    for (size_t i = 0; i < families_.size(); ++i) {
+      FamilyLinks& links = links_[i];
+      for (const GedcomNode& line : families_[i]->children) {
+        if (line.tag == "HUSB" || line.tag == "WIFE") {
+          uint16_t rin = resolve(rins_, line);
+          uint16_t& role = line.tag == "HUSB" ? links.husband : links.wife;
+          if (role == 0) role = rin;
+          if (rin != 0 && impliedSex_[rin] == 0) impliedSex_[rin] = line.tag == "HUSB" ? 'M' : 'F';
+        } else if (line.tag == "CHIL") {
+          uint16_t rin = resolve(rins_, line);
+          if (rin != 0) links.children.push_back(rin);
+        }
+      }
+    }
+  }
+
+  std::string text(const GedcomNode* node) {
+    return node == nullptr ? std::string() : encoder_.encode(node->value);
+  }
+
+  // A piece as the database holds it: at most 17 bytes, no blank at either end;
+  // in names, single blanks between words.
+  std::string fitPiece(const std::string& text, bool singleBlanks = true) {
+    std::string piece;
+    for (char c : trimmedText(text)) {
+      if (c != ' ' || !singleBlanks || piece.back() != ' ') piece.push_back(c);
+    }
+    if (piece.size() > paf::kPieceTextLength) {
+      cutTexts_.insert(piece);
+      piece.resize(paf::kPieceTextLength);
+      while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+    }
+    return piece;
+  }
+
+  // The first event of the tag that has a date or a place.
+  static const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
+    for (const GedcomNode& event : record.children) {
+      if (event.tag != tag) continue;
+      const GedcomNode* date = event.child("DATE");
+      const GedcomNode* place = event.child("PLAC");
+      if ((date != nullptr && !trimmed(date->value).empty()) ||
+          (place != nullptr && !trimmed(place->value).empty())) {
+        return &event;
+      }
+    }
+    return nullptr;
+  }
+
+  static const GedcomNode* eitherEvent(const GedcomNode& record, std::string_view tag,
+                                       std::string_view otherwise) {
+    const GedcomNode* event = firstEvent(record, tag);
+    return event != nullptr ? event : firstEvent(record, otherwise);
+  }
+
+  paf::PafDate eventDate(const GedcomNode* event) {
+    const GedcomNode* date = event == nullptr ? nullptr : event->child("DATE");
+    std::string value = trimmedText(text(date));
+    if (value.empty()) return {};
+    std::optional<paf::PafDate> packed = readGedcomDate(value);
+    if (!packed) ++counts_.unreadableDates;
+    return packed.value_or(paf::PafDate{});
+  }
+
+  std::array<std::string, 4> eventPlace(const GedcomNode* event) {
+    std::array<std::string, 4> pieces =
+        splitPlace(text(event == nullptr ? nullptr : event->child("PLAC")));
+    for (std::string& piece : pieces) piece = fitPiece(piece, false);
+    return pieces;
+  }
+
+  char sexOf(const GedcomNode& record, uint16_t rin) const {
+    if (const GedcomNode* line = record.child("SEX")) {
+      std::u32string_view value = trimmed(line->value);
+      if (!value.empty() && (value[0] == 'M' || value[0] == 'm')) return 'M';
+      if (!value.empty() && (value[0] == 'F' || value[0] == 'f')) return 'F';
+    }
+    return impliedSex_[rin] != 0 ? impliedSex_[rin] : 'U';
+  }
+
+  std::string addPerson(const GedcomNode& record, uint16_t rin) {
+    paf::PersonData person;
+    const GedcomNode* name = record.child("NAME");
+    NameParts parts = splitName(text(name), text(name ? name->child("NSFX") : nullptr),
+                                text(record.child("TITL")));
+    for (int i = 0; i < 3; ++i) person.given[i] = fitPiece(parts.given[i]);
+    person.surname = fitPiece(parts.surname);
+    person.title = fitPiece(parts.title);
+    person.sex = sexOf(record, rin);
+    const GedcomNode* birth = eitherEvent(record, "BIRT", "CHR");
+    person.birthDate = eventDate(birth);
+    person.birthPlace = eventPlace(birth);
+    const GedcomNode* death = eitherEvent(record, "DEAT", "BURI");
+    person.deathDate = eventDate(death);
+    person.deathPlace = eventPlace(death);
+    writer_.addPerson(person);
+    return addNotes(record, rin);
+  }
+
+  std::string addNotes(const GedcomNode& record, uint16_t rin) {
+    std::vector<std::u32string> lines;
+    for (const GedcomNode& note : record.children) {
+      if (note.tag != "NOTE") continue;
+      if (!isPointer(note.value)) {
+        appendNoteLines(note, lines);
+      } else if (auto found = noteRecords_.find(std::u32string(trimmed(note.value)));
+                 found != noteRecords_.end()) {
+        appendNoteLines(*found->second, lines);
+      } else {
+        ++counts_.danglingReferences;
+      }
+    }
+    while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back();
+    if (lines.empty()) return "";
+    std::vector<std::string> encoded;
+    for (const std::u32string& line : lines) encoded.push_back(encoder_.encode(line));
+    writer_.setNotes(rin, encoded);
+    if (writer_.individual(rin).firstNote == 0) {
+      return "the notes need more than 65,535 note records";
+    }
+    ++counts_.peopleWithNotes;
+    return "";
+  }
+
+  void addMarriage(const GedcomNode& family, const FamilyLinks& links) {
+    const GedcomNode* marriage = firstEvent(family, "MARR");
+    writer_.addMarriage(links.husband, links.wife, eventDate(marriage), eventPlace(marriage));
+  }
+
+  // Each spouse's marriages: his FAMS in their order, then the other families that
+  // name him as husband or wife, in file order.
+  void chainMarriages() {
+    std::vector<std::vector<uint16_t>> chains(people_.size() + 1);
+    auto addTo = [&](uint16_t rin, uint16_t number) {
+      const FamilyLinks& links = links_[number - 1];
+      if (rin == 0 || (links.husband != rin && links.wife != rin)) return;
+      std::vector<uint16_t>& chain = chains[rin];
+      for (uint16_t known : chain) {
+        if (known == number) return;
+      }
+      chain.push_back(number);
+    };
+    for (size_t i = 0; i < people_.size(); ++i) {
+      for (const GedcomNode& line : people_[i]->children) {
+        if (line.tag != "FAMS") continue;
+        uint16_t number = resolve(familyNumbers_, line);
+        if (number != 0) addTo(static_cast<uint16_t>(i + 1), number);
+      }
+    }
+    for (size_t i = 0; i < links_.size(); ++i) {
+      addTo(links_[i].husband, static_cast<uint16_t>(i + 1));
+      addTo(links_[i].wife, static_cast<uint16_t>(i + 1));
+    }
+    for (size_t n = 1; n <= links_.size(); ++n) {
+      paf::MarriageRecord& marriage = writer_.marriage(static_cast<uint16_t>(n));
+      marriage.husbandNextMarriage = marriage.wifeNextMarriage = 0;
+    }
+    for (uint16_t rin = 1; rin < chains.size(); ++rin) {
+      const std::vector<uint16_t>& chain = chains[rin];
+      writer_.individual(rin).firstMarriage = chain.empty() ? 0 : chain[0];
+      for (size_t k = 0; k + 1 < chain.size(); ++k) {
+        paf::MarriageRecord& marriage = writer_.marriage(chain[k]);
+        (marriage.husband == rin ? marriage.husbandNextMarriage : marriage.wifeNextMarriage) =
+            chain[k + 1];
+      }
+    }
+  }
+
+  // Parents: the first FAMC that names a family, else the first family that names
+  // the individual as a child.
+  void linkParents() {
+    for (size_t i = 0; i < people_.size(); ++i) {
+      for (const GedcomNode& line : people_[i]->children) {
+        if (line.tag != "FAMC") continue;
+        uint16_t number = resolve(familyNumbers_, line);
+        if (number != 0 && writer_.individual(static_cast<uint16_t>(i + 1)).parentsMarriage == 0) {
+          writer_.addChild(number, static_cast<uint16_t>(i + 1));
+        }
+      }
+    }
+    for (size_t i = 0; i < links_.size(); ++i) {
+      for (uint16_t child : links_[i].children)
+        writer_.addChild(static_cast<uint16_t>(i + 1), child);
+    }
+  }
+
+  paf::PafWriter& writer_;
+  ImportCounts& counts_;
+  Cp437Encoder encoder_;
+  std::vector<const GedcomNode*> people_;
+  std::vector<const GedcomNode*> families_;
+  std::map<std::u32string, size_t> rins_;
+  std::map<std::u32string, size_t> familyNumbers_;
+  std::map<std::u32string, const GedcomNode*> noteRecords_;
+  std::vector<FamilyLinks> links_;
+  std::vector<char> impliedSex_;  // index RIN
+  std::set<std::string> cutTexts_;
+};
+
+}  // namespace
+
+std::string buildDatabase(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts) {
+  counts.malformedLines = static_cast<uint32_t>(file.malformed.size());
+  return RecordBuilder(file, writer, counts).build();
+}
+
+}  // namespace gedimport
