@@ -26,6 +26,8 @@ using NoteText = std::array<unsigned char, kNoteTextLength>;
 // to the next record, and one longer than a record runs on across records.
 class NoteEncoder {
  public:
+  explicit NoteEncoder(bool markerFirst) : markerFirst_(markerFirst) {}
+
   void addLine(std::string line) {
     if (line.size() < 2) line.resize(2, ' ');  // an empty or one-byte line still prints
     if (!started_ && markerFirst_) line.insert(line.begin(), '\1');
@@ -35,15 +37,14 @@ class NoteEncoder {
     bool fitsHere = used_ + n <= kNoteTextLength - 2 || used_ + n == kNoteTextLength;
     bool fitsOneRecord = n <= kNoteTextLength - 2 || n == kNoteTextLength;
     bool leavesOneByte = (used_ + n) % kNoteTextLength == kNoteTextLength - 1;
-    // Running on from here would leave one byte after the line, too little for the
-    // end of the text: start it in a record of its own. Only a line that leaves that
-    // byte there too runs on from a record's start; its last byte is then a zero at
-    // line length 0, and the next line, which begins with an ordinary byte, goes on
-    // from line length 1 and prints the same.
+    // A line that would leave exactly one byte of the record, too little for the
+    // end of the text, starts in a record of its own. Only a line that leaves that
+    // byte from a record's start too stays: the record then ends in one zero byte
+    // after the line's own, and the next record begins with an ordinary byte of the
+    // next line (every line holds two at least), which prints as any other.
     if (!fitsHere && (fitsOneRecord || leavesOneByte)) closeRecord();
     append(line);
   }
-  explicit NoteEncoder(bool markerFirst) : markerFirst_(markerFirst) {}
   std::vector<NoteText> records() {
     closeRecord();
     return std::move(records_);
