@@ -1,0 +1,245 @@
+// The texts of a chart, made in this process: names cut to 36 and the links over
+// them, the RIN suffix, reference links, the marriage shown with the partner, the
+// progress and index lines with escaping and code page conversion, and damaged data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "chart/chart.h"
+#include "chart/chart_page.h"
+#include "chart/name_index.h"
+#include "chart/notes_pages.h"
+#include "chart/trim.h"
+#include "driver/driver.h"
+#include "driver/options.h"
+#include "support/in_process.h"
+#include "support/paf_fixture.h"
+#include "workfiles/continuations.h"
+#include "workfiles/placements.h"
+
+namespace {
+
+using chart::chartGrid;
+using testsupport::Person;
+
+// One chart made the way a run makes it, in a scratch folder.
+class ChartRun {
+ public:
+  explicit ChartRun(const paf::PafWriter& w, int16_t showRin = 0) : db_(w) {
+    driver::resetOptions();
+    driver::runOptions.showRin = showRin;
+    driver::runState = {1, 0, 1};
+    workfiles::resetContinuationQueue();
+    workfiles::createContinuationQueue();
+    workfiles::createPlacementFile();
+    chart::openIndexWorkFile();
+  }
+  ~ChartRun() { chart::closeIndexWorkFile(); }
+
+  // Makes the chart; the result is what it printed on standard output.
+  std::string build(uint16_t subject, uint16_t spouse = 0) {
+    platform::OutFile page;
+    EXPECT_TRUE(page.open("page.html", "w"));
+    testing::internal::CaptureStdout();
+    chart::buildChart(page, 4, subject, spouse);
+    page.closeChecked();
+    return testing::internal::GetCapturedStdout();
+  }
+  std::string row(int number) const {
+    std::string text = chartGrid[number];
+    chart::trimTrailingBlanks(text);
+    return text;
+  }
+  std::string indexLines() {
+    chart::closeIndexWorkFile();
+    return db_.dir().read(chart::kIndexWorkFile);
+  }
+  std::string placementFile() const { return db_.dir().read(workfiles::kPlacementFile); }
+
+ private:
+  testsupport::OpenedDatabase db_;
+};
+
+uint16_t addParents(paf::PafWriter& w, uint16_t child, uint16_t father, uint16_t mother) {
+  uint16_t marriage = w.addMarriage(father, mother);
+  w.addChild(marriage, child);
+  return marriage;
+}
+
+// Subject 1, his father 2, grandfather 3 and great-grandfather 4 (position 8), whose
+// father 5 makes him go on to chart 2.
+paf::PafWriter fatherLine(const Person& greatGrandfather) {
+  paf::PafWriter w;
+  uint16_t s = w.addPerson(Person("Alexandrinaa Maximilianaa", "Rosenkranzberg", 'M'));
+  uint16_t f = w.addPerson(Person("Fred", "Line", 'M'));
+  uint16_t g = w.addPerson(Person("Greg", "Line", 'M'));
+  uint16_t gg = w.addPerson(greatGrandfather);
+  uint16_t ggg = w.addPerson(Person("Old", "Line", 'M'));
+  addParents(w, s, f, 0);
+  addParents(w, f, g, 0);
+  addParents(w, g, gg, 0);
+  addParents(w, gg, ggg, 0);
+  return w;
+}
+
+TEST(ChartTexts, LongNameIsCutTo36AndTheLinkCarriesItWhole) {
+  ChartRun run(fatherLine(Person("Alexandrinaa Maximilianaa", "Rosenkranzberg", 'M')));
+  run.build(1);
+  EXPECT_EQ(run.row(51), "  Alexandrinaa Maximilianaa Rosenkranz");
+  EXPECT_EQ(run.row(1),
+            "              ______<A HREF = \"ped_002.html#p01n01\">Alexandrinaa Maximilianaa "
+            "Rosenkranzberg -></A>");
+}
+
+TEST(ChartTexts, RinSuffixOnNamesButNotInLinksOrIndex) {
+  paf::PafWriter w = fatherLine(Person("Gus", "Line", 'M'));
+  uint16_t wife = w.addPerson(Person("Wilma", "Wed"));
+  w.addMarriage(1, wife);
+  ChartRun run(w, 1);
+  run.build(1, wife);
+  EXPECT_EQ(run.row(51), "  Alexandrinaa Maximilianaa Rosenkranz");  // suffix cut off
+  EXPECT_EQ(run.row(59), "  |Spouse: Wilma Wed-6");
+  EXPECT_EQ(run.row(23), "  ______Fred Line-2");
+  EXPECT_EQ(run.row(1), "              ______<A HREF = \"ped_002.html#p01n01\">Gus Line -></A>");
+  std::string index = run.indexLines();
+  EXPECT_NE(index.find(">Line Fred                       </A>     2 "), std::string::npos);
+}
+
+// A man (position 2) with four marriages: to Ann, to nobody, to the subject's mother
+// Beth, and to Cora; each has its own date.
+struct ManyMarriages {
+  paf::PafWriter w;
+  uint16_t man, ann, beth, cora;
+  ManyMarriages() {
+    w.addPerson(Person("Sam", "Son", 'M'));
+    man = w.addPerson(Person("Max", "Many", 'M'));
+    ann = w.addPerson(Person("Ann", "A"));
+    beth = w.addPerson(Person("Beth", "B"));
+    cora = w.addPerson(Person("Cora", "C"));
+    w.addMarriage(man, ann, paf::packDate(1901));
+    w.addMarriage(man, 0, paf::packDate(1902), testsupport::placeParts("Nowhere"));
+    w.addMarriage(man, beth, paf::packDate(1903), testsupport::placeParts("Bath,,,England"));
+    w.addMarriage(man, cora, paf::packDate(1904));
+  }
+};
+
+TEST(ChartTexts, MarriageShownIsTheOneWithThePartner) {
+  struct Case {
+    uint16_t mother;  // of the subject, with the man as father
+    std::string marriageRow, placeRow;
+  } cases[] = {
+      {4, "  |      m.   1903", "  |      mp.  Bath,,,England"},
+      {5, "  |      m.   1904", "  |      mp."},
+      {0, "  |      m.   1902", "  |      mp.  Nowhere"},  // no partner: no recorded spouse
+  };
+  for (const Case& c : cases) {
+    ManyMarriages family;
+    uint16_t parents = c.mother == 0 ? family.w.addMarriage(family.man, 0)
+                                     : family.w.addMarriage(family.man, c.mother);
+    family.w.addChild(parents, 1);
+    ChartRun run(family.w);
+    run.build(1);
+    EXPECT_EQ(run.row(26), c.marriageRow) << c.mother;
+    EXPECT_EQ(run.row(27), c.placeRow) << c.mother;
+  }
+}
+
+TEST(ChartTexts, PartnerInNoMarriageLeavesTheMarriageLinesEmpty) {
+  ManyMarriages family;
+  uint16_t stranger = family.w.addPerson(Person("Stranger", "X"));
+  family.w.addMarriage(1, family.ann, paf::packDate(1950));
+  ChartRun run(family.w);
+  run.build(1, stranger);
+  EXPECT_EQ(run.row(54), "   m.");
+  EXPECT_EQ(run.row(55), "   mp.");
+  EXPECT_EQ(run.row(59), "  |Spouse: Stranger X");
+}
+
+TEST(ChartTexts, MarriageChainThatComesBackEnds) {
+  ManyMarriages family;
+  family.w.marriage(4).husbandNextMarriage = 2;  // Cora's marriage leads back
+  uint16_t stranger = family.w.addPerson(Person("Stranger", "X"));
+  family.w.addChild(family.w.addMarriage(family.man, stranger), 1);
+  family.w.individual(family.man).firstMarriage = 2;
+  family.w.marriage(2).wife = 9;  // no longer the marriage without a spouse
+  ChartRun run(family.w);
+  run.build(1);
+  EXPECT_EQ(run.row(26), "  |      m.");
+  EXPECT_EQ(run.row(23), "  ______Max Many");
+}
+
+TEST(ChartTexts, ProgressAndIndexLinesAreConvertedOnlyThePageTextEscaped) {
+  paf::PafWriter w;
+  uint16_t s =
+      w.addPerson(Person("Ann & Bea", "M\x81ller <x>", 'M').born(paf::packDate(1900, 1, 2)));
+  ChartRun run(w);
+  std::string out = run.build(s);
+  EXPECT_EQ(out, "Chart 001 Position 01             Ann & Bea M\xC3\xBCller <x>\r");
+  EXPECT_EQ(run.row(51), "  Ann &amp; Bea M\xC3\xBCller &lt;x&gt;");
+  EXPECT_EQ(run.row(52), "   b.    2 Jan 1900");
+  EXPECT_EQ(run.indexLines(),
+            "<A HREF = \"ped_001.html#p01n01\">M\xC3\xBCller &lt;x&gt; Ann &amp; Bea            "
+            "</A>     1     2 Jan 1900               \n");
+}
+
+TEST(ChartTexts, ParentAboveRinMaxIsDrawnAndPlacedUnderHisRin) {
+  paf::PafWriter w;
+  uint16_t s = w.addPerson(Person("Sam", "Son", 'M'));
+  addParents(w, s, 40000, 0);
+  ChartRun run(w, 1);
+  std::string out = run.build(s);
+  EXPECT_EQ(run.row(23), "  ______?\?\?\?-40000");
+  EXPECT_NE(out.find("Chart 001 Position 02                       ?\?\?\?-40000\r"),
+            std::string::npos);
+  EXPECT_NE(run.indexLines().find("</A> 40000 "), std::string::npos);
+  std::string slots = run.placementFile();
+  ASSERT_EQ(slots.size(), 4u * 40001);
+  EXPECT_EQ(slots.substr(4 * 40000), std::string("\x01\x00\x01\x01", 4));
+}
+
+TEST(ChartTexts, SubjectZeroIsTheEmptyRecordInSlotZero) {
+  paf::PafWriter w = fatherLine(Person("Gus", "Line", 'M'));
+  ChartRun run(w);
+  run.build(0);
+  EXPECT_EQ(run.row(51), "  ?\?\?\?");
+  EXPECT_EQ(run.row(23), "  ______");
+  EXPECT_EQ(run.placementFile().substr(0, 4), std::string("\x01\x00\x00\x01", 4));
+  EXPECT_EQ(run.indexLines(),
+            "<A HREF = \"ped_001.html#p01n01\">?\?\?\?                            </A>     0 "
+            "                             \n");
+}
+
+TEST(ChartTexts, ContinuationQueuedWithThePartnerAndTheNextNumber) {
+  paf::PafWriter w = fatherLine(Person("Gus", "Line", 'M'));
+  uint16_t wife = w.addPerson(Person("Gwen", "Line"));
+  w.individual(3).parentsMarriage = w.addMarriage(4, wife);
+  ChartRun run(w);
+  run.build(1);
+  workfiles::ContinuationEntry entry;
+  ASSERT_EQ(workfiles::readContinuation(entry, 0), 1);
+  EXPECT_EQ(entry.subjectRin, 4);
+  EXPECT_EQ(entry.spouseRin, wife);
+  EXPECT_EQ(entry.chartNumber, 2);
+  EXPECT_EQ(entry.parentPosition, 8);
+  EXPECT_EQ(entry.parentChart, 1);
+  EXPECT_EQ(entry.generation, 5);
+  EXPECT_EQ(workfiles::readContinuation(entry, 1), 0);
+  EXPECT_EQ(driver::runOptions.nextChart, 3);
+  EXPECT_EQ(driver::runState.chartsMade, 1);
+}
+
+TEST(ChartTexts, NotesWorkFileThatCannotBeCreatedEndsTheRun) {
+  paf::PafWriter w = fatherLine(Person("Gus", "Line", 'M'));
+  ChartRun run(w);
+  std::filesystem::create_directory(chart::kNotesWorkFile);
+  platform::OutFile page;
+  ASSERT_TRUE(page.open("page.html", "w"));
+  testsupport::EndedRun ended =
+      testsupport::expectEndedRun([&] { chart::buildChart(page, 4, 1, 0); });
+  EXPECT_TRUE(ended.ended);
+  EXPECT_EQ(ended.err, "Unable to open temporary note file. Aborting\n");
+  EXPECT_EQ(ended.out, "");
+}
+
+}  // namespace
