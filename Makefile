@@ -18,6 +18,7 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
+	sh tools/setup-browser.sh
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 demo: build

@@ -1,20 +1,31 @@
 #!/bin/sh
-# make demo: runs pedchart on the bundled example in a scratch folder of the build.
+# make demo: converts the bundled example family with ged2paf and runs pedchart on its
+# youngest person, with notes, in a folder of its own.
+#   sh tools/demo.sh [BUILD [FOLDER]]   (defaults: build, BUILD/demo)
+# Prints where the first chart page and the index page are. The browser test uses the
+# same steps on a scratch folder.
 set -eu
+examples=$(cd "$(dirname "$0")/../examples" && pwd)
 build=${1:-build}
-demo="$build/demo"
+demo=${2:-$build/demo}
+for program in pedchart ged2paf; do
+  if [ ! -x "$build/$program" ]; then
+    echo "demo: $build/$program is missing; build first (make build)" >&2
+    exit 1
+  fi
+done
+pedchart=$(cd "$build" && pwd)/pedchart
+start=$(cat "$examples/family.start")
+
 rm -rf "$demo"
 mkdir -p "$demo"
-cp examples/ped_hdr.txt examples/ped_tail.txt examples/ndx_hdr.txt examples/ndx_tail.txt "$demo/"
-if [ -x "$build/ged2paf" ] && [ -f examples/family.ged ]; then
-  "$build/ged2paf" examples/family.ged "$demo"
-  args="-n 1 -r $(cat examples/family.start)"
-else
-  args="-n 1"
-fi
-(cd "$demo" && "../pedchart" $args)
+"$build/ged2paf" "$examples/family.ged" "$demo"
+for frame in ped_hdr ped_tail ndx_hdr ndx_tail; do
+  cp "$examples/$frame.txt" "$demo/"
+done
+(cd "$demo" && "$pedchart" -n 1 -r "$start")
+
 echo
 echo "Pages written in $demo:"
 echo "  first chart: $demo/ped_001.html"
-[ -f "$demo/ped_ndx.html" ] && echo "  index:       $demo/ped_ndx.html"
-exit 0
+echo "  index:       $demo/ped_ndx.html"

@@ -67,7 +67,7 @@ SECOND = ["Anne", "Marie", "James", "Louise", "Josef", "Elisabeth", "Karl", "Ros
 # Surnames of the people whose father is not in the file, by ahnentafel number.
 ROOT_SURNAMES = {
     4096: "Ashdown", 4097: "Fairbairn", 2049: "Kettleby", 1025: "Whitcombe",
-    513: "Duvernay", 257: "Lindqvist", 129: "Yarrow", 520: "Brønstad", 521: "Halvorsen",
+    513: "Duvernay", 257: "Lindqvist", 129: "Yarrow", 520: "Bronstad", 521: "Halvorsen",
     261: "Strand", 131: "Eckhardt", 33: "Pettigrew", 17: "Corrigan", 72: "Rosenmüller",
     73: "Zeller", 37: "Grünwald", 19: "Lefèvre", 350: "Núñez", 351: "Ibáñez",
     174: "Marchetti", 86: "Fenwick", 42: "Ormsby", 20: "Thornquist", 22: "Quillan",
@@ -82,7 +82,7 @@ PLACES = {
     "Duvernay": "Saint-Évrard, Haute-Loirac, France",
     "Lindqvist": "Sjövik, Norrmark, Sweden",
     "Yarrow": "Brackwater, Harlshire, England",
-    "Brønstad": "Kvernøy, Nordfjell, Norway",
+    "Bronstad": "Kvernvik, Nordfjell, Norway",
     "Halvorsen": "Tindvik, Nordfjell, Norway",
     "Strand": "Tindvik, Nordfjell, Norway",
     "Eckhardt": "Grünhagen, Oberwald, Germany",
@@ -145,7 +145,7 @@ NOTES = {
          ["  \"These are the births & the deaths of the Ashdowns of Wexcombe,",
           "   set down that they be not forgot.\""]],
     64: [["Hendrik Ashdown, called Henry in the English books, married Margarethe",
-          "Brønstad, whose father's people came from Norway; her mother was an",
+          "Bronstad, whose father's people came from Norway; her mother was an",
           "Eckhardt of Grünhagen. Her name is written \"Brønstad\", \"Bronstad\"",
           "and \"Brunstad\" in three records."]],
     256: [["Matthias Ashdown married twice. His first wife, Philippa Yarrow, died",
@@ -312,6 +312,8 @@ def build():
     b.people[2].birth = ("BIRT", b.people[2].birth[1], PLACES["Pettigrew"])
     b.people[3].birth = ("BIRT", b.people[3].birth[1], PLACES["Marchetti"])
     b.people[4].given = "Tobias"
+    b.people[2].given = "Nils Peter"
+    b.people[260].given = "Søren"
     b.people[5].given = "Hélène"
     b.people[6].given = "Gideon"
     b.people[10].given = "Ambrose"

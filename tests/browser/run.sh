@@ -1,0 +1,34 @@
+#!/bin/sh
+# The browser test: makes the example's pages as `make demo` does, in a scratch folder,
+# and checks them in headless Chromium (chart_check.mjs).
+#   sh tests/browser/run.sh BUILD [SCREENSHOT.png]
+# BUILD holds pedchart and ged2paf. Without SCREENSHOT the screenshot stays in the
+# scratch folder; `sh tests/browser/run.sh build docs/chart.png` renews the README's.
+# Ends with status 77 (skipped) when Chromium, node or playwright-core is missing.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: run.sh BUILD [SCREENSHOT.png]}" && pwd)
+screenshot=${2:-}
+
+skip() {
+  echo "browser test skipped: $1" >&2
+  echo "  to run it: apt-get install chromium nodejs npm, then (cd tests/browser && npm ci);" >&2
+  echo "  or run 'make test' as root, which installs them" >&2
+  exit 77
+}
+
+browser=$(command -v chromium || command -v chromium-browser || true)
+[ -n "$browser" ] || skip "no chromium on PATH"
+command -v node >/dev/null 2>&1 || skip "no node on PATH"
+[ -f "$here/node_modules/playwright-core/package.json" ] || skip "playwright-core is not installed in tests/browser"
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/pedchart-browser-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT TERM
+sh "$here/../../tools/demo.sh" "$build" "$scratch/pages" >"$scratch/demo.log" 2>&1 || {
+  cat "$scratch/demo.log"
+  echo "browser test: making the example's pages failed" >&2
+  exit 1
+}
+[ -n "$screenshot" ] || screenshot="$scratch/chart.png"
+node "$here/chart_check.mjs" "$scratch/pages" "$browser" "$screenshot"
