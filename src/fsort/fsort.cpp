@@ -48,8 +48,8 @@ int16_t sortFile(SortJob& job) {
     freeSortBufs(job);
     removeRunDir();
   } catch (const QuietFailure& failure) {
-    releaseSortBufs();
     removeEmptyRunDir();
+    releaseSortBufs();
     return static_cast<int16_t>(failure.errorNumber);
   } catch (const platform::FatalExit&) {
     removeEmptyRunDir();  // run files left by the failure stay, and their directory
