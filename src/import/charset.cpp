@@ -48,10 +48,11 @@ std::string declaredCharset(std::string_view bytes) {
   return "";
 }
 
-// Decodes one UTF-8 sequence at bytes[i]; sets length to the bytes it takes.
+// Decodes one UTF-8 sequence at bytes[i]; sets length to the bytes it takes, or to
+// 0 when they are no UTF-8 (the result is then U+FFFD, for one byte).
 char32_t decodeUtf8At(std::string_view bytes, size_t i, size_t& length) {
   unsigned char lead = static_cast<unsigned char>(bytes[i]);
-  length = 1;
+  length = lead < 0x80 ? 1 : 0;
   if (lead < 0x80) return lead;
   int follow = lead >= 0xF5 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
   if (follow < 0 || i + follow >= bytes.size()) return kReplacement;
@@ -72,7 +73,8 @@ char32_t decodeUtf8At(std::string_view bytes, size_t i, size_t& length) {
 bool isValidUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
     size_t length = 0;
-    if (decodeUtf8At(bytes, i, length) == kReplacement) return false;
+    decodeUtf8At(bytes, i, length);
+    if (length == 0) return false;
     i += length;
   }
   return true;
@@ -84,7 +86,7 @@ std::u32string decodeUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
     size_t length = 0;
     out.push_back(decodeUtf8At(bytes, i, length));
-    i += length;
+    i += length == 0 ? 1 : length;
   }
   return out;
 }
@@ -126,8 +128,9 @@ std::u32string decodeWindows1252(std::string_view bytes) {
   return out;
 }
 
-// Combining marks wait for their letter and follow it; a line end (or the end of
-// the text) lets waiting marks out on their own.
+// Combining marks wait for their letter and follow it; marks that a line end (or
+// the end of the text) finds still waiting have no letter and become U+FFFD, so
+// that they do not join the letter before them.
 std::u32string decodeAnsel(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());
@@ -139,7 +142,7 @@ std::u32string decodeAnsel(std::string_view bytes) {
       continue;
     }
     if (byte == '\r' || byte == '\n') {
-      out += marks;
+      out.append(marks.size(), kReplacement);
       out.push_back(byte);
     } else {
       out.push_back(anselToUnicode(byte));
@@ -147,7 +150,7 @@ std::u32string decodeAnsel(std::string_view bytes) {
     }
     marks.clear();
   }
-  out += marks;
+  out.append(marks.size(), kReplacement);
   return out;
 }
 

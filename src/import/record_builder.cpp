@@ -242,8 +242,9 @@ class RecordBuilder {
       paf::MarriageRecord& marriage = writer_.marriage(static_cast<uint16_t>(n));
       marriage.husbandNextMarriage = marriage.wifeNextMarriage = 0;
     }
-    for (uint16_t rin = 1; rin < chains.size(); ++rin) {
-      const std::vector<uint16_t>& chain = chains[rin];
+    for (size_t i = 1; i < chains.size(); ++i) {
+      auto rin = static_cast<uint16_t>(i);
+      const std::vector<uint16_t>& chain = chains[i];
       writer_.individual(rin).firstMarriage = chain.empty() ? 0 : chain[0];
       for (size_t k = 0; k + 1 < chain.size(); ++k) {
         paf::MarriageRecord& marriage = writer_.marriage(chain[k]);

@@ -1,0 +1,184 @@
+// The record builder on small GEDCOM texts: individuals and their events, titles,
+// sex from the family role, marriage chains in FAMS order, parents from the first
+// FAMC, notes with CONT, CONC and note records, dangling references, cut pieces,
+// malformed lines and the record limits.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "import/charset.h"
+#include "import/gedcom_lines.h"
+#include "import/record_builder.h"
+#include "import_database_view.h"
+#include "paf/paf_writer.h"
+#include "support/e2e.h"
+
+namespace {
+
+using importtest::DatabaseView;
+
+struct Converted {
+  std::string refusal;
+  gedimport::ImportCounts counts;
+  DatabaseView db;
+};
+
+Converted convert(const std::string& gedcom) {
+  gedimport::GedcomFile file =
+      gedimport::parseGedcom(gedimport::decodeText(gedcom, gedimport::detectCharset(gedcom)));
+  paf::PafWriter writer;
+  Converted converted;
+  converted.refusal = gedimport::buildDatabase(file, writer, converted.counts);
+  if (converted.refusal.empty()) {
+    testsupport::ScratchDir dir;
+    EXPECT_TRUE(writer.write(dir.path()));
+    converted.db = importtest::readDatabase(dir.path());
+  }
+  return converted;
+}
+
+std::string bytesOf(const paf::PafDate& date) {
+  return std::string(reinterpret_cast<const char*>(date.bytes), 4);
+}
+
+const uint16_t kFirstMarriage = 76, kParentsMarriage = 78;
+const uint16_t kHusband = 0, kWife = 2, kWifeNext = 23, kHusbandNext = 25;
+
+TEST(ImportBuild, IndividualsWithNamesEventsAndTitles) {
+  Converted c = convert(
+      "0 HEAD\n1 CHAR ASCII\n"
+      "0 @I2@ INDI\n1 NAME John  Paul George Ringo /Starr   Smith/\n2 NSFX Jr.\n1 TITL Sir\n"
+      "1 SEX M\n1 BIRT\n1 BIRT\n2 DATE ABT 1850\n2 PLAC Hope, Hempstead, Arkansas, USA\n"
+      "1 CHR\n2 DATE 1 JAN 1851\n1 BURI\n2 DATE 1920\n2 PLAC Churchyard\n"
+      "0 @I1@ INDI\n1 NAME Mary /Jones/ the Elder\n1 TITL Lady\n1 SEX F\n"
+      "1 CHR\n2 DATE 3 FEB 1860\n1 DEAT\n2 DATE 1930/31\n1 BURI\n2 PLAC Elsewhere\n"
+      "0 @I3@ INDI\n1 NAME Maximilianus Fridericus /Vonderlindenbaumer Hohenheim/\n"
+      "1 TITL Duke\n1 BIRT\n2 DATE sometime in spring\n2 PLAC Weissenburg im Nordgau     a, B\n"
+      "0 TRLR\n");
+  ASSERT_EQ(c.refusal, "");
+  ASSERT_EQ(c.db.individualCount(), 3u);
+  EXPECT_EQ(c.db.name(1), "John|Paul|George Ringo|Starr Smith|Jr.");
+  EXPECT_EQ(c.db.sex(1), 'M');
+  EXPECT_EQ(c.db.birthDate(1), bytesOf(paf::packDate(1850, 0, 0, 1)));
+  EXPECT_EQ(c.db.birthPlace(1), "Hope|Hempstead|Arkansas|USA");
+  EXPECT_EQ(c.db.deathDate(1), bytesOf(paf::packDate(1920)));
+  EXPECT_EQ(c.db.deathPlace(1), "Churchyard|||");
+
+  EXPECT_EQ(c.db.name(2), "Mary|||Jones|the Elder");
+  EXPECT_EQ(c.db.birthDate(2), bytesOf(paf::packDate(1860, 2, 3)));
+  EXPECT_EQ(c.db.deathDate(2), bytesOf(paf::packDate(1930, 0, 0, 2, 1)));
+  EXPECT_EQ(c.db.deathPlace(2), "|||");
+
+  // Cut to 17 bytes, without the blank the cut leaves at the end.
+  EXPECT_EQ(c.db.name(3), "Maximilianus|Fridericus||Vonderlindenbaume|Duke");
+  EXPECT_EQ(c.db.birthPlace(3), "Weissenburg im No|B||");
+  EXPECT_EQ(c.db.birthDate(3), std::string(4, '\0'));
+  EXPECT_EQ(c.db.sex(3), 'U');
+  EXPECT_EQ(c.counts.unreadableDates, 1u);
+  EXPECT_EQ(c.counts.cutPieces, 2u);
+  EXPECT_EQ(c.counts.individuals, 3u);
+}
+
+TEST(ImportBuild, FamiliesChainsSexAndParents) {
+  Converted c = convert(
+      "0 HEAD\n"
+      "0 @H@ INDI\n1 NAME Hal /Hus/\n1 FAMS @F2@\n1 FAMS @F1@\n"                 // 1, no SEX
+      "0 @W1@ INDI\n1 NAME Wen /Wife/\n1 FAMS @F1@\n"                            // 2, no SEX
+      "0 @W2@ INDI\n1 NAME Win /Wife/\n1 SEX M\n1 FAMS @F2@\n"                   // 3, recorded male
+      "0 @K@ INDI\n1 NAME Kim /Hus/\n1 FAMC @NOPE@\n1 FAMC @F2@\n1 FAMC @F1@\n"  // 4
+      "0 @L@ INDI\n1 NAME Lou /Hus/\n1 SEX D\n"  // 5, named by CHIL only
+      "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W1@\n1 MARR\n2 DATE 1 MAY 1800\n2 PLAC Bath, Somerset\n"
+      "1 CHIL @K@\n1 CHIL @L@\n1 CHIL @GHOST@\n"
+      "0 @F2@ FAM\n1 HUSB @H@\n1 WIFE @W2@\n1 CHIL @L@\n"
+      "0 @F3@ FAM\n1 HUSB @L@\n1 WIFE @W1@\n1 HUSB @H@\n"
+      "0 TRLR\n");
+  ASSERT_EQ(c.refusal, "");
+  const DatabaseView& db = c.db;
+  ASSERT_EQ(db.marriageCount(), 3u);
+  EXPECT_EQ(db.sex(1), 'M');
+  EXPECT_EQ(db.sex(2), 'F');
+  EXPECT_EQ(db.sex(3), 'M');
+  EXPECT_EQ(db.sex(5), 'M');  // "D" would mean no individual: he is husband of F3
+  // Hal's marriages in the order of his FAMS: F2, then F1.
+  EXPECT_EQ(db.field(1, kFirstMarriage), 2);
+  EXPECT_EQ(db.marriageField(2, kHusbandNext), 1);
+  EXPECT_EQ(db.marriageField(1, kHusbandNext), 0);
+  // Wen: her FAMS F1, then F3, which names her without a FAMS.
+  EXPECT_EQ(db.field(2, kFirstMarriage), 1);
+  EXPECT_EQ(db.marriageField(1, kWifeNext), 3);
+  EXPECT_EQ(db.marriageField(3, kWifeNext), 0);
+  EXPECT_EQ(db.marriageField(3, kHusband), 5);  // the first HUSB line counts
+  EXPECT_EQ(db.marriageField(3, kWife), 2);
+  EXPECT_EQ(db.marriage(1).substr(6, 4), bytesOf(paf::packDate(1800, 5, 1)));
+  EXPECT_EQ(db.place(db.marriages, 1 * 28 + 10), "Bath|Somerset||");
+  // Kim: the first FAMC that names a family; Lou: the first family naming him.
+  EXPECT_EQ(db.field(4, kParentsMarriage), 2);
+  EXPECT_EQ(db.field(5, kParentsMarriage), 1);
+  EXPECT_EQ(db.field(1, kParentsMarriage), 0);
+  EXPECT_EQ(c.counts.danglingReferences, 2u);  // FAMC @NOPE@ and CHIL @GHOST@
+  EXPECT_EQ(c.counts.families, 3u);
+}
+
+TEST(ImportBuild, DanglingReferencesAreSkippedAndCounted) {
+  Converted c = convert(
+      "0 HEAD\n0 @I1@ INDI\n1 FAMS @F9@\n1 FAMC @F9@\n1 NOTE @N9@\n1 FAMC @I1@\n"
+      "0 @F1@ FAM\n1 HUSB @I9@\n1 WIFE @F1@\n1 CHIL @I1@\n1 CHIL\n1 HUSB\n0 TRLR\n");
+  ASSERT_EQ(c.refusal, "");
+  // FAMS, FAMC, NOTE, the FAMC naming an individual, HUSB, WIFE naming a family, and
+  // the two empty pointers.
+  EXPECT_EQ(c.counts.danglingReferences, 8u);
+  EXPECT_EQ(c.db.marriageField(1, kHusband), 0);
+  EXPECT_EQ(c.db.marriageField(1, kWife), 0);
+  EXPECT_EQ(c.db.field(1, kParentsMarriage), 1);
+  EXPECT_EQ(c.db.field(1, kFirstMarriage), 0);
+}
+
+TEST(ImportBuild, NotesInlineAndFromRecords) {
+  Converted c = convert(
+      "0 HEAD\n"
+      "0 @I1@ INDI\n1 NOTE First line con\n2 CONC tinued\n2 CONT\n2 CONT x\n"
+      "2 CONT mail: a@@b.org\n1 NOTE @N1@\n"
+      "0 @I2@ INDI\n1 NOTE\n2 CONT\n"
+      "0 @N1@ NOTE From the record\n1 CONT second\n1 CONT\n1 CONT  \n"
+      "0 TRLR\n");
+  ASSERT_EQ(c.refusal, "");
+  EXPECT_EQ(
+      c.db.notes(1),
+      "\n  First line continued\n    \n  x \n  mail: a@b.org\n  From the record\n  second\n  ");
+  EXPECT_EQ(c.db.field(2, 90), 0);  // only empty lines: no notes
+  EXPECT_EQ(c.counts.peopleWithNotes, 1u);
+  EXPECT_EQ(c.counts.noteRecords, 1u);
+}
+
+TEST(ImportBuild, MalformedLinesAreListedWithTheirNumbers) {
+  gedimport::GedcomFile file = gedimport::parseGedcom(
+      U"0 HEAD\n1 CHAR ASCII\nx NAME Bad\n\n0 @I1@ INDI\n1 BIRT\n3 DATE 1850\n1\n"
+      U"1 NA-ME Bad\n1 @X INDI\n   1 NAME Good /Name/\r\n2 GIVN Good\r1 SEX M\n");
+  ASSERT_EQ(file.malformed.size(), 5u);
+  EXPECT_EQ(file.malformed[0].lineNumber, 3);
+  EXPECT_EQ(file.malformed[1].lineNumber, 7);
+  EXPECT_EQ(file.malformed[2].lineNumber, 8);
+  EXPECT_EQ(file.malformed[3].lineNumber, 9);
+  EXPECT_EQ(file.malformed[4].lineNumber, 10);
+  ASSERT_EQ(file.records.size(), 2u);
+  const gedimport::GedcomNode& person = file.records[1];
+  ASSERT_EQ(person.children.size(), 3u);
+  EXPECT_EQ(person.children[1].value, U"Good /Name/");
+  EXPECT_EQ(person.children[1].children.at(0).tag, "GIVN");
+  EXPECT_EQ(person.children[2].lineNumber, 13);
+  EXPECT_EQ(gedimport::parseGedcom(U"1 NAME Orphan\n").malformed.size(), 1u);
+}
+
+TEST(ImportBuild, MoreThan65535IndividualsOrFamiliesAreRefused) {
+  std::string people = "0 HEAD\n";
+  for (int i = 0; i < 65535; ++i) people += "0 INDI\n";
+  EXPECT_EQ(convert(people).refusal, "");
+  EXPECT_EQ(convert(people + "0 INDI\n").refusal,
+            "the file holds 65536 individuals; a PAF database holds at most 65,535");
+  std::string families = "0 HEAD\n";
+  for (int i = 0; i < 65536; ++i) families += "0 FAM\n";
+  EXPECT_EQ(convert(families).refusal,
+            "the file holds 65536 families; a PAF database holds at most 65,535");
+}
+
+}  // namespace
