@@ -55,4 +55,60 @@ TEST(CascadeGenerated, LargeDatabaseRunsToTheEndWithEveryLinkResolved) {
   EXPECT_GT(report.links, pages);
 }
 
+// The continuation links on a page: the pages they name.
+std::set<std::string> continuationTargets(const ScratchDir& dir, const std::string& page) {
+  std::set<std::string> targets;
+  for (const auto& link : testsupport::linksOfPage(page, dir.read(page))) {
+    if (link.text.size() > 3 && link.text.substr(link.text.size() - 3) == " ->") {
+      targets.insert(link.target.substr(0, link.target.find('#')));
+    }
+  }
+  return targets;
+}
+
+TEST(CascadeGenerated, GenerationLimitStopsExactlyTheThirdLevelOfContinuations) {
+  testsupport::FamilyOptions options;
+  options.seed = 7;
+  testsupport::GeneratedFamilies families = testsupport::generateFamilies(options);
+  ScratchDir dir;
+  dir.copyExampleFrames();
+  ASSERT_TRUE(families.writer.write(dir.path()));
+  auto result =
+      testsupport::runPedchart(dir.path(), {"-r", std::to_string(families.youngest), "-m", "10"});
+  ASSERT_EQ(result.status, 0) << result.err;
+
+  // Chart 1 (generation 1) and the charts it links to (generation 5) queue their
+  // continuations; the charts of generation 9 link on to charts that are not made.
+  std::set<std::string> made = {"ped_001.html"};
+  std::set<std::string> secondLevel = continuationTargets(dir, "ped_001.html");
+  std::set<std::string> thirdLevel;
+  for (const std::string& page : secondLevel) {
+    ASSERT_TRUE(dir.exists(page)) << page;
+    made.insert(page);
+    for (const std::string& target : continuationTargets(dir, page)) thirdLevel.insert(target);
+  }
+  std::set<std::string> stopped;
+  for (const std::string& page : thirdLevel) {
+    ASSERT_TRUE(dir.exists(page)) << page;
+    made.insert(page);
+    for (const std::string& target : continuationTargets(dir, page)) stopped.insert(target);
+  }
+  ASSERT_FALSE(stopped.empty());
+  testsupport::LinkReport report = testsupport::checkLinks(dir.path());
+  std::set<std::string> unmade;
+  for (const auto& link : report.unmadeContinuations) {
+    EXPECT_TRUE(thirdLevel.count(link.page)) << link.page << " " << link.target;
+    unmade.insert(link.target.substr(0, link.target.find('#')));
+  }
+  EXPECT_EQ(unmade, stopped);
+  for (const std::string& name : dir.list()) {
+    if (std::regex_match(name, std::regex("ped_[0-9]{3,}\\.html"))) {
+      EXPECT_TRUE(made.count(name)) << name;
+    }
+  }
+  for (const auto& link : report.broken) {
+    if (link.target != "ped_ndx.html") ADD_FAILURE() << link.page << ": " << link.target;
+  }
+}
+
 }  // namespace
