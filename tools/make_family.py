@@ -459,6 +459,8 @@ def note_lines(level, tag, paragraphs, xref=None):
             if line.startswith("+"):
                 line = line[1:]
                 chunks = [line[j:j + 90] for j in range(0, len(line), 90)]
+                # a reader may drop blanks at either end of a CONC piece
+                assert all(c[0] != " " and c[-1] != " " for c in chunks), line
             for k, chunk in enumerate(chunks):
                 if first:
                     lines.append((level, tag, chunk))

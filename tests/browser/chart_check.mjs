@@ -75,8 +75,11 @@ function anchorPlacement(name) {
 }
 
 async function checkColumns(page, what) {
-  const rows = await page.evaluate(measureRows, CHART_ROWS);
-  if (!check(rows.length === CHART_ROWS, `${what}: the chart has ${CHART_ROWS} rows`, `${rows.length}`)) return rows;
+  const rows = await page.evaluate(measureRows, CHART_ROWS + 1);
+  const after = rows.pop()?.text ?? '';
+  const complete = rows.length === CHART_ROWS && after.startsWith('\f');
+  const detail = `${rows.length} rows, then ${JSON.stringify(after.slice(0, 20))}`;
+  if (!check(complete, `${what}: the chart has ${CHART_ROWS} rows and a form feed`, detail)) return rows;
   const family = await page.evaluate(() => getComputedStyle(document.querySelector('pre')).fontFamily);
   check(/monospace/.test(family), `${what}: the chart's font falls back to monospace`, family);
 
@@ -116,9 +119,13 @@ async function checkColumns(page, what) {
 async function checkLanding(page, href, what) {
   const [file, hash] = href.split('#');
   await page.waitForURL((url) => url.href.endsWith(`/${file}#${hash}`));
+  // The scroll to the anchor may follow the load event by a moment.
+  const atTop = (name) => Math.abs(document.getElementsByName(name)[0]?.getBoundingClientRect().top) <= 2;
+  await page.waitForFunction(atTop, hash, { timeout: 3000 }).catch(() => {});
   const placement = await page.evaluate(anchorPlacement, hash);
   if (!check(placement.count === 1, `${what}: ${file} has one anchor ${hash}`, `${placement.count}`)) return false;
-  const scrolledToIt = Math.abs(placement.top) <= 2 || (placement.scrollY >= placement.maxScroll - 1 && placement.top >= 0);
+  const atEnd = placement.scrollY >= placement.maxScroll - 1 && placement.top >= 0;
+  const scrolledToIt = Math.abs(placement.top) <= 2 || atEnd;
   return check(
     scrolledToIt && placement.top < placement.viewport,
     `${what}: the window shows the anchor at its top`,
@@ -146,7 +153,7 @@ async function checkContinuation(page) {
   const name = (await link.textContent()).replace(/ ->$/, '');
   const href = await clickAndLand(page, link, 'continuation link');
   if (!href) return;
-  check(/^ped_\d{3}\.html#p01n01$/.test(href), 'the continuation link names position 1 of a chart', href);
+  check(href === 'ped_002.html#p01n01', 'the first continuation link of chart 1 names position 1 of chart 2', href);
   const row = await nameRowBelow(page, 'p01n01');
   check(
     row.slice(2).trimEnd() === name.slice(0, 36),
@@ -173,7 +180,8 @@ async function checkReference(page) {
     const name = rows[linkRow - 3].text.slice(column - 6).trim();
     if (!(await clickAndLand(page, link, `reference link on ${chart}`))) return;
     const row = await nameRowBelow(page, `p01n${pad(position, 2)}`);
-    check(name.length > 0 && row.includes(name), 'the reference lands on the same person', `${JSON.stringify(row)} for ${JSON.stringify(name)}`);
+    const same = name.length > 0 && row.includes(name);
+    check(same, 'the reference lands on the same person', `${JSON.stringify(row)} for ${JSON.stringify(name)}`);
     return;
   }
   check(false, 'some chart of the run has a reference link');
@@ -215,12 +223,20 @@ async function checkFirstChart(page) {
   for (const shown of ['Quay <Old Dock>', 'Smith & Sons Farm']) {
     check(text.includes(shown), `chart 1 shows the place "${shown}" as written`);
   }
+  for (const shown of ['Page 1 of notes for chart no. 1', 'the parish books & the two', 'the kiln burned < 40']) {
+    check(text.includes(shown), `the notes of chart 1 show "${shown}"`);
+  }
   // The chart without its notes pages, as the README shows it.
   const ends = rows.flatMap((row) => row.boxes.map((b) => b.x + b.width));
   const lineHeight = rows[2].boxes[0].y - rows[1].boxes[0].y;
   await page.screenshot({
     path: screenshotPath,
-    clip: { x: 0, y: 0, width: Math.ceil(Math.max(...ends) + 24), height: Math.floor(rows[CHART_ROWS - 1].boxes[0].y + lineHeight + 2) },
+    clip: {
+      x: 0,
+      y: 0,
+      width: Math.ceil(Math.max(...ends) + 24),
+      height: Math.floor(rows[CHART_ROWS - 1].boxes[0].y + lineHeight + 2),
+    },
   });
   check(statSync(screenshotPath).size > 10000, `screenshot of chart 1 saved as ${screenshotPath}`);
 }
