@@ -37,14 +37,19 @@ TEST(CascadeGenerated, LargeDatabaseRunsToTheEndWithEveryLinkResolved) {
   EXPECT_EQ(result.err, "");
 
   int pages = 0;
+  int pagesWithReferences = 0;
   for (const std::string& name : dir.list()) {
     bool isChartPage = std::regex_match(name, std::regex("ped_[0-9]{3,}\\.html"));
     bool expected =
         isChartPage || name == "ped_ndx.html" || name == "index.$$$" || kInputs.count(name) != 0;
     EXPECT_TRUE(expected) << "left behind: " << name;
     pages += isChartPage ? 1 : 0;
+    if (isChartPage && dir.read(name).find("This person is the same person") != std::string::npos) {
+      ++pagesWithReferences;  // ancestors met again: pedigree collapse
+    }
   }
   EXPECT_GT(pages, 50);
+  EXPECT_GT(pagesWithReferences, pages / 2);
 
   testsupport::LinkReport report = testsupport::checkLinks(dir.path());
   for (const auto& link : report.broken) {
