@@ -1,22 +1,29 @@
-// Writing the conversion summary.
+// Writing the conversion summary: one labelled count a line.
 #include "import/import_summary.h"
 
 namespace gedimport {
+namespace {
+
+void printCount(std::FILE* out, const char* label, uint32_t count) {
+  std::fprintf(out, "  %-28s %u\n", label, count);
+}
+
+}  // namespace
 
 void printSummary(std::FILE* out, const std::string& input, const char* charset,
                   const std::string& folder, const ImportCounts& counts) {
   std::fprintf(out, "Converted %s (%s) into the PAF database in %s\n", input.c_str(), charset,
                folder.c_str());
-  std::fprintf(out, "  Individuals:             %u\n", counts.individuals);
-  std::fprintf(out, "  Families:                %u\n", counts.families);
-  std::fprintf(out, "  Notes:                   %u records for %u individuals\n",
-               counts.noteRecords, counts.peopleWithNotes);
-  std::fprintf(out, "  Name and place pieces:   %u\n", counts.pieces);
-  std::fprintf(out, "  Malformed lines skipped: %u\n", counts.malformedLines);
-  std::fprintf(out, "  Unreadable dates left out: %u\n", counts.unreadableDates);
-  std::fprintf(out, "  Dangling references skipped: %u\n", counts.danglingReferences);
-  std::fprintf(out, "  Pieces cut to 17 bytes:  %u\n", counts.cutPieces);
-  std::fprintf(out, "  Characters replaced by '?': %u\n", counts.replacedCharacters);
+  printCount(out, "Individuals:", counts.individuals);
+  printCount(out, "Families:", counts.families);
+  printCount(out, "Individuals with notes:", counts.peopleWithNotes);
+  printCount(out, "Note records:", counts.noteRecords);
+  printCount(out, "Name and place pieces:", counts.pieces);
+  printCount(out, "Malformed lines skipped:", counts.malformedLines);
+  printCount(out, "Dangling references skipped:", counts.danglingReferences);
+  printCount(out, "Unreadable dates left out:", counts.unreadableDates);
+  printCount(out, "Pieces cut to 17 bytes:", counts.cutPieces);
+  printCount(out, "Characters replaced by '?':", counts.replacedCharacters);
 }
 
 }  // namespace gedimport

@@ -1,0 +1,170 @@
+// ged2paf as a program: the summary, the database it leaves (and nothing else), the
+// refusals (an existing database without -f, an unreadable file, too many
+// individuals, a failed write), malformed lines reported by number, and notes read
+// back through pedchart's notes pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import_database_view.h"
+#include "support/e2e.h"
+
+#ifdef GED2PAF_BIN
+
+namespace {
+
+using testsupport::RunResult;
+using testsupport::ScratchDir;
+
+const std::vector<std::string> kDatabaseFiles = {"indiv2.dat", "marr2.dat", "namadd2.dat",
+                                                 "name2.dat", "notes2.dat"};
+
+RunResult runGed2paf(const ScratchDir& dir, const std::vector<std::string>& args,
+                     long fileSizeLimit = -1) {
+  testsupport::RunSpec spec;
+  spec.program = GED2PAF_BIN;
+  spec.args = args;
+  spec.workDir = dir.path();
+  spec.fileSizeLimit = fileSizeLimit;
+  return testsupport::runProgram(spec);
+}
+
+const char* const kFamily =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1900\n2 PLAC Caf\xC3\xA9, "
+    "\xC3\x9Eorsh\xC3\xB6"
+    "fn\n1 NOTE First line con\n2 CONC tinued\n2 CONT\n2 CONT "
+    "Second paragraph: caf\xC3\xA9\n2 CONT x\n1 FAMC @F1@\n"
+    "0 @I2@ INDI\n1 NAME Bob /Lee/\n1 NOTE @N1@\n1 FAMS @F1@\n"
+    "0 @I3@ INDI\n1 NAME Cat /Ray/\n1 FAMS @F1@\n"
+    "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n1 CHIL @I9@\n"
+    "0 @N1@ NOTE Father's note\n1 CONT on two lines\n"
+    "0 TRLR\n";
+
+TEST(ImportProgram, ConvertsAndSummarises) {
+  ScratchDir dir;
+  dir.write("family.ged", kFamily);
+  RunResult run = runGed2paf(dir, {"family.ged", "db"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "Converted family.ged (UTF-8) into the PAF database in db\n"
+            "  Individuals:                 3\n"
+            "  Families:                    1\n"
+            "  Individuals with notes:      2\n"
+            "  Note records:                2\n"
+            "  Name and place pieces:       7\n"
+            "  Malformed lines skipped:     0\n"
+            "  Dangling references skipped: 1\n"
+            "  Unreadable dates left out:   0\n"
+            "  Pieces cut to 17 bytes:      0\n"
+            "  Characters replaced by '?':  1\n");
+  // The five files under their own names, no temporary left.
+  for (const std::string& name : kDatabaseFiles) EXPECT_TRUE(dir.exists("db/" + name)) << name;
+  importtest::DatabaseView db = importtest::readDatabase(dir.file("db"));
+  EXPECT_EQ(db.birthPlace(1),
+            "Caf\x82|?orsh\x94"
+            "fn||");
+}
+
+TEST(ImportProgram, KeepsAnExistingDatabaseUnlessForced) {
+  ScratchDir dir;
+  dir.write("family.ged", kFamily);
+  dir.write("notes2.dat", "precious");
+  RunResult refused = runGed2paf(dir, {"family.ged"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "ged2paf: . already holds a PAF database (notes2.dat); give -f to overwrite it\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"family.ged", "notes2.dat"}));
+  EXPECT_EQ(dir.read("notes2.dat"), "precious");
+
+  RunResult forced = runGed2paf(dir, {"-f", "family.ged"});
+  EXPECT_EQ(forced.status, 0);
+  EXPECT_EQ(forced.err, "");
+  EXPECT_NE(dir.read("notes2.dat"), "precious");
+  EXPECT_EQ(dir.list().size(), 6u);
+}
+
+TEST(ImportProgram, RefusesWhatItCannotDo) {
+  ScratchDir dir;
+  RunResult usage = runGed2paf(dir, {});
+  EXPECT_EQ(usage.status, 1);
+  EXPECT_EQ(usage.err, "usage: ged2paf [-f] INPUT.ged [FOLDER]\n");
+  EXPECT_EQ(runGed2paf(dir, {"-x", "a.ged"}).status, 1);
+  EXPECT_EQ(runGed2paf(dir, {"a.ged", "b", "c"}).status, 1);
+
+  RunResult missing = runGed2paf(dir, {"missing.ged"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "ged2paf: cannot read missing.ged: No such file or directory\n");
+
+  std::string many = "0 HEAD\n";
+  for (int i = 0; i <= 65535; ++i) many += "0 INDI\n";
+  dir.write("many.ged", many);
+  RunResult tooMany = runGed2paf(dir, {"many.ged"});
+  EXPECT_EQ(tooMany.status, 1);
+  EXPECT_EQ(tooMany.err,
+            "ged2paf: many.ged is refused: the file holds 65536 individuals; a PAF database "
+            "holds at most 65,535; nothing was written\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"many.ged"}));
+}
+
+TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {
+  ScratchDir dir;
+  std::string gedcom = "0 HEAD\n";
+  for (int i = 0; i < 200; ++i) gedcom += "0 INDI\n1 NAME P" + std::to_string(i) + " /Q/\n";
+  dir.write("big.ged", gedcom);
+  RunResult run = runGed2paf(dir, {"big.ged", "db"}, 4096);  // indiv2.dat needs 18,492 bytes
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "ged2paf: cannot write the database into db\n");
+  EXPECT_TRUE(testsupport::fileExists(dir.file("db")));
+  for (const std::string& name : kDatabaseFiles) {
+    EXPECT_FALSE(dir.exists("db/" + name)) << name;
+    EXPECT_FALSE(dir.exists("db/" + name + ".ged2paf-tmp")) << name;
+  }
+}
+
+TEST(ImportProgram, ReportsMalformedLinesByNumber) {
+  ScratchDir dir;
+  dir.write("bad.ged",
+            "0 HEAD\n1 CHAR ASCII\nNAME without level\n0 @I1@ INDI\n1 NAME Ann /Lee/\n"
+            "3 DATE 1850\n1 SE*X F\n0 TRLR\n");
+  RunResult run = runGed2paf(dir, {"bad.ged"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "ged2paf: bad.ged line 3: no level number; line skipped\n"
+            "ged2paf: bad.ged line 6: level jumps too deep; line skipped\n"
+            "ged2paf: bad.ged line 7: bad character in the tag; line skipped\n");
+  EXPECT_NE(run.out.find("  Malformed lines skipped:     3\n"), std::string::npos);
+  EXPECT_NE(run.out.find("  Individuals:                 1\n"), std::string::npos);
+}
+
+TEST(ImportProgram, NotesPrintThroughPedchart) {
+  ScratchDir dir;
+  dir.write("family.ged", kFamily);
+  ASSERT_EQ(runGed2paf(dir, {"family.ged"}).status, 0);
+  dir.writeSimpleFrames();
+  RunResult chart = testsupport::runPedchart(dir.path(), {"-n", "1", "-r", "1"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  std::string page = dir.read("ped_001.html");
+  const std::string annNotes =
+      "\nAnn Lee [1]\n"
+      "  First line continued\n"
+      " \n"
+      "  Second paragraph: caf\xC3\xA9\n"
+      "  x\n";
+  EXPECT_NE(page.find(annNotes), std::string::npos) << page;
+  EXPECT_NE(page.find("\nBob Lee [2]\n  Father's note\n  on two lines\n"), std::string::npos)
+      << page;
+}
+
+}  // namespace
+
+#else
+TEST(ImportProgram, NeedsTheProgram) {
+  GTEST_SKIP() << "ged2paf is not built";
+}
+#endif
