@@ -1,0 +1,101 @@
+// The typical run end to end over a generated database: every chart page, the index
+// page in name order with each line once and every link resolved, the console, exit
+// status 0, and nothing left behind: no work file, run file or private directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chart/index_page.h"
+#include "driver/options.h"
+#include "support/e2e.h"
+#include "support/family_generator.h"
+#include "support/link_check.h"
+
+namespace {
+
+using testsupport::ScratchDir;
+
+const std::set<std::string> kInputs = {"name2.dat",    "indiv2.dat",  "marr2.dat",
+                                       "notes2.dat",   "namadd2.dat", "ped_hdr.txt",
+                                       "ped_tail.txt", "ndx_hdr.txt", "ndx_tail.txt"};
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST(TypicalRun, EndsWithTheIndexPageAndLeavesOnlyPages) {
+  testsupport::FamilyOptions options;
+  options.seed = 6105;
+  options.people = 3000;
+  testsupport::GeneratedFamilies families = testsupport::generateFamilies(options);
+  ASSERT_NE(families.youngest, 0);
+
+  ScratchDir dir;
+  dir.copyExampleFrames();
+  ASSERT_TRUE(families.writer.write(dir.path()));
+  std::filesystem::create_directory(dir.file("tmp"));
+  testsupport::RunSpec spec;
+  spec.program = PEDCHART_BIN;
+  spec.argv0 = "pedchart";
+  spec.args = {"-r", std::to_string(families.youngest), "-n", "1"};
+  spec.workDir = dir.path();
+  spec.unsetEnv = {"TMP", "tmp", "TEMP", "temp"};
+  spec.setEnv = {{"TEMP", dir.file("tmp")}};
+  testsupport::RunResult result = testsupport::runProgram(spec);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::string sorting = "\nSorting index file\n";
+  ASSERT_GE(result.out.size(), sorting.size());
+  EXPECT_EQ(result.out.substr(result.out.size() - sorting.size()), sorting);
+
+  int pages = 0;
+  for (const std::string& name : dir.list()) {
+    bool isChartPage = std::regex_match(name, std::regex("ped_[0-9]{3,}\\.html"));
+    bool expected = isChartPage || name == "ped_ndx.html" || name == "tmp" || kInputs.count(name);
+    EXPECT_TRUE(expected) << "left behind: " << name;
+    pages += isChartPage ? 1 : 0;
+  }
+  EXPECT_GT(pages, 20);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("tmp")));
+
+  std::string header = dir.read("ndx_hdr.txt");
+  std::string tail = dir.read("ndx_tail.txt");
+  std::string page = dir.read("ped_ndx.html");
+  ASSERT_GT(page.size(), header.size() + tail.size());
+  EXPECT_EQ(page.substr(0, header.size()), header);
+  EXPECT_EQ(page.substr(page.size() - tail.size()), tail);
+  std::vector<std::string> lines =
+      linesOf(page.substr(header.size(), page.size() - header.size() - tail.size()));
+  EXPECT_GT(lines.size(), static_cast<size_t>(pages));
+  driver::resetOptions();
+  std::set<std::string> charts;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(lines[i], link, std::regex("^<A HREF = \"(ped_[0-9]+\\.html)#")))
+        << lines[i];
+    charts.insert(link[1]);
+    if (i == 0) continue;
+    const char* previous = lines[i - 1].c_str();
+    const char* current = lines[i].c_str();
+    EXPECT_LE(chart::compareIndexLines(&previous, &current), 0) << lines[i];
+    EXPECT_NE(lines[i - 1], lines[i]);
+  }
+  EXPECT_EQ(charts.size(), static_cast<size_t>(pages));  // everyone drawn has his line
+
+  testsupport::LinkReport report = testsupport::checkLinks(dir.path());
+  for (const auto& broken : report.broken) {
+    ADD_FAILURE() << broken.page << ": " << broken.target << " (" << broken.text << ")";
+  }
+  EXPECT_TRUE(report.unmadeContinuations.empty());
+}
+
+}  // namespace
