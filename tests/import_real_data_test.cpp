@@ -1,0 +1,104 @@
+// The four real GEDCOM files converted by ged2paf and compared, field by field, with
+// the databases an independent converter made from them: names, places and
+// marriages byte for byte, individuals in every field but the number of the first
+// note record (the two pack note lines into records differently), and the notes as
+// the notes pages print them. Then the full cascade with notes runs on each
+// converted database and every link of the pages is checked.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "import_database_view.h"
+#include "support/e2e.h"
+#include "support/link_check.h"
+
+#ifdef GED2PAF_BIN
+
+namespace {
+
+using testsupport::ScratchDir;
+
+struct RealFile {
+  const char* name;
+  const char* subject;      // a well-connected RIN for the cascade
+  const char* summaryLine;  // one line the summary must hold
+};
+
+const RealFile kRealFiles[] = {
+    {"royal92", "115", "  Individuals:                 3010\n"},
+    {"pres2020", "2185", "  Individuals with notes:      141\n"},
+    {"Queen", "669", "  Unreadable dates left out:   434\n"},
+    {"imp_ANSEL_LF", "3", "  Individuals:                 35\n"},
+};
+
+std::string sharedData() {
+  return SHARED_DATA_DIR;
+}
+
+class ImportRealData : public testing::TestWithParam<RealFile> {};
+
+TEST_P(ImportRealData, MatchesTheIndependentConversion) {
+  const RealFile& real = GetParam();
+  const std::string input = sharedData() + "/gedcom/" + real.name + ".ged";
+  const std::string reference = sharedData() + "/paf/" + real.name;
+  if (!testsupport::fileExists(input) || !testsupport::fileExists(reference + "/indiv2.dat")) {
+    GTEST_SKIP() << "the real-data files are not here (" << sharedData() << ")";
+  }
+  ScratchDir dir;
+  testsupport::RunSpec spec;
+  spec.program = GED2PAF_BIN;
+  spec.args = {input, "db"};
+  spec.workDir = dir.path();
+  testsupport::RunResult run = testsupport::runProgram(spec);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find(real.summaryLine), std::string::npos) << run.out;
+
+  importtest::DatabaseView mine = importtest::readDatabase(dir.file("db"));
+  importtest::DatabaseView theirs = importtest::readDatabase(reference);
+  EXPECT_TRUE(mine.names == theirs.names) << "name2.dat differs";
+  EXPECT_TRUE(mine.marriages == theirs.marriages) << "marr2.dat differs";
+  EXPECT_TRUE(mine.nameAddresses == theirs.nameAddresses) << "namadd2.dat differs";
+  ASSERT_EQ(mine.individuals.size(), theirs.individuals.size());
+  EXPECT_EQ(mine.individuals.substr(0, 92), theirs.individuals.substr(0, 92));
+  int differing = 0;
+  for (size_t rin = 1; rin <= theirs.individualCount(); ++rin) {
+    auto r = static_cast<uint16_t>(rin);
+    std::string a = mine.individual(r), b = theirs.individual(r);
+    bool same = a.substr(0, 90) == b.substr(0, 90) &&
+                (mine.field(r, 90) == 0) == (theirs.field(r, 90) == 0) &&
+                mine.notes(r) == theirs.notes(r);
+    if (!same && ++differing <= 5) {
+      ADD_FAILURE() << "RIN " << rin << " differs: " << mine.name(r) << " / " << theirs.name(r)
+                    << "\nnotes:\n"
+                    << mine.notes(r) << "\n---\n"
+                    << theirs.notes(r);
+    }
+  }
+  EXPECT_EQ(differing, 0);
+
+  dir.copyExampleFrames();
+  for (const char* frame : {"ped_hdr.txt", "ped_tail.txt", "ndx_hdr.txt", "ndx_tail.txt"}) {
+    testsupport::writeFile(dir.file(std::string("db/") + frame), dir.read(frame));
+  }
+  testsupport::RunResult chart =
+      testsupport::runPedchart(dir.file("db"), {"-n", "1", "-r", real.subject});
+  EXPECT_EQ(chart.status, 0) << chart.err;
+  EXPECT_EQ(chart.err, "");
+  testsupport::LinkReport links = testsupport::checkLinks(dir.file("db"));
+  EXPECT_GT(links.pages, 1);
+  EXPECT_TRUE(links.broken.empty()) << links.broken.size() << " broken links, the first "
+                                    << links.broken[0].page << " -> " << links.broken[0].target;
+  EXPECT_TRUE(links.unmadeContinuations.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImportRealData, testing::ValuesIn(kRealFiles),
+                         [](const testing::TestParamInfo<RealFile>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+
+#endif
