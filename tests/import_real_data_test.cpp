@@ -26,6 +26,11 @@ struct RealFile {
   const char* summaryLine;  // one line the summary must hold
 };
 
+// Names the case in the test list.
+void PrintTo(const RealFile& real, std::ostream* out) {
+  *out << real.name;
+}
+
 const RealFile kRealFiles[] = {
     {"royal92", "115", "  Individuals:                 3010\n"},
     {"pres2020", "2185", "  Individuals with notes:      141\n"},
