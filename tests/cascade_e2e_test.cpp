@@ -196,14 +196,43 @@ TEST(Cascade, CousinsAncestorsAreDrawnTwiceAndReferencedLater) {
                                                    "ped_004.html"}));
   EXPECT_TRUE(unmadeTargets(dir).empty());
 
-  std::string first = dir.read("ped_001.html");
-  EXPECT_NE(first.find("______<A HREF = \"ped_002.html#p01n01\">G1 Cou -></A>\n"),
-            std::string::npos);
-  EXPECT_NE(first.find("______<A HREF = \"ped_003.html#p01n01\">H Cou -></A>\n"),
-            std::string::npos);
-  EXPECT_NE(first.find("______<A HREF = \"ped_004.html#p01n01\">G1 Cou -></A>\n"),
-            std::string::npos);
-  EXPECT_EQ(first.find("same person"), std::string::npos);
+  // Chart 1: G1 and G2 in full at positions 8, 9 and again at 12, 13; G1 links to a
+  // continuation from both places.
+  EXPECT_EQ(dir.read("ped_001.html"),
+            framedPage(chartRows({
+                {1, "              ______<A HREF = \"ped_002.html#p01n01\">G1 Cou -></A>"},
+                {9, "        ______A Cou"},
+                {17, "        |     |_____G2 Cou"},
+                {23, "  ______F Cou"},
+                {31, "  |     |     ______<A HREF = \"ped_003.html#p01n01\">H Cou -></A>"},
+                {39, "  |     |_____Aw Cou"},
+                {45, "  |           |_____Hw Cou"},
+                {51, "  S Cou"},
+                {61, "  |           ______<A HREF = \"ped_004.html#p01n01\">G1 Cou -></A>"},
+                {69, "  |     ______B Cou"},
+                {77, "  |     |     |_____G2 Cou"},
+                {83, "  |_____M Cou"},
+                {97, "        |_____Bw Cou"},
+            })));
+  // One progress line for every person found, references included.
+  std::string progress;
+  auto found = [&](int chartNumber, int position, const char* name) {
+    char line[80];
+    std::snprintf(line, sizeof line, "Chart %3.3d Position %2.2d %32.32s\r", chartNumber, position,
+                  name);
+    progress += line;
+  };
+  const char* firstChart[] = {"S Cou",  "F Cou",  "M Cou", "A Cou",  "Aw Cou", "B Cou", "Bw Cou",
+                              "G1 Cou", "G2 Cou", "H Cou", "Hw Cou", "G1 Cou", "G2 Cou"};
+  for (int position = 1; position <= 13; ++position) found(1, position, firstChart[position - 1]);
+  const char* laterCharts[][3] = {
+      {"G1 Cou", "P1 Cou", "P2 Cou"}, {"H Cou", "G1 Cou", "Z Cou"}, {"G1 Cou", "P1 Cou", "P2 Cou"}};
+  for (int chartNumber = 2; chartNumber <= 4; ++chartNumber) {
+    for (int position = 1; position <= 3; ++position) {
+      found(chartNumber, position, laterCharts[chartNumber - 2][position - 1]);
+    }
+  }
+  EXPECT_NE(result.out.find("\n\n" + progress + "\n"), std::string::npos) << result.out;
 
   // Chart 3 (H): his father G1 was last placed at position 1 of chart 2, not at
   // position 12 of chart 1; nothing is drawn above the reference.
