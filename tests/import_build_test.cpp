@@ -169,6 +169,14 @@ TEST(ImportBuild, MalformedLinesAreListedWithTheirNumbers) {
   EXPECT_EQ(gedimport::parseGedcom(U"1 NAME Orphan\n").malformed.size(), 1u);
 }
 
+TEST(ImportBuild, NamesNeedingTheLastPieceNumberAreRefused) {
+  std::string people = "0 HEAD\n";
+  for (int i = 0; i < 65534; ++i) people += "0 INDI\n1 NAME N" + std::to_string(i) + "\n";
+  EXPECT_EQ(convert(people).refusal, "");
+  EXPECT_EQ(convert(people + "0 INDI\n1 NAME Last\n").refusal,
+            "the names and places need more than 65,534 name pieces");
+}
+
 TEST(ImportBuild, MoreThan65535IndividualsOrFamiliesAreRefused) {
   std::string people = "0 HEAD\n";
   for (int i = 0; i < 65535; ++i) people += "0 INDI\n";

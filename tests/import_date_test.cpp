@@ -48,6 +48,7 @@ TEST(ImportDate, ReadableForms) {
       {"@#DGREGORIAN@ 1 JAN 1900", 1900, 1, 1, kPlain, 0},
       {"@#DJULIAN@ 1700", 1700, 0, 0, kPlain, 0},
       {"4095", 4095, 0, 0, kPlain, 0},
+      {"INT 4 JUL 1776 (Independence Day)", 1776, 7, 4, kPlain, 0},
   };
   for (const DateCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -89,6 +90,7 @@ TEST(ImportDate, UnreadableTextsGiveNoDate) {
                            "@#DFRENCH R@ 11",
                            "ABT",
                            "AFT BEF 1850",
+                           "INT (no date)",
                            "18 Oct 1101 Tarsus",
                            "1750/5x"}) {
     SCOPED_TRACE(text);

@@ -125,6 +125,8 @@ std::optional<paf::PafDate> readGedcomDate(std::string_view text) {
     if (first == "BET" && dateWords.size() + 1 >= words.size()) return std::nullopt;
   } else if (first == "TO") {
     dateWords.assign(words.begin() + 1, words.end());
+  } else if (first == "INT") {  // an interpreted date: the date, then its phrase
+    for (size_t i = 1; i < words.size() && words[i][0] != '('; ++i) dateWords.push_back(words[i]);
   } else {
     dateWords = words;
   }
