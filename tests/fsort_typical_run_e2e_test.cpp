@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "chart/index_page.h"
-#include "driver/options.h"
 #include "support/e2e.h"
 #include "support/family_generator.h"
 #include "support/link_check.h"
@@ -32,30 +30,45 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-TEST(TypicalRun, EndsWithTheIndexPageAndLeavesOnlyPages) {
+// The part of an index line that orders it: 100 characters from the name on, with
+// A to Z as lower case.
+std::string nameKey(const std::string& line) {
+  std::string key = line.substr(line.find("\">") + 2, 100);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+// Runs pedchart over a generated database with the arguments and checks the whole
+// result; the number of chart pages made.
+int checkRun(const std::vector<std::string>& extraArgs) {
   testsupport::FamilyOptions options;
   options.seed = 6105;
   options.people = 3000;
   testsupport::GeneratedFamilies families = testsupport::generateFamilies(options);
-  ASSERT_NE(families.youngest, 0);
+  EXPECT_NE(families.youngest, 0);
 
   ScratchDir dir;
   dir.copyExampleFrames();
-  ASSERT_TRUE(families.writer.write(dir.path()));
+  EXPECT_TRUE(families.writer.write(dir.path()));
   std::filesystem::create_directory(dir.file("tmp"));
   testsupport::RunSpec spec;
   spec.program = PEDCHART_BIN;
   spec.argv0 = "pedchart";
   spec.args = {"-r", std::to_string(families.youngest), "-n", "1"};
+  spec.args.insert(spec.args.end(), extraArgs.begin(), extraArgs.end());
   spec.workDir = dir.path();
   spec.unsetEnv = {"TMP", "tmp", "TEMP", "temp"};
   spec.setEnv = {{"TEMP", dir.file("tmp")}};
   testsupport::RunResult result = testsupport::runProgram(spec);
-  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   const std::string sorting = "\nSorting index file\n";
-  ASSERT_GE(result.out.size(), sorting.size());
-  EXPECT_EQ(result.out.substr(result.out.size() - sorting.size()), sorting);
+  EXPECT_GE(result.out.size(), sorting.size());
+  if (result.out.size() >= sorting.size()) {
+    EXPECT_EQ(result.out.substr(result.out.size() - sorting.size()), sorting);
+  }
 
   int pages = 0;
   for (const std::string& name : dir.list()) {
@@ -64,38 +77,46 @@ TEST(TypicalRun, EndsWithTheIndexPageAndLeavesOnlyPages) {
     EXPECT_TRUE(expected) << "left behind: " << name;
     pages += isChartPage ? 1 : 0;
   }
-  EXPECT_GT(pages, 20);
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("tmp")));
 
   std::string header = dir.read("ndx_hdr.txt");
   std::string tail = dir.read("ndx_tail.txt");
   std::string page = dir.read("ped_ndx.html");
-  ASSERT_GT(page.size(), header.size() + tail.size());
+  EXPECT_GT(page.size(), header.size() + tail.size());
+  if (page.size() <= header.size() + tail.size()) return pages;
   EXPECT_EQ(page.substr(0, header.size()), header);
   EXPECT_EQ(page.substr(page.size() - tail.size()), tail);
   std::vector<std::string> lines =
       linesOf(page.substr(header.size(), page.size() - header.size() - tail.size()));
   EXPECT_GT(lines.size(), static_cast<size_t>(pages));
-  driver::resetOptions();
   std::set<std::string> charts;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::smatch link;
-    ASSERT_TRUE(std::regex_search(lines[i], link, std::regex("^<A HREF = \"(ped_[0-9]+\\.html)#")))
+    EXPECT_TRUE(std::regex_search(lines[i], link, std::regex("^<A HREF = \"(ped_[0-9]+\\.html)#")))
         << lines[i];
     charts.insert(link[1]);
     if (i == 0) continue;
-    const char* previous = lines[i - 1].c_str();
-    const char* current = lines[i].c_str();
-    EXPECT_LE(chart::compareIndexLines(&previous, &current), 0) << lines[i];
+    EXPECT_LE(nameKey(lines[i - 1]), nameKey(lines[i])) << lines[i];
     EXPECT_NE(lines[i - 1], lines[i]);
   }
-  EXPECT_EQ(charts.size(), static_cast<size_t>(pages));  // everyone drawn has his line
+  EXPECT_EQ(charts.size(), static_cast<size_t>(pages));  // every chart has its lines
 
   testsupport::LinkReport report = testsupport::checkLinks(dir.path());
   for (const auto& broken : report.broken) {
     ADD_FAILURE() << broken.page << ": " << broken.target << " (" << broken.text << ")";
   }
   EXPECT_TRUE(report.unmadeContinuations.empty());
+  return pages;
+}
+
+TEST(TypicalRun, EndsWithTheIndexPageAndLeavesOnlyPages) {
+  EXPECT_GT(checkRun({}), 20);
+}
+
+// Chart numbers from 990 on: the index crosses from three- to four-digit numbers and
+// stays in name order.
+TEST(TypicalRun, IndexStaysInNameOrderPastChart999) {
+  EXPECT_GT(checkRun({"-S", "990", "-C", "991"}), 20);
 }
 
 }  // namespace
