@@ -105,6 +105,9 @@ TEST(Cascade, NumberingAndGenerationLimits) {
       {{"-S", "5", "-C", "20", "-m", "6"},
        {"ped_005.html", "ped_020.html"},
        {"ped_020.html>ped_021.html#p01n01"}},
+      {{"-S", "998", "-C", "999", "-m", "14"},
+       {"ped_998.html", "ped_999.html", "ped_1000.html", "ped_1001.html"},
+       {"ped_1001.html>ped_1002.html#p01n01"}},
   };
   paf::PafWriter w = fatherLine();
   for (const Case& c : cases) {

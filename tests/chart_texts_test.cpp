@@ -229,6 +229,28 @@ TEST(ChartTexts, ContinuationQueuedWithThePartnerAndTheNextNumber) {
   EXPECT_EQ(driver::runState.chartsMade, 1);
 }
 
+TEST(ChartTexts, LastGenerationReferenceGetsNoLinkAndNoContinuation) {
+  paf::PafWriter w = fatherLine(Person("Gus", "Line", 'M'));
+  ChartRun run(w);
+  workfiles::RinPlacement earlier;
+  earlier.chartNumber = 7;
+  earlier.positionIndex = 0;
+  earlier.placed = 1;
+  workfiles::writePlacement(earlier, 4);
+  driver::runState.currentChart = 9;
+  run.build(1);
+  EXPECT_EQ(run.row(1), "              ______Gus Line");
+  EXPECT_EQ(run.row(3), "              |      bp.  This person is the same person");
+  EXPECT_EQ(run.row(4),
+            "              |      m.   <A HREF = \"ped_007.html#p01n01\">as no. 1 on chart no. "
+            "7</A>");
+  workfiles::ContinuationEntry entry;
+  EXPECT_EQ(workfiles::readContinuation(entry, 0), 0);
+  EXPECT_EQ(driver::runOptions.nextChart, 2);
+  EXPECT_EQ(run.indexLines().find("Line Gus"), std::string::npos);
+  EXPECT_EQ(run.placementFile().substr(16, 4), std::string("\x09\x00\x07\x01", 4));
+}
+
 TEST(ChartTexts, NotesWorkFileThatCannotBeCreatedEndsTheRun) {
   paf::PafWriter w = fatherLine(Person("Gus", "Line", 'M'));
   ChartRun run(w);
