@@ -42,7 +42,8 @@ namespace {
 
 constexpr const char* kFullLabels[] = {"b.", "bp.", "m.", "mp.", "d.", "dp."};
 constexpr const char* kMotherLabels[] = {"b.", "bp.", "d.", "dp."};
-constexpr size_t kIndexNameLength = 32;
+constexpr size_t kIndexNameLength = 32;     // the name field of an index line
+constexpr size_t kProgressNameLength = 32;  // the name on the console progress line
 
 // Position 1 and the fathers show a marriage; the mothers do not.
 bool hasMarriageLines(int position) {
@@ -155,7 +156,7 @@ std::string withRinSuffix(std::string name, uint16_t rin) {
 }
 
 void printProgressLine(int16_t positionIndex, const std::string& name) {
-  std::string shown = platform::cp437ToUtf8(fitStored(name, kIndexNameLength, false));
+  std::string shown = platform::cp437ToUtf8(fitStored(name, kProgressNameLength, false));
   std::printf("Chart %3.3d Position %2.2d %s\r", driver::runState.currentChart, positionIndex + 1,
               shown.c_str());
 }
