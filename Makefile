@@ -7,7 +7,12 @@ BUILD := build-sanitize
 CMAKE_FLAGS += -DSANITIZE=ON
 endif
 
-.PHONY: all build test demo clean
+.PHONY: all build test demo clean fuzz
+
+# `make fuzz`: the libFuzzer targets built with clang in build-fuzz, each run for
+# FUZZ_SECONDS in parallel (see fuzz/README.md).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 120
 
 all: build
 
@@ -24,5 +29,11 @@ test: build
 demo: build
 	sh tools/demo.sh $(BUILD)
 
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEDCHART_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize $(FUZZ_BUILD)
