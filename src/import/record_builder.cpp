@@ -3,14 +3,10 @@
 #include "import/record_builder.h"
 
 #include <map>
-#include <set>
 #include <vector>
 
-#include "import/cp437_encoder.h"
-#include "import/gedcom_date.h"
-#include "import/gedcom_name.h"
-#include "import/gedcom_notes.h"
-#include "import/gedcom_place.h"
+#include "import/event_fields.h"
+#include "import/person_builder.h"
 
 namespace gedimport {
 namespace {
@@ -46,8 +42,9 @@ class RecordBuilder {
     counts_.families = writer_.marriageCount();
     counts_.noteRecords = writer_.noteCount();
     counts_.pieces = writer_.pieceCount();
-    counts_.cutPieces = static_cast<uint32_t>(cutTexts_.size());
-    counts_.replacedCharacters = encoder_.replacedCount();
+    counts_.unreadableDates = fields_.unreadableDates();
+    counts_.cutPieces = fields_.cutCount();
+    counts_.replacedCharacters = fields_.replacedCount();
     return "";
   }
 
@@ -101,61 +98,6 @@ class RecordBuilder {
     }
   }
 
-  std::string text(const GedcomNode* node) {
-    return node == nullptr ? std::string() : encoder_.encode(node->value);
-  }
-
-  // A piece as the database holds it: at most 17 bytes, no blank at either end;
-  // in names, single blanks between words.
-  std::string fitPiece(const std::string& text, bool singleBlanks = true) {
-    std::string piece;
-    for (char c : trimmedText(text)) {
-      if (c != ' ' || !singleBlanks || piece.back() != ' ') piece.push_back(c);
-    }
-    if (piece.size() > paf::kPieceTextLength) {
-      cutTexts_.insert(piece);
-      piece.resize(paf::kPieceTextLength);
-      while (!piece.empty() && piece.back() == ' ') piece.pop_back();
-    }
-    return piece;
-  }
-
-  // The first event of the tag that has a date or a place.
-  static const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
-    for (const GedcomNode& event : record.children) {
-      if (event.tag != tag) continue;
-      const GedcomNode* date = event.child("DATE");
-      const GedcomNode* place = event.child("PLAC");
-      if ((date != nullptr && !trimmed(date->value).empty()) ||
-          (place != nullptr && !trimmed(place->value).empty())) {
-        return &event;
-      }
-    }
-    return nullptr;
-  }
-
-  static const GedcomNode* eitherEvent(const GedcomNode& record, std::string_view tag,
-                                       std::string_view otherwise) {
-    const GedcomNode* event = firstEvent(record, tag);
-    return event != nullptr ? event : firstEvent(record, otherwise);
-  }
-
-  paf::PafDate eventDate(const GedcomNode* event) {
-    const GedcomNode* date = event == nullptr ? nullptr : event->child("DATE");
-    std::string value = trimmedText(text(date));
-    if (value.empty()) return {};
-    std::optional<paf::PafDate> packed = readGedcomDate(value);
-    if (!packed) ++counts_.unreadableDates;
-    return packed.value_or(paf::PafDate{});
-  }
-
-  std::array<std::string, 4> eventPlace(const GedcomNode* event) {
-    std::array<std::string, 4> pieces =
-        splitPlace(text(event == nullptr ? nullptr : event->child("PLAC")));
-    for (std::string& piece : pieces) piece = fitPiece(piece, false);
-    return pieces;
-  }
-
   char sexOf(const GedcomNode& record, uint16_t rin) const {
     if (const GedcomNode* line = record.child("SEX")) {
       std::u32string_view value = trimmed(line->value);
@@ -166,42 +108,11 @@ class RecordBuilder {
   }
 
   std::string addPerson(const GedcomNode& record, uint16_t rin) {
-    paf::PersonData person;
-    const GedcomNode* name = record.child("NAME");
-    NameParts parts = splitName(text(name), text(name ? name->child("NSFX") : nullptr),
-                                text(record.child("TITL")));
-    for (int i = 0; i < 3; ++i) person.given[i] = fitPiece(parts.given[i]);
-    person.surname = fitPiece(parts.surname);
-    person.title = fitPiece(parts.title);
-    person.sex = sexOf(record, rin);
-    const GedcomNode* birth = eitherEvent(record, "BIRT", "CHR");
-    person.birthDate = eventDate(birth);
-    person.birthPlace = eventPlace(birth);
-    const GedcomNode* death = eitherEvent(record, "DEAT", "BURI");
-    person.deathDate = eventDate(death);
-    person.deathPlace = eventPlace(death);
-    writer_.addPerson(person);
-    return addNotes(record, rin);
-  }
-
-  std::string addNotes(const GedcomNode& record, uint16_t rin) {
-    std::vector<std::u32string> lines;
-    for (const GedcomNode& note : record.children) {
-      if (note.tag != "NOTE") continue;
-      if (!isPointer(note.value)) {
-        appendNoteLines(note, lines);
-      } else if (auto found = noteRecords_.find(std::u32string(trimmed(note.value)));
-                 found != noteRecords_.end()) {
-        appendNoteLines(*found->second, lines);
-      } else {
-        ++counts_.danglingReferences;
-      }
-    }
-    while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back();
+    writer_.addPerson(personOf(record, sexOf(record, rin), fields_));
+    std::vector<std::string> lines =
+        personNotes(record, noteRecords_, fields_, counts_.danglingReferences);
     if (lines.empty()) return "";
-    std::vector<std::string> encoded;
-    for (const std::u32string& line : lines) encoded.push_back(encoder_.encode(line));
-    writer_.setNotes(rin, encoded);
+    writer_.setNotes(rin, lines);
     if (writer_.individual(rin).firstNote == 0) {
       return "the notes need more than 65,535 note records";
     }
@@ -211,7 +122,8 @@ class RecordBuilder {
 
   void addMarriage(const GedcomNode& family, const FamilyLinks& links) {
     const GedcomNode* marriage = firstEvent(family, "MARR");
-    writer_.addMarriage(links.husband, links.wife, eventDate(marriage), eventPlace(marriage));
+    writer_.addMarriage(links.husband, links.wife, fields_.eventDate(marriage),
+                        fields_.eventPlace(marriage));
   }
 
   // Each spouse's marriages: his FAMS in their order, then the other families that
@@ -274,15 +186,14 @@ class RecordBuilder {
 
   paf::PafWriter& writer_;
   ImportCounts& counts_;
-  Cp437Encoder encoder_;
+  FieldReader fields_;
   std::vector<const GedcomNode*> people_;
   std::vector<const GedcomNode*> families_;
   std::map<std::u32string, size_t> rins_;
   std::map<std::u32string, size_t> familyNumbers_;
-  std::map<std::u32string, const GedcomNode*> noteRecords_;
+  NoteRecords noteRecords_;
   std::vector<FamilyLinks> links_;
   std::vector<char> impliedSex_;  // index RIN
-  std::set<std::string> cutTexts_;
 };
 
 }  // namespace

@@ -1,0 +1,58 @@
+// Reading the fields of events and names into database texts.
+#include "import/event_fields.h"
+
+#include <optional>
+
+#include "import/gedcom_date.h"
+#include "import/gedcom_name.h"
+#include "import/gedcom_place.h"
+
+namespace gedimport {
+
+const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
+  for (const GedcomNode& event : record.children) {
+    if (event.tag != tag) continue;
+    const GedcomNode* date = event.child("DATE");
+    const GedcomNode* place = event.child("PLAC");
+    if ((date != nullptr && !trimmed(date->value).empty()) ||
+        (place != nullptr && !trimmed(place->value).empty())) {
+      return &event;
+    }
+  }
+  return nullptr;
+}
+
+std::string FieldReader::text(const GedcomNode* node) {
+  return node == nullptr ? std::string() : encode(node->value);
+}
+
+std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
+  std::string piece;
+  for (char c : trimmedText(text)) {
+    // The trimmed text begins with a non-blank, so a blank always follows something.
+    if (c != ' ' || !singleBlanks || piece.back() != ' ') piece.push_back(c);
+  }
+  if (piece.size() > paf::kPieceTextLength) {
+    cutTexts_.insert(piece);
+    piece.resize(paf::kPieceTextLength);
+    while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+  }
+  return piece;
+}
+
+paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
+  std::string value = trimmedText(text(event == nullptr ? nullptr : event->child("DATE")));
+  if (value.empty()) return {};
+  std::optional<paf::PafDate> packed = readGedcomDate(value);
+  if (!packed) ++unreadableDates_;
+  return packed.value_or(paf::PafDate{});
+}
+
+std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
+  std::array<std::string, 4> pieces =
+      splitPlace(text(event == nullptr ? nullptr : event->child("PLAC")));
+  for (std::string& piece : pieces) piece = fitPiece(piece, false);
+  return pieces;
+}
+
+}  // namespace gedimport

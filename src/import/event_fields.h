@@ -1,0 +1,46 @@
+// The texts of GEDCOM lines as the database holds them: code page 437 bytes (the
+// characters it lacks counted), name and place pieces fitted to 17 bytes (the cut
+// texts counted), and the date and place of an event (dates that do not read
+// counted and left out).
+//   FieldReader fields; fields.text(node); fields.eventDate(firstEvent(r, "BIRT"));
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "import/cp437_encoder.h"
+#include "import/gedcom_lines.h"
+#include "paf/paf_records.h"
+
+namespace gedimport {
+
+// The first event of the tag that has a date or a place, or nullptr.
+const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag);
+
+class FieldReader {
+ public:
+  std::string encode(std::u32string_view text) { return encoder_.encode(text); }
+  // The value in code page 437; empty for no node.
+  std::string text(const GedcomNode* node);
+  // A piece as the database holds it: at most 17 bytes and no blank at either end;
+  // with singleBlanks (names), one blank between words.
+  std::string fitPiece(const std::string& text, bool singleBlanks = true);
+  // The event's DATE packed, or no date.
+  paf::PafDate eventDate(const GedcomNode* event);
+  // The event's PLAC in four fitted pieces.
+  std::array<std::string, 4> eventPlace(const GedcomNode* event);
+
+  uint32_t replacedCount() const { return encoder_.replacedCount(); }
+  uint32_t cutCount() const { return static_cast<uint32_t>(cutTexts_.size()); }
+  uint32_t unreadableDates() const { return unreadableDates_; }
+
+ private:
+  Cp437Encoder encoder_;
+  std::set<std::string> cutTexts_;
+  uint32_t unreadableDates_ = 0;
+};
+
+}  // namespace gedimport

@@ -1,0 +1,56 @@
+// Building an individual's fields and notes from his INDI record.
+#include "import/person_builder.h"
+
+#include "import/gedcom_name.h"
+#include "import/gedcom_notes.h"
+
+namespace gedimport {
+namespace {
+
+const GedcomNode* eitherEvent(const GedcomNode& record, std::string_view tag,
+                              std::string_view otherwise) {
+  const GedcomNode* event = firstEvent(record, tag);
+  return event != nullptr ? event : firstEvent(record, otherwise);
+}
+
+}  // namespace
+
+paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields) {
+  paf::PersonData person;
+  const GedcomNode* name = record.child("NAME");
+  NameParts parts = splitName(fields.text(name), fields.text(name ? name->child("NSFX") : nullptr),
+                              fields.text(record.child("TITL")));
+  for (int i = 0; i < 3; ++i) person.given[i] = fields.fitPiece(parts.given[i]);
+  person.surname = fields.fitPiece(parts.surname);
+  person.title = fields.fitPiece(parts.title);
+  person.sex = sex;
+  const GedcomNode* birth = eitherEvent(record, "BIRT", "CHR");
+  person.birthDate = fields.eventDate(birth);
+  person.birthPlace = fields.eventPlace(birth);
+  const GedcomNode* death = eitherEvent(record, "DEAT", "BURI");
+  person.deathDate = fields.eventDate(death);
+  person.deathPlace = fields.eventPlace(death);
+  return person;
+}
+
+std::vector<std::string> personNotes(const GedcomNode& record, const NoteRecords& noteRecords,
+                                     FieldReader& fields, uint32_t& dangling) {
+  std::vector<std::u32string> lines;
+  for (const GedcomNode& note : record.children) {
+    if (note.tag != "NOTE") continue;
+    if (!isPointer(note.value)) {
+      appendNoteLines(note, lines);
+    } else if (auto found = noteRecords.find(std::u32string(trimmed(note.value)));
+               found != noteRecords.end()) {
+      appendNoteLines(*found->second, lines);
+    } else {
+      ++dangling;
+    }
+  }
+  while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back();
+  std::vector<std::string> encoded;
+  for (const std::u32string& line : lines) encoded.push_back(fields.encode(line));
+  return encoded;
+}
+
+}  // namespace gedimport
