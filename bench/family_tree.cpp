@@ -35,6 +35,7 @@ class TreeBuilder {
     return static_cast<int>(tree_.people.size()) - 1;
   }
   int remaining() const { return size_ - static_cast<int>(tree_.people.size()); }
+  // Nobody but the youngest is born in his year or later.
   int lastAncestorBirth() const { return tree_.people[tree_.youngest].birthYear - 1; }
 
   // One generation up at a time: every ancestor whose parents are known gets a couple
@@ -119,8 +120,8 @@ class TreeBuilder {
         int generation = tree_.people[partner].generation;
         int offset = random_.chance(50) ? -random_.between(3, 12) : random_.between(4, 15);
         int year = ancestral.year + offset;
-        int other =
-            addPerson(side == 0 ? 'F' : 'M', generation, year - random_.between(19, 30), false);
+        int other = addPerson(side == 0 ? 'F' : 'M', generation,
+                              std::min(year - random_.between(19, 30), lastAncestorBirth()), false);
         TreeCouple second;
         second.husband = side == 0 ? partner : other;
         second.wife = side == 0 ? other : partner;
@@ -161,7 +162,9 @@ class TreeBuilder {
   void marryOutside(int person) {
     const TreePerson& p = tree_.people[person];
     char sex = p.sex == 'M' ? 'F' : 'M';
-    int spouse = addPerson(sex, p.generation, p.birthYear + random_.between(-6, 6), false);
+    int spouse =
+        addPerson(sex, p.generation,
+                  std::min(p.birthYear + random_.between(-6, 6), lastAncestorBirth()), false);
     TreeCouple couple;
     couple.husband = p.sex == 'M' ? person : spouse;
     couple.wife = p.sex == 'M' ? spouse : person;
