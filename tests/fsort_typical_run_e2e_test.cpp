@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -40,30 +41,43 @@ std::string nameKey(const std::string& line) {
   return key;
 }
 
-// Runs pedchart over a generated database with the arguments and checks the whole
-// result; the number of chart pages made.
-int checkRun(const std::vector<std::string>& extraArgs) {
-  testsupport::FamilyOptions options;
-  options.seed = 6105;
-  options.people = 3000;
-  testsupport::GeneratedFamilies families = testsupport::generateFamilies(options);
-  EXPECT_NE(families.youngest, 0);
+const testsupport::GeneratedFamilies& families() {
+  static const testsupport::GeneratedFamilies made = [] {
+    testsupport::FamilyOptions options;
+    options.seed = 6105;
+    options.people = 3000;
+    return testsupport::generateFamilies(options);
+  }();
+  return made;
+}
 
-  ScratchDir dir;
+// The typical run in dir with its temporary directory in dir/tmp (named by TEMP).
+testsupport::RunSpec typicalRun(const ScratchDir& dir, const std::vector<std::string>& extraArgs) {
   dir.copyExampleFrames();
-  EXPECT_TRUE(families.writer.write(dir.path()));
+  EXPECT_TRUE(families().writer.write(dir.path()));
   std::filesystem::create_directory(dir.file("tmp"));
   testsupport::RunSpec spec;
   spec.program = PEDCHART_BIN;
   spec.argv0 = "pedchart";
-  spec.args = {"-r", std::to_string(families.youngest), "-n", "1"};
+  spec.args = {"-r", std::to_string(families().youngest), "-n", "1"};
   spec.args.insert(spec.args.end(), extraArgs.begin(), extraArgs.end());
   spec.workDir = dir.path();
   spec.unsetEnv = {"TMP", "tmp", "TEMP", "temp"};
   spec.setEnv = {{"TEMP", dir.file("tmp")}};
+  return spec;
+}
+
+// Runs pedchart over the generated database with the arguments and checks the whole
+// result; the number of chart pages made.
+int checkRun(const std::vector<std::string>& extraArgs,
+             const std::map<std::string, std::string>& env = {},
+             const std::string& expectedErr = "") {
+  ScratchDir dir;
+  testsupport::RunSpec spec = typicalRun(dir, extraArgs);
+  for (const auto& [name, value] : env) spec.setEnv[name] = value;
   testsupport::RunResult result = testsupport::runProgram(spec);
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, expectedErr);
   const std::string sorting = "\nSorting index file\n";
   EXPECT_GE(result.out.size(), sorting.size());
   if (result.out.size() >= sorting.size()) {
@@ -117,6 +131,36 @@ TEST(TypicalRun, EndsWithTheIndexPageAndLeavesOnlyPages) {
 // stays in name order.
 TEST(TypicalRun, IndexStaysInNameOrderPastChart999) {
   EXPECT_GT(checkRun({"-S", "990", "-C", "991"}), 20);
+}
+
+// The warnings come whenever a sort starts; the run files then go into a private
+// folder of the current directory, which is gone at the end.
+TEST(TypicalRun, UnreachableTmpDirectoryWarnsAndLeavesNothingInTheCurrentOne) {
+  checkRun({}, {{"TMP", "/no/such/dir"}},
+           "Can't access tmp directory \"/no/such/dir\"\n"
+           "Tmp files normally go in /tmp\n"
+           "or as specified by TMP or TEMP environmental variables\n"
+           "Defaulting to current directory\n");
+}
+
+// The index page is the largest file of the run: a file-size limit just below its
+// size lets every page, work file and run file through and stops the index page.
+TEST(TypicalRun, FullDiskOnTheIndexPageEndsTheRunWithTheWriteMessage) {
+  ScratchDir full;
+  ASSERT_EQ(testsupport::runProgram(typicalRun(full, {})).status, 0);
+  long indexPageSize = static_cast<long>(full.read("ped_ndx.html").size());
+  for (const std::string& name : full.list()) {
+    if (name != "ped_ndx.html" && name != "tmp" && kInputs.count(name) == 0) {
+      ASSERT_LT(static_cast<long>(full.read(name).size()), indexPageSize - 4096) << name;
+    }
+  }
+
+  ScratchDir dir;
+  testsupport::RunSpec spec = typicalRun(dir, {});
+  spec.fileSizeLimit = indexPageSize - 1;
+  testsupport::RunResult result = testsupport::runProgram(spec);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err, "Unable to write output file ped_ndx.html. Aborting\n");
 }
 
 }  // namespace
