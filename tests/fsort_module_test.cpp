@@ -237,6 +237,16 @@ TEST_F(SortModule, ResultThatCannotBeWrittenEndsTheRun) {
   EXPECT_EQ(run.err, "Unable to write output file out.txt. Aborting\n");
 }
 
+TEST_F(SortModule, FailedDeletionIsReportedAndTheSortGoesOn) {
+  auto run = expectEndedRun([] { EXPECT_NE(fsort::removeTmpFile("S7.TMP"), 0); });
+  EXPECT_FALSE(run.ended);
+  EXPECT_EQ(run.err,
+            std::string("Unable to delete S7.TMP\nError = 2  ") + std::strerror(ENOENT) + "\n");
+  dir.write("S7.TMP", "");
+  EXPECT_EQ(fsort::removeTmpFile("S7.TMP"), 0);
+  EXPECT_FALSE(dir.exists("S7.TMP"));
+}
+
 TEST(HeapReport, WalksTheNearHeapBlocksInAddressOrder) {
   platform::resetHeaps();
   auto empty = expectEndedRun([] { fsort::heapDump("fsort", 973); });
