@@ -4,6 +4,7 @@
 // malformed lines and the record limits.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "import/charset.h"
@@ -167,6 +168,63 @@ TEST(ImportBuild, MalformedLinesAreListedWithTheirNumbers) {
   EXPECT_EQ(person.children[1].children.at(0).tag, "GIVN");
   EXPECT_EQ(person.children[2].lineNumber, 13);
   EXPECT_EQ(gedimport::parseGedcom(U"1 NAME Orphan\n").malformed.size(), 1u);
+}
+
+// Damaged copies of a small file (bytes changed, cut out, or lines of links put in)
+// convert without a crash, and every link they leave names a record that exists.
+TEST(ImportBuild, DamagedFilesConvertSafely) {
+  const std::string original =
+      "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ren\xE2"
+      "e /Lee/\n1 SEX M\n1 FAMS @F1@\n"
+      "1 BIRT\n2 DATE ABT 1750/51\n2 PLAC a, b, c, d, e\n1 NOTE x\n2 CONC y\n2 CONT z\n"
+      "0 @I2@ INDI\n1 NAME Ann /Lee/\n1 FAMC @F1@\n1 NOTE @N1@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I2@\n1 MARR\n2 DATE BET 1 MAY 1800 AND 1801\n"
+      "0 @N1@ NOTE n\n1 CONT m\n0 TRLR\n";
+  const std::string insertions[] = {"@",
+                                    "\n",
+                                    "\r",
+                                    "/",
+                                    ",",
+                                    "\xE8",
+                                    std::string(1, '\0'),
+                                    "\n1 FAMS @F1@",
+                                    "\n1 HUSB @I2@",
+                                    "\n2 CONC ",
+                                    "\n9 X",
+                                    "\n0 @F1@ FAM\n1 CHIL @I1@",
+                                    "\n1 WIFE @I1@"};
+  std::mt19937 random(20240601);
+  for (int round = 0; round < 300; ++round) {
+    std::string damaged = original;
+    for (int k = static_cast<int>(random() % 12); k >= 0 && !damaged.empty(); --k) {
+      size_t at = random() % damaged.size();
+      switch (random() % 3) {
+        case 0:
+          damaged[at] = static_cast<char>(random() % 256);
+          break;
+        case 1:
+          damaged.erase(at, random() % 20);
+          break;
+        default:
+          damaged.insert(at, insertions[random() % std::size(insertions)]);
+      }
+    }
+    SCOPED_TRACE(round);
+    Converted c = convert(damaged);
+    ASSERT_EQ(c.refusal, "");
+    const DatabaseView& db = c.db;
+    for (uint16_t rin = 1; rin <= db.individualCount(); ++rin) {
+      EXPECT_LE(db.field(rin, kFirstMarriage), db.marriageCount());
+      EXPECT_LE(db.field(rin, kParentsMarriage), db.marriageCount());
+      EXPECT_NE(db.sex(rin), 'D');
+    }
+    for (uint16_t n = 1; n <= db.marriageCount(); ++n) {
+      EXPECT_LE(db.marriageField(n, kHusband), db.individualCount());
+      EXPECT_LE(db.marriageField(n, kWife), db.individualCount());
+      EXPECT_LE(db.marriageField(n, kHusbandNext), db.marriageCount());
+      EXPECT_LE(db.marriageField(n, kWifeNext), db.marriageCount());
+    }
+  }
 }
 
 TEST(ImportBuild, NamesNeedingTheLastPieceNumberAreRefused) {
