@@ -211,7 +211,7 @@ TEST(ImportBuild, DamagedFilesConvertSafely) {
     }
     SCOPED_TRACE(round);
     Converted c = convert(damaged);
-    ASSERT_EQ(c.refusal, "");
+    ASSERT_EQ(c.refusal, "") << damaged;
     const DatabaseView& db = c.db;
     for (uint16_t rin = 1; rin <= db.individualCount(); ++rin) {
       EXPECT_LE(db.field(rin, kFirstMarriage), db.marriageCount());

@@ -118,6 +118,11 @@ TEST(ImportCharset, Utf16WithByteOrderMark) {
     EXPECT_EQ(decoded.name, "Zo\x89 /\x8Fs/");
     EXPECT_EQ(decoded.sex, "M");
   }
+  // Without the mark, the "0 " at the start tells UTF-16 and its byte order.
+  std::string unmarked = utf16(text, true).substr(2);
+  EXPECT_EQ(decode(unmarked).name, "Zo\x89 /\x8Fs/");
+  EXPECT_EQ(gedimport::detectCharset(utf16(text, false).substr(2)), Charset::kUtf16Be);
+  EXPECT_EQ(gedimport::detectCharset(std::string("\0 HEAD\n", 7)), Charset::kUtf8);
   // A character outside the basic plane comes as a surrogate pair and counts once.
   Decoded astral = decode(utf16(u"0 HEAD\n0 @I1@ INDI\n1 NAME a\U0001F600b\n1 SEX M\n", true));
   EXPECT_EQ(astral.name, "a?b");

@@ -100,6 +100,14 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "ged2paf: cannot read missing.ged: No such file or directory\n");
 
+  dir.write("empty.ged", "");
+  RunResult empty = runGed2paf(dir, {"empty.ged"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err,
+            "ged2paf: empty.ged is refused: the file holds no GEDCOM records; nothing was "
+            "written\n");
+  EXPECT_EQ(runGed2paf(dir, {"."}).err, "ged2paf: cannot read .: Is a directory\n");
+
   std::string many = "0 HEAD\n";
   for (int i = 0; i <= 65535; ++i) many += "0 INDI\n";
   dir.write("many.ged", many);
@@ -108,7 +116,7 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
   EXPECT_EQ(tooMany.err,
             "ged2paf: many.ged is refused: the file holds 65536 individuals; a PAF database "
             "holds at most 65,535; nothing was written\n");
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"many.ged"}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"empty.ged", "many.ged"}));
 }
 
 TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {

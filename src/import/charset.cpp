@@ -160,8 +160,12 @@ Charset detectCharset(std::string_view bytes) {
   if (startsWith(bytes, "\xEF\xBB\xBF")) return Charset::kUtf8;
   if (startsWith(bytes, "\xFF\xFE")) return Charset::kUtf16Le;
   if (startsWith(bytes, "\xFE\xFF")) return Charset::kUtf16Be;
-  if (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0) return Charset::kUtf16Le;
-  if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0) return Charset::kUtf16Be;
+  // Without a mark, UTF-16 shows in the "0 " that begins every GEDCOM file.
+  if (startsWith(bytes, std::string_view("0\0 \0", 4))) return Charset::kUtf16Le;
+  if (startsWith(bytes, std::string_view("\0"
+                                         "0\0 ",
+                                         4)))
+    return Charset::kUtf16Be;
   std::string declared = declaredCharset(bytes);
   if (declared == "ANSEL") return Charset::kAnsel;
   if (declared == "UTF-8" || declared == "UTF8" || declared == "UNICODE") return Charset::kUtf8;

@@ -1,7 +1,8 @@
 // The character sets a GEDCOM file comes in, and their decoding into Unicode.
-// A byte-order mark decides first (UTF-8, UTF-16 LE/BE); otherwise the header's CHAR
-// line (ANSEL, UTF-8, ASCII, ANSI/Windows-1252); a file without either is read as
-// UTF-8 when it is valid UTF-8, else as Windows-1252.
+// A byte-order mark decides first (UTF-8, UTF-16 LE/BE), then the "0 " of the
+// first line in UTF-16, then the header's CHAR line (ANSEL, UTF-8, ASCII,
+// ANSI/Windows-1252); a file without any is read as UTF-8 when it is valid UTF-8,
+// else as Windows-1252.
 //   Charset c = detectCharset(bytes); std::u32string text = decodeText(bytes, c);
 #pragma once
 

@@ -24,7 +24,8 @@ class RecordBuilder {
     indexRecords(file);
   }
 
-  std::string build() {
+  std::string build(const GedcomFile& file) {
+    if (file.records.empty()) return "the file holds no GEDCOM records";
     if (people_.size() > kMaxPafRecords) return refusal(people_.size(), "individuals");
     if (families_.size() > kMaxPafRecords) return refusal(families_.size(), "families");
     linkFamilies();
@@ -200,7 +201,7 @@ class RecordBuilder {
 
 std::string buildDatabase(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts) {
   counts.malformedLines = static_cast<uint32_t>(file.malformed.size());
-  return RecordBuilder(file, writer, counts).build();
+  return RecordBuilder(file, writer, counts).build(file);
 }
 
 }  // namespace gedimport

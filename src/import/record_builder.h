@@ -30,9 +30,9 @@ struct ImportCounts {
 // Most records of one kind a PAF database holds.
 constexpr uint32_t kMaxPafRecords = 65535;
 
-// Fills the writer. The result is empty, or the reason the file is refused (more
-// than 65,535 individuals, families, pieces or note records); then the writer holds
-// an unfinished database that must not be written.
+// Fills the writer. The result is empty, or the reason the file is refused (no
+// record at all, or more than 65,535 individuals, families, pieces or note
+// records); then the writer holds an unfinished database that must not be written.
 std::string buildDatabase(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts);
 
 }  // namespace gedimport
