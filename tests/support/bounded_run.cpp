@@ -1,0 +1,47 @@
+// Time-limited runs of pedchart with their pages and left-over files (see
+// bounded_run.h).
+#include "support/bounded_run.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+const char* const kPafFileNames[5] = {"name2.dat", "indiv2.dat", "marr2.dat", "notes2.dat",
+                                      "namadd2.dat"};
+
+namespace {
+
+bool endsWith(const std::string& name, const std::string& end) {
+  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+BoundedRun runBounded(const ScratchDir& dir, const std::vector<std::string>& args,
+                      const BoundedOptions& options) {
+  ScratchDir tmp;
+  RunSpec spec;
+  spec.program = "/usr/bin/timeout";
+  spec.args = {std::to_string(options.seconds), PEDCHART_BIN};
+  spec.args.insert(spec.args.end(), args.begin(), args.end());
+  spec.workDir = dir.path();
+  spec.setEnv = {{"TMP", tmp.path()}};
+  for (const auto& [name, value] : options.env) spec.setEnv[name] = value;
+  spec.unsetEnv = {"tmp", "TEMP", "temp"};
+  spec.fileSizeLimit = options.fileSizeLimit;
+
+  BoundedRun run;
+  run.result = runProgram(spec);
+  for (const std::string& name : dir.list()) {
+    if (endsWith(name, ".html") && fs::is_regular_file(dir.file(name))) {
+      run.pages[name] = dir.read(name);
+    }
+    if (endsWith(name, ".$$$") || endsWith(name, ".TMP")) run.leftOver.push_back(name);
+  }
+  for (const std::string& name : tmp.list()) run.leftOver.push_back("TMP/" + name);
+  return run;
+}
+
+}  // namespace testsupport
