@@ -7,6 +7,9 @@
 namespace gedimport {
 namespace {
 
+// The text that 65,535 note records hold, each line with its end.
+constexpr size_t kMostNoteText = 65535 * paf::kNoteTextLength;
+
 const GedcomNode* eitherEvent(const GedcomNode& record, std::string_view tag,
                               std::string_view otherwise) {
   const GedcomNode* event = firstEvent(record, tag);
@@ -33,11 +36,15 @@ paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields
   return person;
 }
 
-std::vector<std::string> personNotes(const GedcomNode& record, const NoteRecords& noteRecords,
-                                     FieldReader& fields, uint32_t& dangling) {
+std::optional<std::vector<std::string>> personNotes(const GedcomNode& record,
+                                                    const NoteRecords& noteRecords,
+                                                    FieldReader& fields, uint32_t& dangling) {
   std::vector<std::u32string> lines;
+  size_t characters = 0;  // a note record can be named many times: the text is counted
   for (const GedcomNode& note : record.children) {
+    if (characters > kMostNoteText) return std::nullopt;
     if (note.tag != "NOTE") continue;
+    size_t known = lines.size();
     if (!isPointer(note.value)) {
       appendNoteLines(note, lines);
     } else if (auto found = noteRecords.find(std::u32string(trimmed(note.value)));
@@ -46,7 +53,9 @@ std::vector<std::string> personNotes(const GedcomNode& record, const NoteRecords
     } else {
       ++dangling;
     }
+    for (size_t k = known; k < lines.size(); ++k) characters += lines[k].size() + 1;
   }
+  if (characters > kMostNoteText) return std::nullopt;
   while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back();
   std::vector<std::string> encoded;
   for (const std::u32string& line : lines) encoded.push_back(fields.encode(line));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ using NoteRecords = std::map<std::u32string, const GedcomNode*>;
 
 paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields);
 // A NOTE pointer that names no note record is skipped and counted in dangling.
-std::vector<std::string> personNotes(const GedcomNode& record, const NoteRecords& noteRecords,
-                                     FieldReader& fields, uint32_t& dangling);
+// No result when the notes hold more text than a database's note records can.
+std::optional<std::vector<std::string>> personNotes(const GedcomNode& record,
+                                                    const NoteRecords& noteRecords,
+                                                    FieldReader& fields, uint32_t& dangling);
 
 }  // namespace gedimport

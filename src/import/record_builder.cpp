@@ -3,6 +3,7 @@
 #include "import/record_builder.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "import/event_fields.h"
@@ -110,11 +111,11 @@ class RecordBuilder {
 
   std::string addPerson(const GedcomNode& record, uint16_t rin) {
     writer_.addPerson(personOf(record, sexOf(record, rin), fields_));
-    std::vector<std::string> lines =
+    std::optional<std::vector<std::string>> lines =
         personNotes(record, noteRecords_, fields_, counts_.danglingReferences);
-    if (lines.empty()) return "";
-    writer_.setNotes(rin, lines);
-    if (writer_.individual(rin).firstNote == 0) {
+    if (lines && lines->empty()) return "";
+    if (lines) writer_.setNotes(rin, *lines);
+    if (!lines || writer_.individual(rin).firstNote == 0) {
       return "the notes need more than 65,535 note records";
     }
     ++counts_.peopleWithNotes;
@@ -131,14 +132,15 @@ class RecordBuilder {
   // name him as husband or wife, in file order.
   void chainMarriages() {
     std::vector<std::vector<uint16_t>> chains(people_.size() + 1);
+    // A family has two spouses: one flag each says it is on his chain already.
+    std::vector<bool> chained(2 * links_.size());
     auto addTo = [&](uint16_t rin, uint16_t number) {
       const FamilyLinks& links = links_[number - 1];
       if (rin == 0 || (links.husband != rin && links.wife != rin)) return;
-      std::vector<uint16_t>& chain = chains[rin];
-      for (uint16_t known : chain) {
-        if (known == number) return;
-      }
-      chain.push_back(number);
+      size_t flag = 2 * (number - 1) + (links.husband == rin ? 0 : 1);
+      if (chained[flag]) return;
+      chained[flag] = true;
+      chains[rin].push_back(number);
     };
     for (size_t i = 0; i < people_.size(); ++i) {
       for (const GedcomNode& line : people_[i]->children) {
