@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "import_database_view.h"
+#include "paf/paf_writer.h"
 #include "support/e2e.h"
 
 #ifdef GED2PAF_BIN
@@ -62,12 +62,38 @@ TEST(ImportProgram, ConvertsAndSummarises) {
             "  Characters replaced by '?':  1\n");
   // The five files under their own names, no temporary left.
   for (const std::string& name : kDatabaseFiles) EXPECT_TRUE(dir.exists("db/" + name)) << name;
-  importtest::DatabaseView db = importtest::readDatabase(dir.file("db"));
-  EXPECT_EQ(db.birthPlace(1),
-            "Caf\x82|?orsh\x94"
-            "fn||");
-}
 
+  // The same database made through the writer directly, file for file.
+  paf::PafWriter expected;
+  paf::PersonData ann;
+  ann.given[0] = "Ann";
+  ann.surname = "Lee";
+  ann.sex = 'F';
+  ann.birthDate = paf::packDate(1900, 1, 1);
+  ann.birthPlace = {"Caf\x82",
+                    "?orsh\x94"
+                    "fn",
+                    "", ""};
+  expected.addPerson(ann);
+  expected.setNotes(1, {"First line continued", "", "Second paragraph: caf\x82", "x"});
+  paf::PersonData bob;
+  bob.given[0] = "Bob";
+  bob.surname = "Lee";
+  bob.sex = 'M';  // the husband of F1, who has no SEX
+  expected.addPerson(bob);
+  expected.setNotes(2, {"Father's note", "on two lines"});
+  paf::PersonData cat;
+  cat.given[0] = "Cat";
+  cat.surname = "Ray";
+  cat.sex = 'F';
+  expected.addPerson(cat);
+  expected.addChild(expected.addMarriage(2, 3), 1);
+  ScratchDir made;
+  ASSERT_TRUE(expected.write(made.path()));
+  for (const std::string& name : kDatabaseFiles) {
+    EXPECT_TRUE(dir.read("db/" + name) == made.read(name)) << name << " differs";
+  }
+}
 TEST(ImportProgram, KeepsAnExistingDatabaseUnlessForced) {
   ScratchDir dir;
   dir.write("family.ged", kFamily);
