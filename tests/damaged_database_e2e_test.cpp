@@ -272,7 +272,7 @@ TEST(DamagedDatabase, EachMissingFileIsReportedAndTheRunGoesOn) {
   }
 }
 
-TEST(DamagedDatabase, AFileThatCannotBeReadGivesReadErrorsOrTheOpenMessage) {
+TEST(DamagedDatabase, AFolderInTheFilesPlaceYieldsNoRecords) {
   Family f;
   // A folder in the file's place opens but yields no byte: no count, no record.
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
@@ -283,7 +283,11 @@ TEST(DamagedDatabase, AFileThatCannotBeReadGivesReadErrorsOrTheOpenMessage) {
     });
     expectCompleteRun(run);
   }
+}
+
+TEST(DamagedDatabase, AFileWithoutReadPermissionIsReportedAndTheRunGoesOn) {
   if (geteuid() == 0) GTEST_SKIP() << "running as root: a file without permissions stays readable";
+  Family f;
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
     SCOPED_TRACE(std::string(kPafFileNames[kind]) + " without permissions");
     BoundedRun run = runDatabase(f.w, kNotesAndRins, [&](const ScratchDir& dir) {

@@ -1,0 +1,315 @@
+// Runs in hostile surroundings: a temporary directory that is a file, cannot be
+// written or has a very long name; files of the run that cannot be created; and a
+// full disk at every stage: the first page, a later chart, the notes, the sort's
+// runs, merges and result, and the index page. A failure ends the run with its
+// message and status 255, no index page is claimed, and the pages written before
+// it stay intact.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fsort/fsort.h"
+#include "fsort/fsort_internal.h"
+#include "paf/paf_writer.h"
+#include "platform/heaps.h"
+#include "support/bounded_run.h"
+#include "support/e2e.h"
+#include "support/in_process.h"
+#include "support/paf_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::BoundedOptions;
+using testsupport::BoundedRun;
+using testsupport::Person;
+using testsupport::ScratchDir;
+
+const std::vector<std::string> kNotes = {"-r", "1", "-n", "1"};
+
+// John (1) with his parents and grandparents and his great-grandfather Ned, whose
+// father goes on: chart 1 and a continuation chart 2 for Ned, on which Ned's
+// parents have long notes. John has notes of noteLines lines.
+paf::PafWriter twoCharts(int noteLines = 3) {
+  paf::PafWriter w;
+  uint16_t child = w.addPerson(Person("John", "Lee", 'M'));
+  std::vector<std::string> lines;
+  for (int i = 0; i < noteLines; ++i) lines.push_back("John's note line " + std::to_string(i));
+  w.setNotes(child, lines);
+  for (int generation = 0; generation < 5; ++generation) {
+    uint16_t father = w.addPerson(Person("Father" + std::to_string(generation), "Lee", 'M'));
+    uint16_t mother = w.addPerson(Person("Mother" + std::to_string(generation), "Hill"));
+    w.addChild(w.addMarriage(father, mother), child);
+    child = father;
+    if (generation == 4) {
+      std::vector<std::string> long_(120, std::string(60, 'n'));
+      w.setNotes(father, long_);
+      w.setNotes(mother, long_);
+    }
+  }
+  return w;
+}
+
+struct Folder {
+  ScratchDir dir;
+  explicit Folder(const paf::PafWriter& w) {
+    dir.writeSimpleFrames();
+    testsupport::writeDatabase(w, dir);
+  }
+  BoundedRun run(const std::vector<std::string>& args, const BoundedOptions& options = {}) {
+    return testsupport::runBounded(dir, args, options);
+  }
+};
+
+// The run of the same database without any fault.
+BoundedRun cleanRun(const paf::PafWriter& w, const std::vector<std::string>& args) {
+  Folder folder(w);
+  BoundedRun run = folder.run(args);
+  EXPECT_EQ(run.result.status, 0) << run.result.err;
+  return run;
+}
+
+void expectEndedWith(const BoundedRun& run, const std::string& err) {
+  EXPECT_EQ(run.result.status, 255);
+  EXPECT_EQ(run.result.err, err);
+}
+
+// Pages finished before the failure are those of the clean run; a page being
+// written stays as far as it got; the index page is not claimed unless it was the
+// page being written.
+void expectPagesIntact(const BoundedRun& run, const BoundedRun& clean,
+                       const std::vector<std::string>& finished, const std::string& failing = "") {
+  for (const std::string& name : finished) {
+    ASSERT_TRUE(run.pages.count(name)) << name;
+    EXPECT_EQ(run.pages.at(name), clean.pages.at(name)) << name;
+  }
+  if (run.pages.count(failing)) {
+    const std::string& cut = run.pages.at(failing);
+    EXPECT_EQ(clean.pages.at(failing).substr(0, cut.size()), cut) << failing;
+  }
+  if (failing != "ped_ndx.html") {
+    EXPECT_FALSE(run.pages.count("ped_ndx.html"));
+  }
+}
+
+TEST(HostileSurroundings, TmpThatIsAFileOrCannotBeWrittenEndsTheSort) {
+  paf::PafWriter w = twoCharts();
+  BoundedRun clean = cleanRun(w, kNotes);
+  ScratchDir other;
+  other.write("plain", "");
+  std::string unwritable = other.file("locked");
+  fs::create_directory(unwritable);
+  if (geteuid() == 0) {
+    // Root writes in any folder of its own; /sys takes no new folder from anyone.
+    if (!fs::exists("/sys")) GTEST_SKIP() << "no /sys on this host";
+    unwritable = "/sys";
+  } else {
+    fs::permissions(unwritable, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  struct Case {
+    std::string tmp;
+    std::string err;
+  } cases[] = {
+      {other.file("plain"),
+       "Unable to open " + other.file("plain") + "/fsortXXXXXX\nError = 20  Not a directory\n"},
+      {unwritable, "Unable to open " + unwritable +
+                       "/fsortXXXXXX\nError = " + std::to_string(geteuid() == 0 ? EPERM : EACCES) +
+                       "  " + std::strerror(geteuid() == 0 ? EPERM : EACCES) + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tmp);
+    Folder folder(w);
+    BoundedRun run = folder.run(kNotes, {{{"TMP", c.tmp}}});
+    expectEndedWith(run, c.err);
+    expectPagesIntact(run, clean, {"ped_001.html", "ped_002.html"});
+  }
+}
+
+TEST(HostileSurroundings, VeryLongTmpNames) {
+  paf::PafWriter w = twoCharts();
+  BoundedRun clean = cleanRun(w, kNotes);
+  // An existing folder whose name is far longer than 128 characters works.
+  ScratchDir deep;
+  std::string longDir = deep.path();
+  while (longDir.size() < 400) longDir += "/" + std::string(60, 'd');
+  fs::create_directories(longDir);
+  Folder inDeep(w);
+  BoundedRun run = inDeep.run(kNotes, {{{"TMP", longDir}}});
+  EXPECT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_EQ(run.pages, clean.pages);
+  EXPECT_TRUE(run.leftOver.empty());
+  EXPECT_TRUE(fs::is_empty(longDir));
+
+  // A name too long for the host cannot be reached: the current folder is used.
+  std::string tooLong = "/" + std::string(5000, 'x');
+  Folder inCurrent(w);
+  BoundedRun fallback = inCurrent.run(kNotes, {{{"TMP", tooLong}}});
+  EXPECT_EQ(fallback.result.status, 0);
+  EXPECT_EQ(fallback.result.err, "Can't access tmp directory \"" + tooLong +
+                                     "\"\nTmp files normally go in /tmp\nor as specified by "
+                                     "TMP or TEMP environmental variables\nDefaulting to "
+                                     "current directory\n");
+  EXPECT_EQ(fallback.pages, clean.pages);
+  EXPECT_TRUE(fallback.leftOver.empty());
+}
+
+TEST(HostileSurroundings, FilesOfTheRunThatCannotBeCreated) {
+  // A folder in the place of a file the run creates: the same as a folder in which
+  // nothing can be created, also for root.
+  paf::PafWriter w = twoCharts();
+  BoundedRun clean = cleanRun(w, kNotes);
+  struct Case {
+    const char* name;
+    std::string out;  // a message on standard output, or empty
+    std::string err;
+    std::vector<std::string> finished;
+  } cases[] = {
+      {"ped_001.html", "", "Unable to open output file ped_001.html. Aborting\n", {}},
+      {"contfile.$$$", "Unable to open tmp file contfile.$$$\n", "", {}},
+      {"rin_file.$$$", "Unable to add to tmp file rin_file.$$$\n", "", {}},
+      {"index.$$$", "", "Unable to open temporary index file. Aborting\n", {}},
+      {"notes.$$$", "", "Unable to open temporary note file. Aborting\n", {}},
+      {"ped_002.html", "", "Unable to open output file ped_002.html. Aborting\n", {"ped_001.html"}},
+      {"temp2.$$$",
+       "",
+       "Unable to open temp2.$$$\nError = 21  Is a directory\n",
+       {"ped_001.html", "ped_002.html"}},
+      {"ped_ndx.html",
+       "",
+       "Unable to open output file ped_ndx.html. Aborting\n",
+       {"ped_001.html", "ped_002.html"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder folder(w);
+    fs::create_directory(folder.dir.file(c.name));
+    BoundedRun run = folder.run(kNotes);
+    expectEndedWith(run, c.err);
+    if (!c.out.empty()) {
+      EXPECT_NE(run.result.out.find(c.out), std::string::npos) << run.result.out;
+    }
+    expectPagesIntact(run, clean, c.finished, c.name);
+  }
+}
+
+TEST(HostileSurroundings, ReadOnlyCurrentFolder) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder stays writable";
+  Folder readOnly(twoCharts());
+  fs::permissions(readOnly.dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  expectEndedWith(readOnly.run(kNotes), "Unable to open output file ped_001.html. Aborting\n");
+}
+
+TEST(HostileSurroundings, FullDiskDuringTheChartsAndTheIndexPage) {
+  // The limit holds for every file of the run: each case picks one that reaches the
+  // file aimed at while every file written before it stays below.
+  struct Case {
+    const char* stage;
+    paf::PafWriter w;
+    long limit;
+    const char* failing;
+    std::vector<std::string> finished;
+    size_t indexHeader = 0;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"first page", twoCharts(), 2000, "ped_001.html", {}});
+  cases.push_back({"a later chart", twoCharts(), 0, "ped_002.html", {"ped_001.html"}});
+  cases.push_back({"the notes", twoCharts(600), 9000, "notes.$$$", {}});
+  cases.push_back(
+      {"the index page", twoCharts(), 0, "ped_ndx.html", {"ped_001.html", "ped_002.html"}, 100000});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    Folder reference(c.w);
+    if (c.indexHeader != 0) reference.dir.write("ndx_hdr.txt", std::string(c.indexHeader, 'h'));
+    BoundedRun clean = reference.run(kNotes);
+    ASSERT_EQ(clean.result.status, 0);
+    if (c.limit == 0) {
+      // Just below the page that is aimed at, above every other file.
+      c.limit = static_cast<long>(clean.pages.at(c.failing).size()) - 100;
+    }
+    for (const std::string& name : c.finished) {
+      ASSERT_LT(static_cast<long>(clean.pages.at(name).size()), c.limit) << name;
+    }
+    Folder folder(c.w);
+    if (c.indexHeader != 0) folder.dir.write("ndx_hdr.txt", std::string(c.indexHeader, 'h'));
+    BoundedRun run = folder.run(kNotes, {{}, c.limit});
+    expectEndedWith(run, std::string("Unable to write output file ") + c.failing + ". Aborting\n");
+    expectPagesIntact(run, clean, c.finished, c.failing);
+  }
+}
+
+TEST(HostileSurroundings, FullDiskForTheSortedResult) {
+  paf::PafWriter w = twoCharts();
+  BoundedRun clean = cleanRun(w, kNotes);
+  Folder folder(w);
+  fs::create_symlink("/dev/full", folder.dir.file("temp2.$$$"));
+  BoundedRun run = folder.run(kNotes);
+  expectEndedWith(run, "Unable to write output file temp2.$$$. Aborting\n");
+  expectPagesIntact(run, clean, {"ped_001.html", "ped_002.html"});
+}
+
+// Writes that reach the limit fail (and do not stop the process) while the object
+// lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST(HostileSurroundings, FullDiskDuringTheSortsRunsAndMerges) {
+  // 450 lines of 10 bytes in runs of 200 lines: run files of 2000, 2000 and 500
+  // bytes, the first merge 4000 bytes.
+  struct Case {
+    const char* stage;
+    rlim_t limit;
+    const char* failing;
+  } cases[] = {{"runs", 1500, "S0.TMP"}, {"merges", 3000, "S3.TMP"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    testsupport::WorkingScratchDir dir;
+    std::string input;
+    for (int i = 0; i < 450; ++i) input += "line " + std::to_string(1000 + (i * 7919) % 450) + "\n";
+    dir.write("in.txt", input);
+    setenv("TMP", dir.path().c_str(), 1);
+    fsort::resetSortModule();
+    platform::setHeapLimits(810, platform::kUnlimitedHeap);
+    fsort::SortJob job;
+    fsort::initSortJob(job);
+    std::strcpy(job.inName, "in.txt");
+    std::strcpy(job.outName, "out.txt");
+    testsupport::EndedRun ended = testsupport::expectEndedRun([&] {
+      FileSizeLimit limit(c.limit);
+      fsort::sortFile(job);
+    });
+    platform::closeAllFiles();
+    fsort::resetSortModule();
+    unsetenv("TMP");
+    EXPECT_TRUE(ended.ended);
+    // The run files live in the sort's private folder under TMP.
+    std::string start = "Unable to write output file " + dir.path() + "/fsort";
+    std::string end = std::string("/") + c.failing + ". Aborting\n";
+    EXPECT_EQ(ended.err.substr(0, start.size()), start) << ended.err;
+    ASSERT_GE(ended.err.size(), end.size());
+    EXPECT_EQ(ended.err.substr(ended.err.size() - end.size()), end) << ended.err;
+    EXPECT_FALSE(dir.exists("out.txt"));
+  }
+}
+
+}  // namespace
