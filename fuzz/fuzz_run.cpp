@@ -3,8 +3,9 @@
 // command-line options (split at blanks), part 7 chooses the temporary directory
 // (byte 0: 0 a folder, 1 a missing path, 2 a file). A run must end with status 0 or
 // 255, hold no file open afterwards, and after status 0 leave no work file or run
-// file behind.
+// file behind; the same run made again in this process gives the same files.
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,17 +52,27 @@ void checkNothingLeft(const fuzzsupport::ScratchFolder& scratch) {
   }
 }
 
-}  // namespace
+// The files of the current directory after a run, with their contents; the sort's
+// private folder (left after a failure) has a fresh name every time.
+std::map<std::string, std::string> folderContents() {
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : fuzzsupport::ScratchFolder::entries(".")) {
+    if (name.rfind("fsort", 0) != 0) contents[name] = fuzzsupport::readWhole(name);
+  }
+  return contents;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+struct RunOutcome {
+  int status;
+  std::map<std::string, std::string> files;
+};
+
+RunOutcome runOnce(const std::vector<std::string>& parts) {
   fuzzsupport::ScratchFolder& scratch = fuzzsupport::scratchFolder();
   scratch.clear();
-  for (const char* name : {"tmp", "TEMP", "temp"}) unsetenv(name);
-  int descriptors = fuzzsupport::openDescriptorCount();
-
-  std::vector<std::string> parts = fuzzsupport::splitInput(data, size, 7);
-  for (int kind = 0; kind < 5; ++kind)
+  for (int kind = 0; kind < 5; ++kind) {
     fuzzsupport::writePart(fuzzsupport::kPafFileNames[kind], parts[kind]);
+  }
   fuzzsupport::writePart("ped_hdr.txt", "<pre>\n");
   fuzzsupport::writePart("ped_tail.txt", "</pre>\n");
   fuzzsupport::writePart("ndx_hdr.txt", "<pre>\n");
@@ -73,9 +84,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   int status = driver::runPedchart(static_cast<int>(arguments.size()), argv.data());
-
   if (status != 0 && status != 255) fuzzsupport::finding("status " + std::to_string(status));
-  fuzzsupport::expectSameDescriptors(descriptors);
   if (status == 0) checkNothingLeft(scratch);
+  return {status, folderContents()};
+}
+
+}  // namespace
+
+// The same run twice in this process must give the same files: every module starts
+// each run afresh.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::scratchFolder();
+  for (const char* name : {"tmp", "TEMP", "temp"}) unsetenv(name);
+  int descriptors = fuzzsupport::openDescriptorCount();
+  std::vector<std::string> parts = fuzzsupport::splitInput(data, size, 7);
+  RunOutcome first = runOnce(parts);
+  fuzzsupport::expectSameDescriptors(descriptors);
+  RunOutcome second = runOnce(parts);
+  fuzzsupport::expectSameDescriptors(descriptors);
+  if (second.status != first.status || second.files != first.files) {
+    fuzzsupport::finding("a second run of the same input gave other results");
+  }
   return 0;
 }
