@@ -160,7 +160,7 @@ class TreeBuilder {
   }
 
   void marryOutside(int person) {
-    const TreePerson& p = tree_.people[person];
+    const TreePerson p = tree_.people[person];  // a copy: addPerson may move the people
     char sex = p.sex == 'M' ? 'F' : 'M';
     int spouse =
         addPerson(sex, p.generation,
