@@ -286,13 +286,20 @@ TEST(DamagedDatabase, AFolderInTheFilesPlaceYieldsNoRecords) {
 }
 
 TEST(DamagedDatabase, AFileWithoutReadPermissionIsReportedAndTheRunGoesOn) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: a file without permissions stays readable";
+  if (geteuid() == 0 && !testsupport::canRunUnprivileged()) {
+    GTEST_SKIP() << "running as root without setpriv: a file without permissions stays readable";
+  }
   Family f;
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
     SCOPED_TRACE(std::string(kPafFileNames[kind]) + " without permissions");
-    BoundedRun run = runDatabase(f.w, kNotesAndRins, [&](const ScratchDir& dir) {
-      fs::permissions(dir.file(kPafFileNames[kind]), fs::perms::none);
-    });
+    ScratchDir dir;
+    dir.writeSimpleFrames();
+    testsupport::writeDatabase(f.w, dir);
+    fs::permissions(dir.file(kPafFileNames[kind]), fs::perms::none);
+    fs::permissions(dir.path(), fs::perms::all);
+    testsupport::BoundedOptions unprivileged;
+    unprivileged.unprivileged = true;
+    BoundedRun run = testsupport::runBounded(dir, kNotesAndRins, unprivileged);
     expectCompleteRun(run, std::string("Cannot open ") + kPafFileNames[kind] + ".\n");
   }
 }

@@ -199,10 +199,20 @@ TEST(HostileSurroundings, FilesOfTheRunThatCannotBeCreated) {
 }
 
 TEST(HostileSurroundings, ReadOnlyCurrentFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder stays writable";
+  if (geteuid() == 0 && !testsupport::canRunUnprivileged()) {
+    GTEST_SKIP() << "running as root without setpriv: a read-only folder stays writable";
+  }
   Folder readOnly(twoCharts());
-  fs::permissions(readOnly.dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  expectEndedWith(readOnly.run(kNotes), "Unable to open output file ped_001.html. Aborting\n");
+  BoundedOptions unprivileged;
+  unprivileged.unprivileged = true;
+  // Everyone may read and enter the folder; only its owner may write, and the run
+  // is not its owner.
+  fs::permissions(readOnly.dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+  BoundedRun run = readOnly.run(kNotes, unprivileged);
+  expectEndedWith(run, "Unable to open output file ped_001.html. Aborting\n");
+  EXPECT_TRUE(run.pages.empty());
 }
 
 TEST(HostileSurroundings, FullDiskDuringTheChartsAndTheIndexPage) {

@@ -2,6 +2,8 @@
 // bounded_run.h).
 #include "support/bounded_run.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -17,14 +19,26 @@ bool endsWith(const std::string& name, const std::string& end) {
   return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
 }
 
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
 }  // namespace
+
+bool canRunUnprivileged() {
+  return geteuid() == 0 && fs::exists(kSetpriv);
+}
 
 BoundedRun runBounded(const ScratchDir& dir, const std::vector<std::string>& args,
                       const BoundedOptions& options) {
   ScratchDir tmp;
   RunSpec spec;
   spec.program = "/usr/bin/timeout";
-  spec.args = {std::to_string(options.seconds), PEDCHART_BIN};
+  spec.args = {std::to_string(options.seconds)};
+  if (options.unprivileged && canRunUnprivileged()) {
+    spec.args.insert(spec.args.end(),
+                     {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
+    fs::permissions(tmp.path(), fs::perms::all, fs::perm_options::add);
+  }
+  spec.args.push_back(PEDCHART_BIN);
   spec.args.insert(spec.args.end(), args.begin(), args.end());
   spec.workDir = dir.path();
   spec.setEnv = {{"TMP", tmp.path()}};

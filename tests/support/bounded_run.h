@@ -1,7 +1,8 @@
 // Runs of the built pedchart that must end by themselves: the run is given a time
 // limit (a run that hangs fails the test with status 124 instead of stalling the
-// suite), an optional file-size limit, and its own temporary directory; afterwards
-// the folder's pages are collected and the work files must be gone.
+// suite), an optional file-size limit, its own temporary directory, and on request
+// an unprivileged user; afterwards the folder's pages and left-over work files are
+// collected.
 //   BoundedRun run = runBounded(dir, {"-r", "1"});  run.result.status, run.pages
 #pragma once
 
@@ -23,7 +24,14 @@ struct BoundedOptions {
   std::map<std::string, std::string> env;  // TMP defaults to a fresh folder
   long fileSizeLimit = -1;
   int seconds = 60;
+  // Run as the unprivileged user "nobody" (when this process is root), so that
+  // permissions hold; TMP is opened to everyone, the folder is left as the test set it.
+  bool unprivileged = false;
 };
+
+// True when runs can be made as another user: this process is root and the host
+// has setpriv.
+bool canRunUnprivileged();
 
 BoundedRun runBounded(const ScratchDir& dir, const std::vector<std::string>& args,
                       const BoundedOptions& options = {});
