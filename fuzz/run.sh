@@ -24,7 +24,7 @@ status=0
 for job in $(jobs -p); do wait "$job" || status=1; done
 for target in $targets; do
   name=${target#fuzz_}
-  echo "== $name: $(grep -E 'stat::number_of_executed_units' "$build/fuzz-logs/$name.log" | tail -1)"
+  echo "== $name: $(grep -a -E 'stat::number_of_executed_units' "$build/fuzz-logs/$name.log" | tail -1)"
   ls "$build/fuzz-findings/$name"
 done
 exit $status
