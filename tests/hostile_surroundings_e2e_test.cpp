@@ -1,7 +1,8 @@
 // Runs in hostile surroundings: a temporary directory that is a file, cannot be
 // written or has a very long name; files of the run that cannot be created; and a
 // full disk at every stage: the first page, a later chart, the notes, the sort's
-// runs, merges and result, and the index page. A failure ends the run with its
+// runs, merges and result, and the index page, and every file of the run on a
+// device that takes no byte. A failure ends the run with its
 // message and status 255, no index page is claimed, and the pages written before
 // it stay intact.
 #include <gtest/gtest.h>
@@ -253,14 +254,26 @@ TEST(HostileSurroundings, FullDiskDuringTheChartsAndTheIndexPage) {
   }
 }
 
-TEST(HostileSurroundings, FullDiskForTheSortedResult) {
+TEST(HostileSurroundings, FullDeviceForEveryFileOfTheRun) {
+  // Each file the run writes in its folder in turn on a device where every write
+  // fails (the sort's run files are below, in process).
   paf::PafWriter w = twoCharts();
   BoundedRun clean = cleanRun(w, kNotes);
-  Folder folder(w);
-  fs::create_symlink("/dev/full", folder.dir.file("temp2.$$$"));
-  BoundedRun run = folder.run(kNotes);
-  expectEndedWith(run, "Unable to write output file temp2.$$$. Aborting\n");
-  expectPagesIntact(run, clean, {"ped_001.html", "ped_002.html"});
+  const std::vector<std::string> both = {"ped_001.html", "ped_002.html"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> finished;
+  } cases[] = {{"ped_001.html", {}}, {"contfile.$$$", {}},        {"rin_file.$$$", {}},
+               {"notes.$$$", {}},    {"ped_002.html", {both[0]}}, {"index.$$$", both},
+               {"temp2.$$$", both},  {"ped_ndx.html", both}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder folder(w);
+    if (!testsupport::linkToFullDevice(folder.dir.file(c.name))) GTEST_SKIP() << "no /dev/full";
+    BoundedRun run = folder.run(kNotes);
+    expectEndedWith(run, std::string("Unable to write output file ") + c.name + ". Aborting\n");
+    expectPagesIntact(run, clean, c.finished, c.name);
+  }
 }
 
 // Writes that reach the limit fail (and do not stop the process) while the object
