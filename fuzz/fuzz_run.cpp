@@ -1,7 +1,8 @@
 // Fuzz target: whole runs in this process through driver::runPedchart, as the
 // program makes them. Parts 1 to 5 of the input are the PAF files, part 6 the
 // command-line options (split at blanks), part 7 chooses the temporary directory
-// (byte 0: 0 a folder, 1 a missing path, 2 a file). A run must end with status 0 or
+// (byte 0: 0 a folder, 1 a missing path, 2 a file), part 8, when there is one, is the
+// page header "ped_hdr.txt". A run must end with status 0 or
 // 255, hold no file open afterwards, and after status 0 leave no work file or run
 // file behind; the same run made again in this process gives the same files.
 #include <cstdlib>
@@ -73,7 +74,7 @@ RunOutcome runOnce(const std::vector<std::string>& parts) {
   for (int kind = 0; kind < 5; ++kind) {
     fuzzsupport::writePart(fuzzsupport::kPafFileNames[kind], parts[kind]);
   }
-  fuzzsupport::writePart("ped_hdr.txt", "<pre>\n");
+  fuzzsupport::writePart("ped_hdr.txt", parts[7].empty() ? "<pre>\n" : parts[7]);
   fuzzsupport::writePart("ped_tail.txt", "</pre>\n");
   fuzzsupport::writePart("ndx_hdr.txt", "<pre>\n");
   fuzzsupport::writePart("ndx_tail.txt", "</pre>\n");
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::scratchFolder();
   for (const char* name : {"tmp", "TEMP", "temp"}) unsetenv(name);
   int descriptors = fuzzsupport::openDescriptorCount();
-  std::vector<std::string> parts = fuzzsupport::splitInput(data, size, 7);
+  std::vector<std::string> parts = fuzzsupport::splitInput(data, size, 8);
   RunOutcome first = runOnce(parts);
   fuzzsupport::expectSameDescriptors(descriptors);
   RunOutcome second = runOnce(parts);

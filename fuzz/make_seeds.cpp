@@ -93,6 +93,9 @@ int main(int argc, char* argv[]) {
   seed("run", "tiny", tiny + options("-r 1 -s 1 -f x", 2));
   seed("run", "bad-option", tiny + options("-q"));
   seed("run", "no-rin-max", options("-r 0"));
+  seed("run", "long-header",
+       database + options("-r 1 -n 1") + fuzzsupport::kPartSeparator + std::string(300, 'h') +
+           "\r\nline two\n\rthree");
 
   seed("notes", "lines",
        std::string("\0\0\x03\x01", 4) + std::string("\x01line one\0line two\0\0", 20));
