@@ -10,6 +10,7 @@ shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=${*:-$(cd "$build/fuzz" && ls fuzz_* 2>/dev/null | grep -v '\.' || true)}
 mkdir -p "$build/fuzz-logs"
+pids=""
 for target in $targets; do
   name=${target#fuzz_}
   corpus="$build/fuzz-corpus/$name"
@@ -19,9 +20,10 @@ for target in $targets; do
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=16384 \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" \
     >"$build/fuzz-logs/$name.log" 2>&1 &
+  pids="$pids $!"
 done
 status=0
-for job in $(jobs -p); do wait "$job" || status=1; done
+for pid in $pids; do wait "$pid" || status=1; done
 for target in $targets; do
   name=${target#fuzz_}
   echo "== $name: $(grep -a -E 'stat::number_of_executed_units' "$build/fuzz-logs/$name.log" | tail -1)"
