@@ -1,10 +1,12 @@
 // The table of the five PAF files, their header counts and record reads (see
 // paf_file.h). A record that cannot be read leaves zero bytes; a file that failed
-// to open behaves like a file without records.
+// to open behaves like a file without records. The kept records of a file: a table
+// of kKeptRecords places, record n in place n % kKeptRecords, filled on first use.
 #include "paf/paf_file.h"
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "paf/paf_records.h"
 #include "platform/decimal.h"
@@ -26,11 +28,34 @@ PafFile pafFiles[kPafFileCount] = {
     {"namadd2.dat", kNameAddressRecordLength, {}, 0},
 };
 
-uint16_t readHeaderCount(std::FILE* stream) {
-  char field[kCountFieldLength] = {};
-  std::fgetc(stream);  // byte 0 is a blank
-  size_t got = std::fread(field, 1, kCountFieldLength, stream);
-  return platform::decimalLow16(field, got);
+// Complete records of one file, in the place n % kKeptRecords.
+constexpr uint32_t kKeptRecords = 1024;
+struct KeptRecords {
+  std::vector<uint32_t> tags;  // n + 1 of the record in the place, 0 for none
+  std::vector<unsigned char> bytes;
+};
+KeptRecords keptRecords[kPafFileCount];
+
+uint16_t readHeaderCount(const platform::PositionedFile& stream) {
+  // byte 0 is a blank
+  char header[1 + kCountFieldLength] = {};
+  size_t got = stream.readAt(header, sizeof header, 0);
+  return platform::decimalLow16(header + 1, got > 0 ? got - 1 : 0);
+}
+
+// The kept records of a file of the table; nullptr for any other file.
+KeptRecords* keptRecordsOf(const PafFile& file) {
+  for (int kind = 0; kind < kPafFileCount; ++kind) {
+    if (&file == &pafFiles[kind]) return &keptRecords[kind];
+  }
+  return nullptr;
+}
+
+void forgetKeptRecords(KeptRecords& kept) {
+  kept.tags.clear();
+  kept.tags.shrink_to_fit();
+  kept.bytes.clear();
+  kept.bytes.shrink_to_fit();
 }
 
 }  // namespace
@@ -39,11 +64,12 @@ void openPafFile(int kind) {
   PafFile* file = pafFileOfKind(kind);
   if (file == nullptr) return;
   file->rec_count = 0;
-  if (!file->stream.open(file->fileName, "rb")) {
+  forgetKeptRecords(*keptRecordsOf(*file));
+  if (!file->stream.open(file->fileName, platform::Access::kRead)) {
     std::fprintf(stderr, "Cannot open %s.\n", file->fileName);
     return;
   }
-  file->rec_count = readHeaderCount(file->stream.stream());
+  file->rec_count = readHeaderCount(file->stream);
 }
 
 PafFile* pafFileOfKind(int kind) {
@@ -52,23 +78,32 @@ PafFile* pafFileOfKind(int kind) {
 }
 
 void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer) {
-  std::memset(buffer, 0, file.recordLength);
-  size_t got = 0;
-  if (std::FILE* stream = file.stream.stream()) {
-    std::clearerr(stream);
-    // 32 bits: record 65535 of 256 bytes lies beyond 16 MB.
-    uint32_t offset = static_cast<uint32_t>(n) * file.recordLength;
-    if (std::fseek(stream, static_cast<long>(offset), SEEK_SET) == 0) {
-      got = std::fread(buffer, 1, file.recordLength, stream);
-    }
+  KeptRecords* kept = keptRecordsOf(file);
+  uint32_t place = n % kKeptRecords;
+  size_t length = file.recordLength;
+  if (kept != nullptr && !kept->tags.empty() && kept->tags[place] == n + 1u) {
+    std::memcpy(buffer, &kept->bytes[place * length], length);
+    return;
   }
+  std::memset(buffer, 0, length);
+  // 32 bits: record 65535 of 256 bytes lies beyond 16 MB.
+  uint32_t offset = static_cast<uint32_t>(n) * file.recordLength;
+  size_t got = file.stream.readAt(buffer, length, offset);
   if (got == 0) std::printf("Error in read %u\n", static_cast<unsigned>(n));
+  if (got != length || kept == nullptr) return;
+  if (kept->tags.empty()) {
+    kept->tags.assign(kKeptRecords, 0);
+    kept->bytes.resize(kKeptRecords * length);
+  }
+  kept->tags[place] = n + 1u;
+  std::memcpy(&kept->bytes[place * length], buffer, length);
 }
 
 void resetPafFiles() {
   for (PafFile& file : pafFiles) {
     file.stream.close();
     file.rec_count = 0;
+    forgetKeptRecords(*keptRecordsOf(file));
   }
   rin_max = 0;
 }

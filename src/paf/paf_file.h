@@ -1,13 +1,15 @@
 // The five files of a PAF 2.x database: the fixed table of PafFiles, opening them
-// with their header counts, and reading a record by its number. Read-only; nothing
-// is cached. The highest valid RIN, rin_max, is the count of "indiv2.dat".
+// with their header counts, and reading a record by its number with positioned
+// reads. Read-only; the last complete records read of each file are kept, so a
+// record read again costs no read (one that could not be read is read, and
+// reported, every time). The highest valid RIN, rin_max, is the count of "indiv2.dat".
 //   openPafFile(0..4) -> rin_max = pafFileOfKind(kIndividualFile)->rec_count
 //   -> readPafRecord(...) for every record the charts need
 #pragma once
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/positioned_file.h"
 
 namespace paf {
 
@@ -23,7 +25,7 @@ constexpr int kPafFileCount = 5;
 struct PafFile {
   const char* fileName;
   uint16_t recordLength;
-  platform::File stream;  // not open before opening or when opening failed
+  platform::PositionedFile stream;  // not open before opening or when opening failed
   uint16_t rec_count = 0;
 };
 
@@ -39,7 +41,8 @@ PafFile* pafFileOfKind(int kind);
 // of which not one byte can be read gives "Error in read %u\n" on standard output.
 void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer);
 
-// Closes the files and forgets counts and rin_max, for a new run in this process.
+// Closes the files and forgets counts, kept records and rin_max, for a new run in
+// this process.
 void resetPafFiles();
 
 }  // namespace paf

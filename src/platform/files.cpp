@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fatal.h"
+#include "platform/positioned_file.h"
 
 namespace platform {
 namespace {
@@ -102,6 +103,7 @@ void closeAllFiles() {
   auto files = openFiles();  // close() edits the registry
   for (File* file : files) file->close();
   openFiles().clear();
+  closeAllPositionedFiles();
 }
 
 bool removeFile(const std::string& name) { return std::remove(name.c_str()) == 0; }

@@ -62,7 +62,8 @@ class TextReader : public File {
   bool textMode_ = true;
 };
 
-// Closes every registered stream without reporting anything (fatal-exit path).
+// Closes every registered stream and positioned file without reporting anything
+// (fatal-exit path).
 void closeAllFiles();
 
 // Deletes a file; true when it was deleted.
