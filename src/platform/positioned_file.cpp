@@ -11,9 +11,10 @@
 namespace platform {
 namespace {
 
+// Never destroyed: files of static storage may still close at the end of the process.
 std::vector<PositionedFile*>& openPositionedFiles() {
-  static std::vector<PositionedFile*> files;
-  return files;
+  static auto* files = new std::vector<PositionedFile*>;
+  return *files;
 }
 
 int openFlags(Access access) {

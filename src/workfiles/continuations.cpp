@@ -1,7 +1,11 @@
 // The continuation queue (see continuations.h). Messages go to standard output.
+// Entries are appended and read with unbuffered writes and positioned reads on the
+// held file; a file that can be written but not read is made as before and opened
+// around every access.
 #include "workfiles/continuations.h"
 
 #include "platform/files.h"
+#include "platform/positioned_file.h"
 #include "workfiles/record_io.h"
 
 namespace workfiles {
@@ -11,6 +15,8 @@ constexpr size_t kEntryLength = 12;
 constexpr int kFieldCount = 6;
 
 int16_t entryCount = 0;
+// Held open from its creation to its removal; closed when it could not be opened so.
+platform::PositionedFile queueFile;
 
 void encodeEntry(const ContinuationEntry& entry, unsigned char* bytes) {
   const int16_t fields[kFieldCount] = {entry.subjectRin,     entry.spouseRin,   entry.chartNumber,
@@ -31,10 +37,13 @@ void decodeEntry(const unsigned char* bytes, ContinuationEntry& entry) {
 
 void resetContinuationQueue() {
   entryCount = 0;
+  queueFile.close();
 }
 
 void createContinuationQueue() {
   entryCount = 0;
+  queueFile.close();
+  if (queueFile.open(kContinuationFile, platform::Access::kAppend)) return;
   platform::OutFile file;
   openWorkFile(file, kContinuationFile, "wb", "Unable to open tmp file %s\n");
   file.closeChecked();
@@ -42,10 +51,14 @@ void createContinuationQueue() {
 
 void appendContinuation(const ContinuationEntry& entry) {
   entryCount = static_cast<int16_t>(entryCount + 1);
-  platform::OutFile file;
-  openWorkFile(file, kContinuationFile, "ab", "Unable to add to tmp file %s\n");
   unsigned char bytes[kEntryLength];
   encodeEntry(entry, bytes);
+  if (queueFile.isOpen()) {
+    if (!queueFile.append(bytes, kEntryLength)) heldWriteFailed(queueFile);
+    return;
+  }
+  platform::OutFile file;
+  openWorkFile(file, kContinuationFile, "ab", "Unable to add to tmp file %s\n");
   file.write(reinterpret_cast<const char*>(bytes), kEntryLength);
   file.closeChecked();
 }
@@ -56,8 +69,8 @@ int16_t readContinuation(ContinuationEntry& entry, int16_t index) {
   unsigned char bytes[kEntryLength];
   encodeEntry(entry, bytes);  // what a short read does not reach stays as it was
   int32_t offset = int32_t{index} * int32_t{kEntryLength};
-  if (!readRecordAt(kContinuationFile, "Unable read chart continuation file %s\n", offset, bytes,
-                    kEntryLength)) {
+  if (!readHeldRecordAt(queueFile, kContinuationFile, "Unable read chart continuation file %s\n",
+                        offset, bytes, kEntryLength)) {
     return 0;
   }
   decodeEntry(bytes, entry);
@@ -65,6 +78,7 @@ int16_t readContinuation(ContinuationEntry& entry, int16_t index) {
 }
 
 void removeContinuationQueue() {
+  queueFile.close();
   platform::removeFile(kContinuationFile);
 }
 

@@ -1,7 +1,7 @@
 // The continuation queue "contfile.$$$": the charts still to be made, as 12-byte
 // entries in the order of appending, plus the count of entries kept in memory. The
-// reader only moves forward by index; nothing is taken out of the file, and the file
-// is opened and closed around every access.
+// reader only moves forward by index; nothing is taken out of the file. The file is
+// held open from its creation to its removal; every entry goes straight to it.
 //   createContinuationQueue -> appendContinuation / readContinuation(index)
 //   -> removeContinuationQueue; resetContinuationQueue for a new run in this process
 #pragma once
@@ -18,7 +18,8 @@ struct ContinuationEntry {
           generation = 0;
 };
 
-// Forgets the entries counted by an earlier run (the file is left alone).
+// Forgets the entries counted by an earlier run and lets go of its file (which is
+// left as it is).
 void resetContinuationQueue();
 // Count 0 and an empty file.
 void createContinuationQueue();

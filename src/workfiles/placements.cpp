@@ -1,10 +1,14 @@
 // The chart cross-reference file (see placements.h). Messages go to standard output.
+// The file is held open from its creation to its removal and its slots are moved
+// with unbuffered positioned reads and writes; a file that can be written but not
+// read is made as before and opened around every access.
 #include "workfiles/placements.h"
 
 #include <cstdio>
 
 #include "paf/paf_file.h"
 #include "platform/files.h"
+#include "platform/positioned_file.h"
 #include "workfiles/record_io.h"
 
 namespace workfiles {
@@ -13,6 +17,9 @@ namespace {
 constexpr size_t kSlotLength = 4;
 constexpr const char* kCannotCreate = "Unable to add to tmp file %s\n";
 constexpr const char* kCannotOpen = "Unable to open tmp file %s\n";
+
+// Held open from its creation to its removal; closed when it could not be opened so.
+platform::PositionedFile placementFile;
 
 int32_t slotOffset(uint16_t rin) {
   return static_cast<int32_t>(rin) * int32_t{kSlotLength};
@@ -30,13 +37,26 @@ void decodeSlot(const unsigned char* slot, RinPlacement& placement) {
   placement.placed = slot[3];
 }
 
+// rin_max + 1 zero slots in one write straight to the held file. The zeros are never
+// written to, so their pages take no memory.
+void writeZeroSlots(uint32_t slots) {
+  static char zeros[kSlotLength * 65536];
+  if (!placementFile.writeAt(zeros, slots * kSlotLength, 0)) heldWriteFailed(placementFile);
+}
+
 }  // namespace
 
 void createPlacementFile() {
+  placementFile.close();
+  uint32_t slots = uint32_t{paf::rin_max} + 1;
+  if (placementFile.open(kPlacementFile, platform::Access::kCreate)) {
+    writeZeroSlots(slots);
+    return;
+  }
   platform::OutFile file;
   openWorkFile(file, kPlacementFile, "wb", kCannotCreate);
   const unsigned char zeroSlot[kSlotLength] = {};
-  for (uint32_t rin = 0; rin <= paf::rin_max; ++rin) {
+  for (uint32_t rin = 0; rin < slots; ++rin) {
     file.write(reinterpret_cast<const char*>(zeroSlot), kSlotLength);
   }
   file.closeChecked();
@@ -45,7 +65,8 @@ void createPlacementFile() {
 int16_t readPlacement(RinPlacement& placement, uint16_t rin) {
   unsigned char slot[kSlotLength];
   encodeSlot(placement, slot);  // what a short read does not reach stays as it was
-  if (!readRecordAt(kPlacementFile, kCannotOpen, slotOffset(rin), slot, kSlotLength)) {
+  if (!readHeldRecordAt(placementFile, kPlacementFile, kCannotOpen, slotOffset(rin), slot,
+                        kSlotLength)) {
     std::printf("Seek error on %s, rin # %d\n", kPlacementFile, static_cast<int>(rin));
     return 0;
   }
@@ -54,6 +75,12 @@ int16_t readPlacement(RinPlacement& placement, uint16_t rin) {
 }
 
 int16_t writePlacement(const RinPlacement& placement, uint16_t rin) {
+  if (placementFile.isOpen()) {
+    unsigned char slot[kSlotLength];
+    encodeSlot(placement, slot);
+    if (!placementFile.writeAt(slot, kSlotLength, slotOffset(rin))) heldWriteFailed(placementFile);
+    return 1;
+  }
   platform::OutFile file;
   openWorkFile(file, kPlacementFile, "rb+", kCannotOpen);
   if (std::fseek(file.stream(), slotOffset(rin), SEEK_SET) != 0) {
@@ -68,6 +95,7 @@ int16_t writePlacement(const RinPlacement& placement, uint16_t rin) {
 }
 
 void removePlacementFile() {
+  placementFile.close();
   platform::removeFile(kPlacementFile);
 }
 

@@ -1,6 +1,7 @@
 // The chart cross-reference file "rin_file.$$$": for every RIN the chart and position
 // where that individual was last placed in this run. A flat table of 4-byte slots,
-// the slot of RIN r at byte 4 * r; the file is opened and closed around every access.
+// the slot of RIN r at byte 4 * r; the file is held open from its creation to its
+// removal, and every slot written goes straight to it.
 //   createPlacementFile (rin_max + 1 zero slots) -> readPlacement / writePlacement
 //   -> removePlacementFile
 #pragma once

@@ -3,6 +3,7 @@
 #include "workfiles/record_io.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/fatal.h"
 
@@ -33,6 +34,20 @@ bool readRecordAt(const char* name, const char* failure, int32_t offset, unsigne
   std::fread(image, 1, length, file.stream());
   file.close();
   return true;
+}
+
+bool readHeldRecordAt(const platform::PositionedFile& held, const char* name, const char* failure,
+                      int32_t offset, unsigned char* image, size_t length) {
+  if (!held.isOpen()) return readRecordAt(name, failure, offset, image, length);
+  if (offset < 0) return false;
+  held.readAt(image, length, offset);
+  return true;
+}
+
+void heldWriteFailed(platform::PositionedFile& held) {
+  std::string name = held.name();
+  held.close();
+  platform::fatal(stderr, "Unable to write output file %s. Aborting\n", name.c_str());
 }
 
 }  // namespace workfiles
