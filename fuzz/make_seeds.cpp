@@ -60,6 +60,24 @@ std::string options(const std::string& text, char tmpMode = 0) {
          std::string(1, tmpMode);
 }
 
+// The numbers of a full pedigree of 63 individuals for the cascade target: marriage k
+// joins individuals 2k and 2k + 1, the parents of individual k; every eighth one
+// has notes; notes, RINs and a generation limit are on.
+std::string pedigreeNumbers() {
+  const unsigned people = 63, marriages = 31;
+  std::string bytes = {char(people - 1), char(marriages)};
+  for (unsigned i = 1; i <= people; ++i) {
+    bytes += {char(i % 8), char(i % 5), char(i % 2 == 0 ? 2 : 1), char(i), char(i % 13), char(i)};
+  }
+  for (unsigned k = 1; k <= marriages; ++k) bytes += {char(2 * k), char(2 * k + 1)};
+  for (unsigned rin = 1; rin <= people; ++rin) {
+    bytes += char(rin <= marriages ? rin : 0);
+    bytes += rin % 8 == 1 ? std::string{0, char(rin % 60), char(rin % 2)} : std::string{1};
+  }
+  bytes += {0, char(1 | 2 | 4), 9};
+  return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -119,6 +137,8 @@ int main(int argc, char* argv[]) {
   seed("gedcom", "ansel",
        "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ren\xe2"
        "e /M\xe8ller/\n0 TRLR\n");
+  seed("cascade", "pedigree", pedigreeNumbers());
+  seed("cascade", "small", "\x20\x30");
   std::printf("seeds written under %s\n", seedRoot.c_str());
   return 0;
 }

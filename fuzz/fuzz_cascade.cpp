@@ -1,0 +1,113 @@
+// Fuzz target: whole runs on databases that are well-formed but shaped at will. The
+// input is read as small numbers: how many individuals and marriages there are, each
+// individual's sex, parents' marriage (any marriage, so cycles and collapsed
+// pedigrees come easily) and notes, each marriage's husband and wife, and the
+// options. Such a database is never damaged, so every run must end with status 0,
+// leave no work file behind and give the same files when made again.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "fuzz_support.h"
+#include "paf/paf_writer.h"
+
+namespace {
+
+class Numbers {
+ public:
+  Numbers(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  unsigned next() { return at_ < size_ ? data_[at_++] : 0; }
+  unsigned below(unsigned limit) { return limit == 0 ? 0 : next() % limit; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+const char* const kGiven[] = {"John", "Mary", "Tom", "Ann", "Ned", "Eve", "Sam", "Joan"};
+const char* const kSurnames[] = {"Lee", "Smith", "Hill", "Brown & <Co>", "M\x81ller"};
+
+paf::PafWriter buildDatabase(Numbers& in) {
+  paf::PafWriter w;
+  unsigned people = 1 + in.below(200);
+  unsigned marriages = in.below(120);
+  for (unsigned i = 0; i < people; ++i) {
+    paf::PersonData person;
+    person.given[0] = kGiven[in.below(8)];
+    person.surname = kSurnames[in.below(5)];
+    unsigned sex = in.next();
+    person.sex = sex % 23 == 0 ? 'D' : sex % 2 == 0 ? 'M' : 'F';
+    person.birthDate = paf::packDate(1700 + in.below(300), in.below(13), in.below(29));
+    w.addPerson(person);
+  }
+  for (unsigned i = 0; i < marriages; ++i) {
+    w.addMarriage(static_cast<uint16_t>(in.below(people + 1)),
+                  static_cast<uint16_t>(in.below(people + 1)));
+  }
+  for (unsigned rin = 1; rin <= people; ++rin) {
+    w.individual(static_cast<uint16_t>(rin)).parentsMarriage =
+        static_cast<uint16_t>(in.below(marriages + 1));
+    unsigned lines = in.below(8) == 0 ? in.below(70) : 0;
+    std::vector<std::string> notes;
+    for (unsigned l = 0; l < lines; ++l) notes.push_back("note " + std::to_string(l));
+    if (!notes.empty()) w.setNotes(static_cast<uint16_t>(rin), notes, in.next() % 2 == 0);
+  }
+  return w;
+}
+
+std::vector<std::string> optionsOf(Numbers& in, unsigned people) {
+  std::vector<std::string> args = {"pedchart", "-r", std::to_string(1 + in.below(people))};
+  unsigned flags = in.next();
+  if (flags & 1) args.insert(args.end(), {"-n", "1"});
+  if (flags & 2) args.insert(args.end(), {"-R", "1"});
+  if (flags & 4) args.insert(args.end(), {"-m", std::to_string(in.below(40))});
+  if (flags & 8) args.insert(args.end(), {"-S", std::to_string(in.below(1200))});
+  if (flags & 16) args.insert(args.end(), {"-C", std::to_string(in.below(1200))});
+  if (flags & 32) args.insert(args.end(), {"-s", std::to_string(in.below(people + 1))});
+  return args;
+}
+
+std::map<std::string, std::string> runOnce(const paf::PafWriter& w, std::vector<std::string> args) {
+  fuzzsupport::ScratchFolder& scratch = fuzzsupport::scratchFolder();
+  scratch.clear();
+  if (!w.write(".")) fuzzsupport::finding("cannot write the database");
+  for (const char* frame : {"ped_hdr.txt", "ped_tail.txt", "ndx_hdr.txt", "ndx_tail.txt"}) {
+    fuzzsupport::writePart(frame, "<pre>\n");
+  }
+  std::vector<char*> argv;
+  for (std::string& argument : args) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int status = driver::runPedchart(static_cast<int>(args.size()), argv.data());
+  if (status != 0)
+    fuzzsupport::finding("a well-formed database ended with status " + std::to_string(status));
+  std::map<std::string, std::string> files;
+  for (const std::string& name : fuzzsupport::ScratchFolder::entries(".")) {
+    if (name.find(".$$$") != std::string::npos || name.find(".TMP") != std::string::npos ||
+        name.rfind("fsort", 0) == 0) {
+      fuzzsupport::finding("a complete run left " + name);
+    }
+    files[name] = fuzzsupport::readWhole(name);
+  }
+  if (!fuzzsupport::ScratchFolder::entries(scratch.tmp()).empty()) {
+    fuzzsupport::finding("a complete run left files in TMP");
+  }
+  return files;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::ScratchFolder& scratch = fuzzsupport::scratchFolder();
+  setenv("TMP", scratch.tmp().c_str(), 1);
+  int descriptors = fuzzsupport::openDescriptorCount();
+  Numbers in(data, size);
+  paf::PafWriter w = buildDatabase(in);
+  std::vector<std::string> args = optionsOf(in, w.individualCount());
+  std::map<std::string, std::string> first = runOnce(w, args);
+  fuzzsupport::expectSameDescriptors(descriptors);
+  if (runOnce(w, args) != first) fuzzsupport::finding("a second run gave other files");
+  fuzzsupport::expectSameDescriptors(descriptors);
+  return 0;
+}
