@@ -112,23 +112,24 @@ TEST(DamagedDatabase, ParentCyclesEndOnceEveryoneHasBeenPlaced) {
 TEST(DamagedDatabase, LoopingChainsReadAsTheChainCutWhereItComesBack) {
   // Tom's marriages: the chain starts after the marriage with Mary, so the walk for
   // that marriage goes round a chain of two others.
-  auto marriageChain = [](uint16_t lastNext) {
+  auto marriageChain = [](bool loops) {
     Family f;
     uint16_t first = f.w.addMarriage(f.tom, f.w.addPerson(Person("Eve", "Hill")));
     uint16_t second = f.w.addMarriage(f.tom, f.w.addPerson(Person("Joan", "Hill")));
     f.w.individual(f.tom).firstMarriage = first;
-    f.w.marriage(second).husbandNextMarriage = lastNext == 1 ? first : lastNext;
+    f.w.marriage(second).husbandNextMarriage = loops ? first : 0;
     return f;
   };
+  // Tom's three note records: the last leads back to the first, second or third.
   auto noteChain = [](uint16_t lastNext) {
     Family f;
     uint16_t first = f.w.individual(f.tom).firstNote;
     f.w.note(first + 2).nextNote = lastNext == 0 ? 0 : static_cast<uint16_t>(first + lastNext - 1);
     return f;
   };
-  BoundedRun cutMarriages = runDatabase(marriageChain(0).w, kNotesAndRins);
+  BoundedRun cutMarriages = runDatabase(marriageChain(false).w, kNotesAndRins);
   expectCompleteRun(cutMarriages);
-  expectSameRun(runDatabase(marriageChain(1).w, kNotesAndRins), cutMarriages);
+  expectSameRun(runDatabase(marriageChain(true).w, kNotesAndRins), cutMarriages);
 
   BoundedRun cutNotes = runDatabase(noteChain(0).w, kNotesAndRins);
   expectCompleteRun(cutNotes);
