@@ -1,8 +1,6 @@
 // Line reading and frame-file copying (see text_files.h).
 #include "driver/text_files.h"
 
-#include <string>
-
 #include "platform/fatal.h"
 
 namespace driver {
@@ -10,13 +8,7 @@ namespace driver {
 char* readTextLine(char* buffer, size_t capacity, platform::TextReader& in) {
   buffer[0] = '\0';
   if (capacity > 1) buffer[1] = '\0';
-  size_t stored = 0;
-  while (stored + 1 < capacity) {
-    int c = in.getChar();
-    if (c == EOF) break;
-    buffer[stored++] = static_cast<char>(c);
-    if (c == '\n') break;
-  }
+  size_t stored = capacity > 0 ? in.readLine(buffer, capacity - 1) : 0;
   buffer[stored] = '\0';
   if (stored == 0) return nullptr;
   if (buffer[stored - 1] == '\n') buffer[stored - 1] = '\0';
@@ -28,24 +20,15 @@ void copyTextFile(const char* fileName, platform::OutFile& out) {
   if (!in.openText(fileName)) {
     platform::fatal(stderr, "Unable to open input file %s. Aborting\n", fileName);
   }
-  std::string line;
-  int c;
-  bool pending = false;  // a line has begun and is not yet written
-  while ((c = in.getChar()) != EOF) {
-    if (c == '\n') {
-      line.push_back('\n');
-      out.write(line);
-      line.clear();
-      pending = false;
-    } else {
-      line.push_back(static_cast<char>(c));
-      pending = true;
-    }
+  // Pieces of lines as they come; a last line without its newline is given one.
+  char piece[1024];
+  bool pending = false;  // a line has begun and is not yet ended
+  size_t count;
+  while ((count = in.readLine(piece, sizeof piece)) != 0) {
+    out.write(piece, count);
+    pending = piece[count - 1] != '\n';
   }
-  if (pending) {
-    line.push_back('\n');
-    out.write(line);
-  }
+  if (pending) out.write("\n", 1);
   in.close();
 }
 

@@ -19,8 +19,8 @@ SortState state;
 
 namespace {
 
-// The default reader's own line buffer: 1026 bytes, and one more for reading back a
-// full line of the sort's own files.
+// The default reader's longest piece: 1026 bytes, and one more for reading back a
+// full line of the sort's own files; the terminator makes one more.
 constexpr size_t kReaderBufferSize = 1026 + 1;
 
 }  // namespace
@@ -70,20 +70,12 @@ int16_t defaultCompare(const void* first, const void* second) {
 }
 
 uint16_t defaultReadLine(platform::TextReader& in, char* line, uint16_t capacity) {
-  static char buffer[kReaderBufferSize];
   size_t limit = capacity < kReaderBufferSize ? capacity : kReaderBufferSize;
-  size_t count = 0;
-  while (count + 1 < limit) {
-    int c = in.getChar();
-    if (c == EOF) break;
-    buffer[count++] = static_cast<char>(c);
-    if (c == '\n') break;
-  }
+  size_t count = limit > 0 ? in.readLine(line, limit - 1) : 0;
   if (count == 0) return 0;
   size_t stored = count + 1;  // the characters and the terminator
-  if (buffer[count - 1] == '\n') --stored;
-  buffer[stored - 1] = '\0';
-  std::memcpy(line, buffer, stored);
+  if (line[count - 1] == '\n') --stored;
+  line[stored - 1] = '\0';
   return static_cast<uint16_t>(count);
 }
 

@@ -85,18 +85,59 @@ void OutFile::writeFailed() {
   fatal(stderr, "Unable to write output file %s. Aborting\n", name.c_str());
 }
 
+namespace {
+
+// The block a reader takes from its file at a time.
+constexpr size_t kReadBlock = 64 * 1024;
+
+}  // namespace
+
 bool TextReader::openReader(const std::string& name, bool textMode) {
   textMode_ = textMode;
-  return open(name, "rb");
+  next_ = end_ = nullptr;
+  if (!open(name, "rb")) return false;
+  // The reader's own block is the only buffer: reads go straight into it.
+  std::setvbuf(stream(), nullptr, _IONBF, 0);
+  if (buffer_ == nullptr) buffer_ = std::make_unique<char[]>(kReadBlock);
+  return true;
 }
 
-int TextReader::getChar() {
-  int c = getc_unlocked(stream());
-  if (c != '\r' || !textMode_) return c;
-  int next = getc_unlocked(stream());
-  if (next == '\n') return '\n';
-  if (next != EOF) ungetc(next, stream());
-  return c;
+bool TextReader::refill() {
+  if (stream() == nullptr) return false;
+  size_t got = std::fread(buffer_.get(), 1, kReadBlock, stream());
+  next_ = buffer_.get();
+  end_ = next_ + got;
+  return got != 0;
+}
+
+bool TextReader::followedByNewline() {
+  if (next_ == end_ && !refill()) return false;
+  if (*next_ != '\n') return false;
+  ++next_;
+  return true;
+}
+
+size_t TextReader::readLine(char* line, size_t most) {
+  size_t count = 0;
+  while (count < most) {
+    if (next_ == end_ && !refill()) break;
+    // The run of characters up to the first newline, as far as the block and most
+    // allow; copied at once when it holds no CR to translate.
+    size_t window = std::min(static_cast<size_t>(end_ - next_), most - count);
+    const void* newline = std::memchr(next_, '\n', window);
+    size_t run = newline != nullptr ? static_cast<const char*>(newline) - next_ + 1 : window;
+    if (!textMode_ || std::memchr(next_, '\r', run) == nullptr) {
+      std::memcpy(line + count, next_, run);
+      next_ += run;
+      count += run;
+      if (newline != nullptr) break;
+      continue;
+    }
+    int c = getChar();
+    line[count++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return count;
 }
 
 void closeAllFiles() {

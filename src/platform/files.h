@@ -3,11 +3,13 @@
 //   File        an open stream with its name (binary access: fseek/fread on stream())
 //   OutFile     checked writes: a failed write or close ends the run with
 //               "Unable to write output file %s. Aborting\n"
-//   TextReader  text-mode reading: a CR right before an LF is dropped, no other byte
-//               is translated. Text written by the program ends its lines with LF.
+//   TextReader  text-mode reading in large blocks: a CR right before an LF is
+//               dropped, no other byte is translated. Text written by the program
+//               ends its lines with LF.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -56,10 +58,26 @@ class TextReader : public File {
   bool openBinary(const std::string& name) { return openReader(name, false); }
   bool openReader(const std::string& name, bool textMode);
   // The next character after line-end translation, or EOF.
-  int getChar();
+  int getChar() {
+    if (next_ == end_ && !refill()) return EOF;
+    char c = *next_++;
+    if (c == '\r' && textMode_ && followedByNewline()) c = '\n';
+    return static_cast<unsigned char>(c);
+  }
+  // Reads characters as getChar gives them into line, at most most of them, up to and
+  // including the first newline; the count stored (no terminator is added).
+  size_t readLine(char* line, size_t most);
 
  private:
+  // Reads the next block; false at the end of the file or on a read error.
+  bool refill();
+  // After a CR: true, and the LF taken, when an LF comes next.
+  bool followedByNewline();
+
   bool textMode_ = true;
+  std::unique_ptr<char[]> buffer_;
+  const char* next_ = nullptr;  // the unread part of the block: next_ to end_
+  const char* end_ = nullptr;
 };
 
 // Closes every registered stream and positioned file without reporting anything
