@@ -115,8 +115,8 @@ bool openForReading(platform::TextReader& in, const std::string& name) {
   return in.openReader(name, std::strcmp(state.readMode, "rb") != 0);
 }
 
-bool openForWriting(platform::OutFile& out, const std::string& name) {
-  return out.open(name, state.writeMode);
+bool openForWriting(platform::OutFile& out, const std::string& name, bool largeBuffer) {
+  return out.open(name, state.writeMode, largeBuffer ? kRunFileBuffer : 0);
 }
 
 }  // namespace fsort

@@ -50,7 +50,11 @@ struct QuietFailure {
 void writeErrorLine(int errorNumber);
 
 bool openForReading(platform::TextReader& in, const std::string& name);
-bool openForWriting(platform::OutFile& out, const std::string& name);
+// The sort's own run files are written in blocks of kRunFileBuffer bytes. The result
+// keeps the host's buffer (largeBuffer false): its writes, and so a failing one, come
+// at the same points of the copy as always, before or after its run file is deleted.
+constexpr size_t kRunFileBuffer = 64 * 1024;
+bool openForWriting(platform::OutFile& out, const std::string& name, bool largeBuffer);
 
 // The capacity with which the sort reads back its own files: one more than L, so
 // that a piece of L - 1 characters comes back whole with its newline.

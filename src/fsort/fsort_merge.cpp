@@ -21,7 +21,7 @@ void openInput(const SortJob& job, platform::TextReader& in, const std::string& 
 void openResult(const SortJob& job, platform::OutFile& out) {
   if (job.outName[0] == '\0') {
     out.attach(stdout, kStandardOutput);
-  } else if (!openForWriting(out, job.outName)) {
+  } else if (!openForWriting(out, job.outName, false)) {
     failSort(job, false, "Unable to open %s\n", job.outName);
   }
 }
@@ -96,7 +96,8 @@ int16_t mergePair(SortJob& job, const std::string& first, const std::string& sec
   platform::OutFile out;
   openInput(job, in1, first);
   openInput(job, in2, second);
-  if (!openForWriting(out, output)) failSort(job, false, "Unable to open %s\n", output.c_str());
+  if (!openForWriting(out, output, true))
+    failSort(job, false, "Unable to open %s\n", output.c_str());
   uint16_t capacity = rereadCapacity(job);
   uint16_t count1 = job.readLine(in1, state.readBuf1, capacity);
   uint16_t count2 = job.readLine(in2, state.readBuf2, capacity);

@@ -86,7 +86,7 @@ void nextLinePos(SortJob& job, uint16_t line, uint16_t count) {
 
 int16_t writeRun(SortJob& job, const std::string& name) {
   platform::OutFile out;
-  if (!openForWriting(out, name)) failSort(job, false, "Unable to open %s\n", name.c_str());
+  if (!openForWriting(out, name, true)) failSort(job, false, "Unable to open %s\n", name.c_str());
   for (uint16_t i = 0; i < state.records; ++i) {
     if (job.unique != 0 && i > 0 &&
         job.uniqueCompare(&state.strPtrs[i], &state.strPtrs[i - 1]) == 0) {

@@ -30,11 +30,16 @@ File::~File() {
   if (stream_ != nullptr) close();
 }
 
-bool File::open(const std::string& name, const char* mode) {
+bool File::open(const std::string& name, const char* mode, size_t bufferSize) {
   if (stream_ != nullptr) close();
   name_ = name;
   stream_ = std::fopen(name.c_str(), mode);
   if (stream_ == nullptr) return false;
+  if (bufferSize != 0) {
+    if (bufferSize_ != bufferSize) buffer_ = std::make_unique<char[]>(bufferSize);
+    bufferSize_ = bufferSize;
+    std::setvbuf(stream_, buffer_.get(), _IOFBF, bufferSize);
+  }
   owned_ = true;
   openFiles().push_back(this);
   return true;

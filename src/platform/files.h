@@ -21,8 +21,9 @@ class File {
   File& operator=(const File&) = delete;
   virtual ~File();
 
-  // Opens with an fopen mode; false when that fails (errno tells why).
-  bool open(const std::string& name, const char* mode);
+  // Opens with an fopen mode; false when that fails (errno tells why). A bufferSize
+  // other than 0 gives the stream a buffer of that many bytes instead of the host's.
+  bool open(const std::string& name, const char* mode, size_t bufferSize = 0);
   // Uses an already open stream (standard output) without owning it.
   void attach(std::FILE* stream, const std::string& name);
   bool isOpen() const { return stream_ != nullptr; }
@@ -36,6 +37,8 @@ class File {
   std::FILE* stream_ = nullptr;
   bool owned_ = false;
   std::string name_;
+  std::unique_ptr<char[]> buffer_;  // the stream's own buffer, when one was asked for
+  size_t bufferSize_ = 0;
 };
 
 class OutFile : public File {
