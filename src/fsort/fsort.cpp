@@ -59,14 +59,11 @@ int16_t sortFile(SortJob& job) {
 }
 
 int16_t defaultCompare(const void* first, const void* second) {
-  auto x = *static_cast<const unsigned char* const*>(first);
-  auto y = *static_cast<const unsigned char* const*>(second);
-  while (*x != '\0' && *x == *y) {
-    ++x;
-    ++y;
-  }
-  if (*x < *y) return -1;
-  return *x > *y ? 1 : 0;
+  // Byte by byte as unsigned char, up to the first difference or terminator.
+  int result = std::strcmp(*static_cast<const char* const*>(first),
+                           *static_cast<const char* const*>(second));
+  if (result < 0) return -1;
+  return result > 0 ? 1 : 0;
 }
 
 uint16_t defaultReadLine(platform::TextReader& in, char* line, uint16_t capacity) {
