@@ -64,11 +64,11 @@ bool File::close() {
 }
 
 void OutFile::write(const char* data, size_t length) {
-  if (length != 0 && std::fwrite(data, 1, length, stream()) != length) writeFailed();
+  if (length != 0 && fwrite_unlocked(data, 1, length, stream()) != length) writeFailed();
 }
 
 void OutFile::putByte(int byte) {
-  if (std::fputc(byte, stream()) == EOF) writeFailed();
+  if (putc_unlocked(byte, stream()) == EOF) writeFailed();
 }
 
 void OutFile::print(const char* format, ...) {
@@ -112,6 +112,7 @@ bool TextReader::refill() {
   size_t got = std::fread(buffer_.get(), 1, kReadBlock, stream());
   next_ = buffer_.get();
   end_ = next_ + got;
+  blockHasCr_ = textMode_ && std::memchr(next_, '\r', got) != nullptr;
   return got != 0;
 }
 
@@ -131,7 +132,7 @@ size_t TextReader::readLine(char* line, size_t most) {
     size_t window = std::min(static_cast<size_t>(end_ - next_), most - count);
     const void* newline = std::memchr(next_, '\n', window);
     size_t run = newline != nullptr ? static_cast<const char*>(newline) - next_ + 1 : window;
-    if (!textMode_ || std::memchr(next_, '\r', run) == nullptr) {
+    if (!blockHasCr_ || std::memchr(next_, '\r', run) == nullptr) {
       std::memcpy(line + count, next_, run);
       next_ += run;
       count += run;

@@ -78,6 +78,7 @@ class TextReader : public File {
   bool followedByNewline();
 
   bool textMode_ = true;
+  bool blockHasCr_ = false;  // a CR to translate may be in the block
   std::unique_ptr<char[]> buffer_;
   const char* next_ = nullptr;  // the unread part of the block: next_ to end_
   const char* end_ = nullptr;
