@@ -1,12 +1,12 @@
 // The table of the five PAF files, their header counts and record reads (see
 // paf_file.h). A record that cannot be read leaves zero bytes; a file that failed
 // to open behaves like a file without records. The kept records of a file: a table
-// of kKeptRecords places, record n in place n % kKeptRecords, filled on first use.
+// of places, record n in place n % places, made at the first complete read.
 #include "paf/paf_file.h"
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "paf/paf_records.h"
 #include "platform/decimal.h"
@@ -28,11 +28,14 @@ PafFile pafFiles[kPafFileCount] = {
     {"namadd2.dat", kNameAddressRecordLength, {}, 0},
 };
 
-// Complete records of one file, in the place n % kKeptRecords.
-constexpr uint32_t kKeptRecords = 1024;
+// Complete records of one file, record n in the place n % places. The number of
+// places per kind: every name piece of a large database, the people and marriages
+// of many charts, a few notes (a note is seldom read on more than one chart).
+constexpr uint32_t kKeptPlaces[kPafFileCount] = {4096, 1024, 1024, 64, 0};
 struct KeptRecords {
-  std::vector<uint32_t> tags;  // n + 1 of the record in the place, 0 for none
-  std::vector<unsigned char> bytes;
+  uint32_t places = 0;
+  std::unique_ptr<uint32_t[]> tags;        // n + 1 of the record in the place, 0 for none
+  std::unique_ptr<unsigned char[]> bytes;  // filled place by place
 };
 KeptRecords keptRecords[kPafFileCount];
 
@@ -46,16 +49,15 @@ uint16_t readHeaderCount(const platform::PositionedFile& stream) {
 // The kept records of a file of the table; nullptr for any other file.
 KeptRecords* keptRecordsOf(const PafFile& file) {
   for (int kind = 0; kind < kPafFileCount; ++kind) {
-    if (&file == &pafFiles[kind]) return &keptRecords[kind];
+    if (&file != &pafFiles[kind]) continue;
+    keptRecords[kind].places = kKeptPlaces[kind];
+    return &keptRecords[kind];
   }
   return nullptr;
 }
 
 void forgetKeptRecords(KeptRecords& kept) {
-  kept.tags.clear();
-  kept.tags.shrink_to_fit();
-  kept.bytes.clear();
-  kept.bytes.shrink_to_fit();
+  kept = KeptRecords();
 }
 
 }  // namespace
@@ -79,9 +81,9 @@ PafFile* pafFileOfKind(int kind) {
 
 void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer) {
   KeptRecords* kept = keptRecordsOf(file);
-  uint32_t place = n % kKeptRecords;
   size_t length = file.recordLength;
-  if (kept != nullptr && !kept->tags.empty() && kept->tags[place] == n + 1u) {
+  uint32_t place = kept != nullptr && kept->places != 0 ? n % kept->places : 0;
+  if (kept != nullptr && kept->tags != nullptr && kept->tags[place] == n + 1u) {
     std::memcpy(buffer, &kept->bytes[place * length], length);
     return;
   }
@@ -90,10 +92,10 @@ void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer) {
   uint32_t offset = static_cast<uint32_t>(n) * file.recordLength;
   size_t got = file.stream.readAt(buffer, length, offset);
   if (got == 0) std::printf("Error in read %u\n", static_cast<unsigned>(n));
-  if (got != length || kept == nullptr) return;
-  if (kept->tags.empty()) {
-    kept->tags.assign(kKeptRecords, 0);
-    kept->bytes.resize(kKeptRecords * length);
+  if (got != length || kept == nullptr || kept->places == 0) return;
+  if (kept->tags == nullptr) {
+    kept->tags = std::make_unique<uint32_t[]>(kept->places);
+    kept->bytes.reset(new unsigned char[kept->places * length]);
   }
   kept->tags[place] = n + 1u;
   std::memcpy(&kept->bytes[place * length], buffer, length);

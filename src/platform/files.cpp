@@ -99,6 +99,7 @@ constexpr size_t kReadBlock = 64 * 1024;
 
 bool TextReader::openReader(const std::string& name, bool textMode) {
   textMode_ = textMode;
+  atEnd_ = false;
   next_ = end_ = nullptr;
   if (!open(name, "rb")) return false;
   // The reader's own block is the only buffer: reads go straight into it.
@@ -108,8 +109,9 @@ bool TextReader::openReader(const std::string& name, bool textMode) {
 }
 
 bool TextReader::refill() {
-  if (stream() == nullptr) return false;
+  if (stream() == nullptr || atEnd_) return false;
   size_t got = std::fread(buffer_.get(), 1, kReadBlock, stream());
+  atEnd_ = got < kReadBlock;  // the end stays the end, as for the stream
   next_ = buffer_.get();
   end_ = next_ + got;
   blockHasCr_ = textMode_ && std::memchr(next_, '\r', got) != nullptr;

@@ -79,6 +79,7 @@ class TextReader : public File {
 
   bool textMode_ = true;
   bool blockHasCr_ = false;  // a CR to translate may be in the block
+  bool atEnd_ = false;       // the last block has been read
   std::unique_ptr<char[]> buffer_;
   const char* next_ = nullptr;  // the unread part of the block: next_ to end_
   const char* end_ = nullptr;
