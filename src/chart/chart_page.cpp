@@ -3,13 +3,13 @@
 // to UTF-8 (pageText) before it goes into the grid.
 #include "chart/chart_page.h"
 
-#include <bitset>
 #include <cstdarg>
 #include <cstdio>
 
 #include "chart/name_index.h"
 #include "chart/page_text.h"
 #include "chart/trim.h"
+#include "chart/visited_numbers.h"
 #include "driver/driver.h"
 #include "driver/options.h"
 #include "format/paf_format.h"
@@ -187,9 +187,8 @@ void drawReference(const BlockOrigin& origin, const workfiles::RinPlacement& pla
 void drawMarriage(const BlockOrigin& origin, const paf::IndividualRecord& person,
                   const paf::IndividualRecord& partner) {
   bool isMan = person.sex == 'M';
-  std::bitset<65536> visited;
-  for (uint16_t number = person.firstMarriage; number != 0 && !visited[number];) {
-    visited[number] = true;
+  VisitedNumbers visited;
+  for (uint16_t number = person.firstMarriage; number != 0 && !visited.seenBefore(number);) {
     paf::MarriageRecord marriage = paf::readMarriage(number);
     uint16_t spouse = isMan ? marriage.wife : marriage.husband;
     if (spouse == partner.rin) {

@@ -3,10 +3,10 @@
 #include "chart/notes_pages.h"
 
 #include <string>
-#include <vector>
 
 #include "chart/page_text.h"
 #include "chart/trim.h"
+#include "chart/visited_numbers.h"
 #include "driver/driver.h"
 #include "driver/options.h"
 #include "driver/text_files.h"
@@ -81,9 +81,8 @@ class NoteTextWriter {
 // Takes the chain of note records from the first; a record number met again in the
 // same chain ends it there, as if the record before had no next record.
 void takeNoteChain(uint16_t firstNote, NoteTextWriter& writer) {
-  std::vector<bool> visited(65536, false);
-  for (uint16_t n = firstNote; n != 0 && !visited[n];) {
-    visited[n] = true;
+  VisitedNumbers visited;
+  for (uint16_t n = firstNote; n != 0 && !visited.seenBefore(n);) {
     paf::NoteRecord note = paf::readNote(n);
     writer.takeRecord(note.text, paf::kNoteTextLength);
     n = note.nextNote;

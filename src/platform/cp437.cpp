@@ -53,13 +53,15 @@ int unicodeToCp437(char32_t code) {
 }
 
 void appendCp437AsUtf8(std::string& out, std::string_view text) {
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out.push_back(c);
-    } else {
-      appendUtf8(out, kUpperHalf[byte - 0x80]);
-    }
+  size_t at = 0;
+  while (at < text.size()) {
+    // ASCII as it is, a run at a time.
+    size_t ascii = at;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    out.append(text.data() + at, ascii - at);
+    if (ascii == text.size()) break;
+    appendUtf8(out, kUpperHalf[static_cast<unsigned char>(text[ascii]) - 0x80]);
+    at = ascii + 1;
   }
 }
 
