@@ -5,14 +5,37 @@
 
 namespace chart {
 
+namespace {
+
+// Bytes that go onto the page as they are: ASCII other than the three escaped.
+bool isPlain(char c) {
+  return static_cast<unsigned char>(c) < 0x80 && c != '&' && c != '<' && c != '>';
+}
+
+}  // namespace
+
 void appendPageText(std::string& out, std::string_view stored) {
-  for (char c : stored) {
+  size_t at = 0;
+  while (at < stored.size()) {
+    size_t plain = at;
+    while (plain < stored.size() && isPlain(stored[plain])) ++plain;
+    out.append(stored.data() + at, plain - at);
+    if (plain == stored.size()) break;
+    char c = stored[plain];
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: platform::appendCp437AsUtf8(out, std::string_view(&c, 1));
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        platform::appendCp437AsUtf8(out, std::string_view(&c, 1));
     }
+    at = plain + 1;
   }
 }
 
