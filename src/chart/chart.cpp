@@ -142,15 +142,12 @@ int buildChart(platform::OutFile& page, int generations, uint16_t subjectRin, ui
   int lastGenerationStart = allPositions / 4;
 
   loadTemplate();
-  platform::OutFile notesFile;
-  if (!notesFile.open(kNotesWorkFile, "w")) {
-    platform::fatal(stderr, "Unable to open temporary note file. Aborting\n");
-  }
+  platform::OutFile& notesFile = startNotesWorkFile();
   ChartPositions listed;
   for (int position = 1; position <= lastPosition && position <= kChartPositions; ++position) {
     fillPosition(subjectRin, spouseRin, position, lastGenerationStart, notesFile, listed);
   }
-  notesFile.closeChecked();
+  finishNotesWorkFile();
 
   writeGrid(page);
   printer::writeFormFeed(page);

@@ -12,6 +12,7 @@
 #include "driver/text_files.h"
 #include "format/paf_format.h"
 #include "paf/paf_records.h"
+#include "platform/fatal.h"
 #include "printer/printer.h"
 
 namespace chart {
@@ -22,6 +23,15 @@ constexpr unsigned char kMarkerByte = 1;
 // A page is its heading, an empty line and 54 lines: the break comes past 55.
 constexpr int16_t kPageBreakAfter = 55;
 constexpr size_t kPageLineCapacity = 255;
+
+// "notes.$$$" held open for reading and writing from the first chart on, or, where
+// it can only be written, made anew for every chart.
+platform::OutFile notesWorkFile;
+bool notesHeld = false;
+
+bool heldNotesAreThere() {
+  return notesHeld && notesWorkFile.isOpen() && notesWorkFile.isFileAt(kNotesWorkFile);
+}
 
 // Turns note text into indented lines of "notes.$$$". The line length and the marker
 // flag carry over from one record of a chain to the next, as a line may run on across
@@ -96,6 +106,30 @@ void writePageHeading(platform::OutFile& page, int16_t pageNumber) {
 
 }  // namespace
 
+platform::OutFile& startNotesWorkFile() {
+  if (heldNotesAreThere() && notesWorkFile.empty()) return notesWorkFile;
+  notesWorkFile.close();
+  notesHeld = notesWorkFile.open(kNotesWorkFile, "w+");
+  if (!notesHeld && !notesWorkFile.open(kNotesWorkFile, "w")) {
+    platform::fatal(stderr, "Unable to open temporary note file. Aborting\n");
+  }
+  return notesWorkFile;
+}
+
+void finishNotesWorkFile() {
+  if (notesHeld) {
+    notesWorkFile.flushChecked();
+  } else {
+    notesWorkFile.closeChecked();
+  }
+}
+
+void removeNotesWorkFile() {
+  notesWorkFile.close();
+  notesHeld = false;
+  platform::removeFile(kNotesWorkFile);
+}
+
 void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile) {
   paf::IndividualRecord person = paf::readIndividual(rin);
   if (person.sex == 'D' || person.firstNote == 0) return;
@@ -110,7 +144,11 @@ void writeNotesPages(platform::OutFile& page) {
   int16_t pageNumber = 1;
   int16_t lineCount = 0;
   platform::TextReader notes;
-  if (!notes.openText(kNotesWorkFile)) return;
+  if (heldNotesAreThere()) {
+    notes.openShared(notesWorkFile, true);
+  } else if (!notes.openText(kNotesWorkFile)) {
+    return;
+  }
   char line[kPageLineCapacity];
   while (driver::readTextLine(line, kPageLineCapacity, notes) != nullptr) {
     if (lineCount > kPageBreakAfter) {

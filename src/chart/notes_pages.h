@@ -3,8 +3,11 @@
 // each person's block (raw database text); after the chart has been written,
 // writeNotesPages copies the file into the page as numbered pages of notes, escaped
 // and converted, with a form feed after each page.
-//   (chart assembly creates "notes.$$$") -> writePersonNotes per person drawn in full
-//   -> (chart assembly closes it, writes the chart) -> writeNotesPages(page)
+// The work file is held open from the first chart to its removal and emptied for
+// every chart.
+//   startNotesWorkFile -> writePersonNotes per person drawn in full
+//   -> finishNotesWorkFile -> (the chart is written) -> writeNotesPages(page)
+//   -> ... -> removeNotesWorkFile at the end of the run
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,14 @@
 namespace chart {
 
 constexpr const char* kNotesWorkFile = "notes.$$$";
+
+// "notes.$$$" emptied (made when it is not there) for a new chart; ends the run with
+// "Unable to open temporary note file. Aborting\n" when it cannot be made.
+platform::OutFile& startNotesWorkFile();
+// Writes out the chart's notes; a failed write ends the run.
+void finishNotesWorkFile();
+// Closes and deletes "notes.$$$".
+void removeNotesWorkFile();
 
 // Appends the person's heading and note lines, or nothing for a record that holds no
 // individual or has no notes.

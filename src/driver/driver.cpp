@@ -62,7 +62,7 @@ void makeCharts() {
 void removeWorkFiles() {
   workfiles::removeContinuationQueue();
   workfiles::removePlacementFile();
-  platform::removeFile(chart::kNotesWorkFile);
+  chart::removeNotesWorkFile();
   chart::closeIndexWorkFile();
 }
 

@@ -1,6 +1,9 @@
 // Registered host streams with checked writes and text-mode reading (see files.h).
 #include "platform/files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -63,6 +66,18 @@ bool File::close() {
   return std::fclose(stream) == 0 && !hadError;
 }
 
+bool File::empty() {
+  if (stream_ == nullptr || std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
+  return ftruncate(fileno(stream_), 0) == 0 && std::fseek(stream_, 0, SEEK_SET) == 0;
+}
+
+bool File::isFileAt(const std::string& name) const {
+  struct stat open, named;
+  if (stream_ == nullptr || fstat(fileno(stream_), &open) != 0) return false;
+  if (stat(name.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 void OutFile::write(const char* data, size_t length) {
   if (length != 0 && fwrite_unlocked(data, 1, length, stream()) != length) writeFailed();
 }
@@ -82,6 +97,10 @@ void OutFile::print(const char* format, ...) {
 void OutFile::closeChecked() {
   std::string name = this->name();
   if (!close()) fatal(stderr, "Unable to write output file %s. Aborting\n", name.c_str());
+}
+
+void OutFile::flushChecked() {
+  if (std::fflush(stream()) != 0 || std::ferror(stream())) writeFailed();
 }
 
 void OutFile::writeFailed() {
@@ -106,6 +125,15 @@ bool TextReader::openReader(const std::string& name, bool textMode) {
   std::setvbuf(stream(), nullptr, _IONBF, 0);
   if (buffer_ == nullptr) buffer_ = std::make_unique<char[]>(kReadBlock);
   return true;
+}
+
+void TextReader::openShared(const File& file, bool textMode) {
+  textMode_ = textMode;
+  atEnd_ = false;
+  next_ = end_ = nullptr;
+  std::fseek(file.stream(), 0, SEEK_SET);
+  attach(file.stream(), file.name());
+  if (buffer_ == nullptr) buffer_ = std::make_unique<char[]>(kReadBlock);
 }
 
 bool TextReader::refill() {
@@ -150,7 +178,8 @@ size_t TextReader::readLine(char* line, size_t most) {
 
 void closeAllFiles() {
   auto files = openFiles();  // close() edits the registry
-  for (File* file : files) file->close();
+  // The newest first: a reader that shares a stream closes before its owner.
+  for (auto file = files.rbegin(); file != files.rend(); ++file) (*file)->close();
   openFiles().clear();
   closeAllPositionedFiles();
 }

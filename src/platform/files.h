@@ -31,6 +31,11 @@ class File {
   const std::string& name() const { return name_; }
   // Closes the stream; false when the close (its final flush) failed.
   bool close();
+  // Empties the file and goes back to its start, keeping it open; false when the
+  // buffered data could not be written or the file cannot be emptied.
+  bool empty();
+  // True when name still leads to the open file (it has not been removed or replaced).
+  bool isFileAt(const std::string& name) const;
 
  private:
   friend void closeAllFiles();
@@ -49,6 +54,8 @@ class OutFile : public File {
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Closes and ends the run when the data could not all be written.
   void closeChecked();
+  // Writes out the buffered data, or ends the run as closeChecked does.
+  void flushChecked();
 
  private:
   [[noreturn]] void writeFailed();
@@ -60,6 +67,9 @@ class TextReader : public File {
   bool openText(const std::string& name) { return openReader(name, true); }
   bool openBinary(const std::string& name) { return openReader(name, false); }
   bool openReader(const std::string& name, bool textMode);
+  // Reads the open file of another File from its start, sharing its stream (which
+  // stays open when this reader is closed).
+  void openShared(const File& file, bool textMode);
   // The next character after line-end translation, or EOF.
   int getChar() {
     if (next_ == end_ && !refill()) return EOF;
