@@ -17,9 +17,10 @@
 namespace platform {
 namespace {
 
+// Never destroyed: files of static storage may still close at the end of the process.
 std::vector<File*>& openFiles() {
-  static std::vector<File*> files;
-  return files;
+  static auto* files = new std::vector<File*>;
+  return *files;
 }
 
 void unregister(File* file) {
@@ -39,7 +40,8 @@ bool File::open(const std::string& name, const char* mode, size_t bufferSize) {
   stream_ = std::fopen(name.c_str(), mode);
   if (stream_ == nullptr) return false;
   if (bufferSize != 0) {
-    if (bufferSize_ != bufferSize) buffer_ = std::make_unique<char[]>(bufferSize);
+    // Untouched until written into.
+    if (bufferSize_ != bufferSize) buffer_ = std::make_unique_for_overwrite<char[]>(bufferSize);
     bufferSize_ = bufferSize;
     std::setvbuf(stream_, buffer_.get(), _IOFBF, bufferSize);
   }
@@ -116,31 +118,33 @@ constexpr size_t kReadBlock = 64 * 1024;
 
 }  // namespace
 
-bool TextReader::openReader(const std::string& name, bool textMode) {
+// Pages of a block not yet read into are never touched, so a small file costs little.
+void TextReader::startReading(bool textMode) {
   textMode_ = textMode;
   atEnd_ = false;
   next_ = end_ = nullptr;
+  if (block_ == nullptr) block_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
+}
+
+bool TextReader::openReader(const std::string& name, bool textMode) {
+  startReading(textMode);
   if (!open(name, "rb")) return false;
   // The reader's own block is the only buffer: reads go straight into it.
   std::setvbuf(stream(), nullptr, _IONBF, 0);
-  if (buffer_ == nullptr) buffer_ = std::make_unique<char[]>(kReadBlock);
   return true;
 }
 
 void TextReader::openShared(const File& file, bool textMode) {
-  textMode_ = textMode;
-  atEnd_ = false;
-  next_ = end_ = nullptr;
+  startReading(textMode);
   std::fseek(file.stream(), 0, SEEK_SET);
   attach(file.stream(), file.name());
-  if (buffer_ == nullptr) buffer_ = std::make_unique<char[]>(kReadBlock);
 }
 
 bool TextReader::refill() {
   if (stream() == nullptr || atEnd_) return false;
-  size_t got = std::fread(buffer_.get(), 1, kReadBlock, stream());
+  size_t got = std::fread(block_.get(), 1, kReadBlock, stream());
   atEnd_ = got < kReadBlock;  // the end stays the end, as for the stream
-  next_ = buffer_.get();
+  next_ = block_.get();
   end_ = next_ + got;
   blockHasCr_ = textMode_ && std::memchr(next_, '\r', got) != nullptr;
   return got != 0;

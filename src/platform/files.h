@@ -82,6 +82,7 @@ class TextReader : public File {
   size_t readLine(char* line, size_t most);
 
  private:
+  void startReading(bool textMode);
   // Reads the next block; false at the end of the file or on a read error.
   bool refill();
   // After a CR: true, and the LF taken, when an LF comes next.
@@ -90,7 +91,7 @@ class TextReader : public File {
   bool textMode_ = true;
   bool blockHasCr_ = false;  // a CR to translate may be in the block
   bool atEnd_ = false;       // the last block has been read
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> block_;
   const char* next_ = nullptr;  // the unread part of the block: next_ to end_
   const char* end_ = nullptr;
 };
