@@ -139,7 +139,7 @@ TEST(PafWriter, RecordNumbersStopAt65535) {
   EXPECT_EQ(w.marriageCount(), 65535);
 
   for (int i = w.pieceCount() + 1; i <= 65535; ++i) {
-    ASSERT_EQ(w.addPiece("p" + std::to_string(i)), i);
+    ASSERT_EQ(w.addPiece(std::string("p").append(std::to_string(i))), i);
   }
   EXPECT_EQ(w.addPiece("one more"), 0);
   EXPECT_EQ(w.addPiece("p65535"), 65535);  // known pieces are still found

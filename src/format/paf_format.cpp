@@ -28,7 +28,7 @@ std::string surname(const paf::IndividualRecord& person) {
 }
 
 std::string titleSuffix(const paf::IndividualRecord& person) {
-  return person.titlePiece != 0 ? " " + pieceText(person.titlePiece) : "";
+  return person.titlePiece != 0 ? std::string(" ").append(pieceText(person.titlePiece)) : "";
 }
 
 const char* const kQualifierWords[4] = {"BEF ", "ABT ", "", "AFT "};
