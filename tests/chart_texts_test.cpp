@@ -189,11 +189,11 @@ TEST(ChartTexts, ParentAboveRinMaxIsDrawnAndPlacedUnderHisRin) {
   addParents(w, s, 40000, 0);
   ChartRun run(w, 1);
   std::string out = run.build(s);
-  // The RIN prints as the signed 16-bit number it is.
-  EXPECT_EQ(run.row(23), "  ______?\?\?\?--25536");
-  EXPECT_NE(out.find("Chart 001 Position 02                      ?\?\?\?--25536\r"),
+  // The RIN prints as the unsigned number it is, in the index line too.
+  EXPECT_EQ(run.row(23), "  ______?\?\?\?-40000");
+  EXPECT_NE(out.find("Chart 001 Position 02                       ?\?\?\?-40000\r"),
             std::string::npos);
-  EXPECT_NE(run.indexLines().find("</A> -25536 "), std::string::npos);
+  EXPECT_NE(run.indexLines().find("</A> 40000 "), std::string::npos);
   std::string slots = run.placementFile();
   ASSERT_EQ(slots.size(), 4u * 40001);
   EXPECT_EQ(slots.substr(4 * 40000), std::string("\x01\x00\x01\x01", 4));

@@ -182,11 +182,11 @@ TEST(DamagedDatabase, ParentsBeyondRinMaxAreDrawnWithoutReadingAnything) {
   BoundedRun run = runDatabase(f.w, kNotesAndRins);
   expectCompleteRun(run);
   EXPECT_FALSE(contains(run.result.out, "Error in read")) << run.result.out;
-  // Both are found through the marriage and drawn as individuals without names; a
-  // RIN prints as a signed 16-bit number.
+  // Both are found through the marriage and drawn as individuals without names; the
+  // RIN prints as the unsigned number it is.
   EXPECT_TRUE(contains(run.pages["ped_ndx.html"], " 5000 ")) << run.pages["ped_ndx.html"];
-  EXPECT_TRUE(contains(run.pages["ped_ndx.html"], "    -1 ")) << run.pages["ped_ndx.html"];
-  EXPECT_TRUE(contains(run.pages["ped_001.html"], "?\?\?\?--1")) << run.pages["ped_001.html"];
+  EXPECT_TRUE(contains(run.pages["ped_ndx.html"], " 65535 ")) << run.pages["ped_ndx.html"];
+  EXPECT_TRUE(contains(run.pages["ped_001.html"], "?\?\?\?-65535")) << run.pages["ped_001.html"];
 }
 
 TEST(DamagedDatabase, HeaderCountsThatDisagreeWithTheFiles) {

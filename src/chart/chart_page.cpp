@@ -150,9 +150,9 @@ std::string fitStored(std::string_view stored, size_t width, bool leftAligned) {
   return leftAligned ? text + blanks : blanks + text;
 }
 
-// RINs print as the signed 16-bit numbers they were: RIN 65535 shows as -1.
+// RINs print as the unsigned numbers they are, 0 to 65535, as the chart shows them.
 std::string withRinSuffix(std::string name, uint16_t rin) {
-  if (driver::runOptions.showRin != 0) name += printed("-%d", static_cast<int16_t>(rin));
+  if (driver::runOptions.showRin != 0) name += printed("-%u", rin);
   return name;
 }
 
@@ -261,8 +261,7 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
   const BlockOrigin& origin = blockOrigins[positionIndex];
   std::string name = withRinSuffix(format::formatName(person), rin);
   std::string indexName = format::formatNameSurnameFirst(person);
-  std::string indexLine =
-      indexLinkOf(positionIndex, indexName) + printed(" %5d", static_cast<int16_t>(rin));
+  std::string indexLine = indexLinkOf(positionIndex, indexName) + printed(" %5u", rin);
   printProgressLine(positionIndex, name);
   overlayChartText(origin.row, origin.column, name);
   if (positionIndex == 0 && partner.rin != 0) {
