@@ -14,10 +14,10 @@ TEST(BenchDatabase, LargeDatabasesAreWrittenWhole) {
   std::string program = std::string(TOOLS_DIR) + "/../bench/make_database";
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "the benchmark programs are not built";
   testsupport::ScratchDir dir;
-  testsupport::RunSpec spec;
-  spec.program = program;
-  spec.args = {"20000", dir.path()};
-  testsupport::RunResult result = testsupport::runProgram(spec);
+  testsupport::RunSpec command;
+  command.program = program;
+  command.args = {"20000", dir.path()};
+  testsupport::RunResult result = testsupport::runProgram(command);
   ASSERT_EQ(result.status, 0) << result.err;
   std::string individuals = dir.read("indiv2.dat");
   EXPECT_EQ(individuals.size(), 92u * 20001);

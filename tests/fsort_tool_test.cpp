@@ -26,25 +26,25 @@ const std::string kFsort = std::string(TOOLS_DIR) + "/fsort";
 // Runs the tool in dir with its run files under dir/tmp.
 RunResult runFsort(const ScratchDir& dir, const std::vector<std::string>& args,
                    long fileSizeLimit = -1) {
-  RunSpec spec;
-  spec.program = kFsort;
-  spec.args = args;
-  spec.workDir = dir.path();
-  spec.unsetEnv = {"TMP", "tmp", "TEMP", "temp"};
-  spec.setEnv = {{"TMP", dir.file("tmp")}};
-  spec.fileSizeLimit = fileSizeLimit;
-  return testsupport::runProgram(spec);
+  RunSpec command;
+  command.program = kFsort;
+  command.args = args;
+  command.workDir = dir.path();
+  command.unsetEnv = {"TMP", "tmp", "TEMP", "temp"};
+  command.setEnv = {{"TMP", dir.file("tmp")}};
+  command.fileSizeLimit = fileSizeLimit;
+  return testsupport::runProgram(command);
 }
 
 std::string systemSort(const ScratchDir& dir, bool unique) {
-  RunSpec spec;
-  spec.program = "/usr/bin/sort";
-  if (!testsupport::fileExists(spec.program)) spec.program = "/bin/sort";
-  spec.args = {"in.txt"};
-  if (unique) spec.args.insert(spec.args.begin(), "-u");
-  spec.workDir = dir.path();
-  spec.setEnv = {{"LC_ALL", "C"}};
-  RunResult result = testsupport::runProgram(spec);
+  RunSpec command;
+  command.program = "/usr/bin/sort";
+  if (!testsupport::fileExists(command.program)) command.program = "/bin/sort";
+  command.args = {"in.txt"};
+  if (unique) command.args.insert(command.args.begin(), "-u");
+  command.workDir = dir.path();
+  command.setEnv = {{"LC_ALL", "C"}};
+  RunResult result = testsupport::runProgram(command);
   EXPECT_EQ(result.status, 0) << result.err;
   return result.out;
 }
@@ -242,13 +242,13 @@ TEST(FsortTool, ResultThatCannotBeCreatedLeavesTheLastRunFile) {
 TEST(FsortTool, UnreachableTmpDirectoryWarnsAndUsesTheCurrentOne) {
   ScratchDir dir;
   dir.write("in.txt", "b\na\n");
-  RunSpec spec;
-  spec.program = kFsort;
-  spec.args = {"in.txt", "out.txt"};
-  spec.workDir = dir.path();
-  spec.unsetEnv = {"TMP", "tmp", "TEMP", "temp"};
-  spec.setEnv = {{"TMP", "/no/such/dir"}};
-  RunResult result = testsupport::runProgram(spec);
+  RunSpec command;
+  command.program = kFsort;
+  command.args = {"in.txt", "out.txt"};
+  command.workDir = dir.path();
+  command.unsetEnv = {"TMP", "tmp", "TEMP", "temp"};
+  command.setEnv = {{"TMP", "/no/such/dir"}};
+  RunResult result = testsupport::runProgram(command);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err,
             "Can't access tmp directory \"/no/such/dir\"\n"

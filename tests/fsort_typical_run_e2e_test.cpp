@@ -56,15 +56,15 @@ testsupport::RunSpec typicalRun(const ScratchDir& dir, const std::vector<std::st
   dir.copyExampleFrames();
   EXPECT_TRUE(families().writer.write(dir.path()));
   std::filesystem::create_directory(dir.file("tmp"));
-  testsupport::RunSpec spec;
-  spec.program = PEDCHART_BIN;
-  spec.argv0 = "pedchart";
-  spec.args = {"-r", std::to_string(families().youngest), "-n", "1"};
-  spec.args.insert(spec.args.end(), extraArgs.begin(), extraArgs.end());
-  spec.workDir = dir.path();
-  spec.unsetEnv = {"TMP", "tmp", "TEMP", "temp"};
-  spec.setEnv = {{"TEMP", dir.file("tmp")}};
-  return spec;
+  testsupport::RunSpec command;
+  command.program = PEDCHART_BIN;
+  command.argv0 = "pedchart";
+  command.args = {"-r", std::to_string(families().youngest), "-n", "1"};
+  command.args.insert(command.args.end(), extraArgs.begin(), extraArgs.end());
+  command.workDir = dir.path();
+  command.unsetEnv = {"TMP", "tmp", "TEMP", "temp"};
+  command.setEnv = {{"TEMP", dir.file("tmp")}};
+  return command;
 }
 
 // Runs pedchart over the generated database with the arguments and checks the whole
@@ -73,9 +73,9 @@ int checkRun(const std::vector<std::string>& extraArgs,
              const std::map<std::string, std::string>& env = {},
              const std::string& expectedErr = "") {
   ScratchDir dir;
-  testsupport::RunSpec spec = typicalRun(dir, extraArgs);
-  for (const auto& [name, value] : env) spec.setEnv[name] = value;
-  testsupport::RunResult result = testsupport::runProgram(spec);
+  testsupport::RunSpec command = typicalRun(dir, extraArgs);
+  for (const auto& [name, value] : env) command.setEnv[name] = value;
+  testsupport::RunResult result = testsupport::runProgram(command);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, expectedErr);
   const std::string sorting = "\nSorting index file\n";
@@ -156,9 +156,9 @@ TEST(TypicalRun, FullDiskOnTheIndexPageEndsTheRunWithTheWriteMessage) {
   }
 
   ScratchDir dir;
-  testsupport::RunSpec spec = typicalRun(dir, {});
-  spec.fileSizeLimit = indexPageSize - 1;
-  testsupport::RunResult result = testsupport::runProgram(spec);
+  testsupport::RunSpec command = typicalRun(dir, {});
+  command.fileSizeLimit = indexPageSize - 1;
+  testsupport::RunResult result = testsupport::runProgram(command);
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.err, "Unable to write output file ped_ndx.html. Aborting\n");
 }

@@ -22,12 +22,12 @@ const std::vector<std::string> kDatabaseFiles = {"indiv2.dat", "marr2.dat", "nam
 
 RunResult runGed2paf(const ScratchDir& dir, const std::vector<std::string>& args,
                      long fileSizeLimit = -1) {
-  testsupport::RunSpec spec;
-  spec.program = GED2PAF_BIN;
-  spec.args = args;
-  spec.workDir = dir.path();
-  spec.fileSizeLimit = fileSizeLimit;
-  return testsupport::runProgram(spec);
+  testsupport::RunSpec command;
+  command.program = GED2PAF_BIN;
+  command.args = args;
+  command.workDir = dir.path();
+  command.fileSizeLimit = fileSizeLimit;
+  return testsupport::runProgram(command);
 }
 
 const char* const kFamily =

@@ -52,11 +52,11 @@ TEST_P(ImportRealData, MatchesTheIndependentConversion) {
     GTEST_SKIP() << "the real-data files are not here (" << sharedData() << ")";
   }
   ScratchDir dir;
-  testsupport::RunSpec spec;
-  spec.program = GED2PAF_BIN;
-  spec.args = {input, "db"};
-  spec.workDir = dir.path();
-  testsupport::RunResult run = testsupport::runProgram(spec);
+  testsupport::RunSpec command;
+  command.program = GED2PAF_BIN;
+  command.args = {input, "db"};
+  command.workDir = dir.path();
+  testsupport::RunResult run = testsupport::runProgram(command);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find(real.summaryLine), std::string::npos) << run.out;

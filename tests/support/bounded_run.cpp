@@ -30,24 +30,24 @@ bool canRunUnprivileged() {
 BoundedRun runBounded(const ScratchDir& dir, const std::vector<std::string>& args,
                       const BoundedOptions& options) {
   ScratchDir tmp;
-  RunSpec spec;
-  spec.program = "/usr/bin/timeout";
-  spec.args = {std::to_string(options.seconds)};
+  RunSpec command;
+  command.program = "/usr/bin/timeout";
+  command.args = {std::to_string(options.seconds)};
   if (options.unprivileged && canRunUnprivileged()) {
-    spec.args.insert(spec.args.end(),
+    command.args.insert(command.args.end(),
                      {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
     fs::permissions(tmp.path(), fs::perms::all, fs::perm_options::add);
   }
-  spec.args.push_back(PEDCHART_BIN);
-  spec.args.insert(spec.args.end(), args.begin(), args.end());
-  spec.workDir = dir.path();
-  spec.setEnv = {{"TMP", tmp.path()}};
-  for (const auto& [name, value] : options.env) spec.setEnv[name] = value;
-  spec.unsetEnv = {"tmp", "TEMP", "temp"};
-  spec.fileSizeLimit = options.fileSizeLimit;
+  command.args.push_back(PEDCHART_BIN);
+  command.args.insert(command.args.end(), args.begin(), args.end());
+  command.workDir = dir.path();
+  command.setEnv = {{"TMP", tmp.path()}};
+  for (const auto& [name, value] : options.env) command.setEnv[name] = value;
+  command.unsetEnv = {"tmp", "TEMP", "temp"};
+  command.fileSizeLimit = options.fileSizeLimit;
 
   BoundedRun run;
-  run.result = runProgram(spec);
+  run.result = runProgram(command);
   for (const std::string& name : dir.list()) {
     if (endsWith(name, ".html") && fs::is_regular_file(dir.file(name))) {
       run.pages[name] = dir.read(name);

@@ -101,7 +101,7 @@ std::string captureFile(const char* tag) {
 
 }  // namespace
 
-RunResult runProgram(const RunSpec& spec) {
+RunResult runProgram(const RunSpec& command) {
   std::string outPath = captureFile("out");
   std::string errPath = captureFile("err");
   pid_t pid = fork();
@@ -114,21 +114,21 @@ RunResult runProgram(const RunSpec& spec) {
     dup2(nullFd, 0);
     dup2(outFd, 1);
     dup2(errFd, 2);
-    if (!spec.workDir.empty() && chdir(spec.workDir.c_str()) != 0) _exit(121);
-    for (const auto& name : spec.unsetEnv) unsetenv(name.c_str());
-    for (const auto& [name, value] : spec.setEnv) setenv(name.c_str(), value.c_str(), 1);
-    if (spec.fileSizeLimit >= 0) {
-      rlimit limit{static_cast<rlim_t>(spec.fileSizeLimit),
-                   static_cast<rlim_t>(spec.fileSizeLimit)};
+    if (!command.workDir.empty() && chdir(command.workDir.c_str()) != 0) _exit(121);
+    for (const auto& name : command.unsetEnv) unsetenv(name.c_str());
+    for (const auto& [name, value] : command.setEnv) setenv(name.c_str(), value.c_str(), 1);
+    if (command.fileSizeLimit >= 0) {
+      rlimit limit{static_cast<rlim_t>(command.fileSizeLimit),
+                   static_cast<rlim_t>(command.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::vector<std::string> words;
-    words.push_back(spec.argv0.empty() ? spec.program : spec.argv0);
-    words.insert(words.end(), spec.args.begin(), spec.args.end());
+    words.push_back(command.argv0.empty() ? command.program : command.argv0);
+    words.insert(words.end(), command.args.begin(), command.args.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    execv(spec.program.c_str(), argv.data());
+    execv(command.program.c_str(), argv.data());
     _exit(122);
   }
   int waitStatus = 0;
@@ -148,13 +148,13 @@ RunResult runProgram(const RunSpec& spec) {
 
 RunResult runPedchart(const std::string& workDir, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env) {
-  RunSpec spec;
-  spec.program = PEDCHART_BIN;
-  spec.args = args;
-  spec.workDir = workDir;
-  spec.setEnv = env;
-  spec.argv0 = "pedchart";
-  return runProgram(spec);
+  RunSpec command;
+  command.program = PEDCHART_BIN;
+  command.args = args;
+  command.workDir = workDir;
+  command.setEnv = env;
+  command.argv0 = "pedchart";
+  return runProgram(command);
 }
 
 }  // namespace testsupport

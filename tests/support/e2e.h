@@ -55,7 +55,7 @@ struct RunResult {
   std::string err;
 };
 
-RunResult runProgram(const RunSpec& spec);
+RunResult runProgram(const RunSpec& command);
 // Runs the built pedchart in the folder with the arguments; argv[0] is "pedchart".
 RunResult runPedchart(const std::string& workDir, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {});
