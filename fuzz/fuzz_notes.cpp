@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "chart/notes_pages.h"
-#include "driver/driver.h"
-#include "driver/options.h"
 #include "fuzz_support.h"
 #include "paf/paf_file.h"
 #include "paf/paf_writer.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "run/run_options.h"
+#include "run/run_state.h"
 
 namespace {
 
@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   paf::resetPafFiles();
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
   paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
-  driver::resetOptions();
-  driver::runOptions.showNotes = 1;
-  driver::runState.currentChart = data[3];
+  run::resetRunOptions();
+  run::runOptions.showNotes = 1;
+  run::runState.currentChart = data[3];
   try {
     writeNotes(static_cast<int16_t>(data[2] % 15));
   } catch (const platform::FatalExit&) {

@@ -11,8 +11,8 @@
 #include "chart/name_index.h"
 #include "chart/notes_pages.h"
 #include "chart/trim.h"
-#include "driver/driver.h"
-#include "driver/options.h"
+#include "run/run_options.h"
+#include "run/run_state.h"
 #include "support/in_process.h"
 #include "support/paf_fixture.h"
 #include "workfiles/continuations.h"
@@ -27,9 +27,9 @@ using testsupport::Person;
 class ChartRun {
  public:
   explicit ChartRun(const paf::PafWriter& w, int16_t showRin = 0) : db_(w) {
-    driver::resetOptions();
-    driver::runOptions.showRin = showRin;
-    driver::runState = {1, 0, 1};
+    run::resetRunOptions();
+    run::runOptions.showRin = showRin;
+    run::runState = {1, 0, 1};
     workfiles::resetContinuationQueue();
     workfiles::createContinuationQueue();
     workfiles::createPlacementFile();
@@ -226,8 +226,8 @@ TEST(ChartTexts, ContinuationQueuedWithThePartnerAndTheNextNumber) {
   EXPECT_EQ(entry.parentChart, 1);
   EXPECT_EQ(entry.generation, 5);
   EXPECT_EQ(workfiles::readContinuation(entry, 1), 0);
-  EXPECT_EQ(driver::runOptions.nextChart, 3);
-  EXPECT_EQ(driver::runState.chartsMade, 1);
+  EXPECT_EQ(run::runOptions.nextChart, 3);
+  EXPECT_EQ(run::runState.chartsMade, 1);
 }
 
 TEST(ChartTexts, LastGenerationReferenceGetsNoLinkAndNoContinuation) {
@@ -238,7 +238,7 @@ TEST(ChartTexts, LastGenerationReferenceGetsNoLinkAndNoContinuation) {
   earlier.positionIndex = 0;
   earlier.placed = 1;
   workfiles::writePlacement(earlier, 4);
-  driver::runState.currentChart = 9;
+  run::runState.currentChart = 9;
   run.build(1);
   EXPECT_EQ(run.row(1), "              ______Gus Line");
   EXPECT_EQ(run.row(3), "              |      bp.  This person is the same person");
@@ -247,7 +247,7 @@ TEST(ChartTexts, LastGenerationReferenceGetsNoLinkAndNoContinuation) {
             "7</A>");
   workfiles::ContinuationEntry entry;
   EXPECT_EQ(workfiles::readContinuation(entry, 0), 0);
-  EXPECT_EQ(driver::runOptions.nextChart, 2);
+  EXPECT_EQ(run::runOptions.nextChart, 2);
   EXPECT_EQ(run.indexLines().find("Line Gus"), std::string::npos);
   EXPECT_EQ(run.placementFile().substr(16, 4), std::string("\x09\x00\x07\x01", 4));
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
 #include "fsort/fsort.h"
+#include "run/run_options.h"
 #include "support/in_process.h"
 
 namespace {
@@ -32,13 +32,13 @@ std::string indexLine(const std::string& prefix, int chart, int position, const 
 class IndexPage : public testing::Test {
  protected:
   void SetUp() override {
-    driver::resetOptions();
+    run::resetRunOptions();
     fsort::resetSortModule();
     dir.write("ndx_hdr.txt", "<index>\r\n");
     dir.write("ndx_tail.txt", "</index>\n");
   }
   void TearDown() override {
-    driver::resetOptions();
+    run::resetRunOptions();
     fsort::resetSortModule();
   }
 
@@ -51,7 +51,7 @@ class IndexPage : public testing::Test {
     auto run = expectEndedRun([] { chart::buildIndexPage(); });
     EXPECT_FALSE(run.ended) << run.err;
     EXPECT_EQ(run.out, "Sorting index file\n");
-    std::string page = dir.read(driver::runOptions.filePrefix + "_ndx.html");
+    std::string page = dir.read(run::runOptions.filePrefix + "_ndx.html");
     EXPECT_EQ(page.substr(0, 8), "<index>\n");
     EXPECT_EQ(page.substr(page.size() - 9), "</index>\n");
     std::vector<std::string> sorted;
@@ -113,7 +113,7 @@ TEST_F(IndexPage, LinesEqualByteForByteComeOutOnce) {
 TEST_F(IndexPage, ShortAndLongPrefixesStillOrderByName) {
   for (std::string prefix : {"p", "abcdefghij"}) {
     SCOPED_TRACE(prefix);
-    driver::runOptions.filePrefix = prefix;
+    run::runOptions.filePrefix = prefix;
     expectOrder({indexLine(prefix, 9, 1, "Abbot, Zed", 50), indexLine(prefix, 1, 2, "Bell, Amy", 4),
                  indexLine(prefix, 3, 3, "Cole, Bob", 1)});
   }
@@ -165,7 +165,7 @@ TEST_F(IndexPage, FailuresEndTheRun) {
     dir.write("ndx_tail.txt", "</index>\n");
     if (c.missingFrame != nullptr) std::filesystem::remove(c.missingFrame);
     dir.write("index.$$$", indexLine(c.prefix, 1, 1, "Adams, Al", 1) + "\n");
-    driver::runOptions.filePrefix = c.prefix;
+    run::runOptions.filePrefix = c.prefix;
     auto run = expectEndedRun([] { chart::buildIndexPage(); });
     EXPECT_TRUE(run.ended);
     EXPECT_EQ(run.err, c.err);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
-#include "driver/options.h"
 #include "paf/paf_writer.h"
 #include "platform/files.h"
+#include "run/run_options.h"
+#include "run/run_state.h"
 #include "support/in_process.h"
 #include "support/paf_fixture.h"
 
@@ -136,14 +136,14 @@ TEST(PersonNotes, LongChainIsTakenWhole) {
 class NotesPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    driver::resetOptions();
-    driver::runOptions.showNotes = 1;
-    driver::runState = driver::RunState();
-    driver::runState.currentChart = 7;
+    run::resetRunOptions();
+    run::runOptions.showNotes = 1;
+    run::runState = run::RunState();
+    run::runState.currentChart = 7;
   }
   void TearDown() override {
-    driver::resetOptions();
-    driver::runState = driver::RunState();
+    run::resetRunOptions();
+    run::runState = run::RunState();
   }
 
   // The page as writeNotesPages leaves it.
@@ -180,7 +180,7 @@ TEST_F(NotesPagesTest, NothingWithoutNotesOrWithoutTheWorkFile) {
   dir.write("notes.$$$", "");
   EXPECT_EQ(notesPages(), "");
   dir.write("notes.$$$", "\nSomeone [1]text\n");
-  driver::runOptions.showNotes = 0;
+  run::runOptions.showNotes = 0;
   EXPECT_EQ(notesPages(), "");
 }
 
@@ -192,7 +192,7 @@ TEST_F(NotesPagesTest, PageHoldsFiftyFourLinesAndEachPageEndsWithAFormFeed) {
   EXPECT_EQ(notesPages(),
             heading(1, 7) + numberedLines(1, 54) + "\f" + heading(2, 7) + "line 55\n\f");
 
-  driver::runState.currentChart = -12;
+  run::runState.currentChart = -12;
   dir.write("notes.$$$", numberedLines(1, 109));
   std::string pages = notesPages();
   EXPECT_EQ(pages, heading(1, -12) + numberedLines(1, 54) + "\f" + heading(2, -12) +

@@ -7,12 +7,12 @@
 
 #include "chart/chart_page.h"
 #include "chart/notes_pages.h"
-#include "driver/driver.h"
-#include "driver/options.h"
 #include "format/paf_format.h"
 #include "paf/paf_file.h"
 #include "platform/fatal.h"
 #include "printer/printer.h"
+#include "run/run_options.h"
+#include "run/run_state.h"
 #include "workfiles/continuations.h"
 #include "workfiles/placements.h"
 
@@ -68,17 +68,17 @@ bool hasKnownParent(uint16_t subjectRin, int position) {
 // the generation limit allows; the number is used up either way.
 void continueLine(int position, uint16_t rin, const paf::IndividualRecord& person,
                   uint16_t partnerRin) {
-  driver::RunOptions& options = driver::runOptions;
+  run::RunOptions& options = run::runOptions;
   const BlockOrigin& origin = blockOrigins[position - 1];
   overlayText(origin.row, origin.column,
               continuationLink(options.nextChart, format::formatName(person)));
-  int16_t generation = static_cast<int16_t>(driver::runState.currentGeneration + 4);
+  int16_t generation = static_cast<int16_t>(run::runState.currentGeneration + 4);
   workfiles::ContinuationEntry entry;
   entry.subjectRin = static_cast<int16_t>(rin);
   entry.spouseRin = static_cast<int16_t>(partnerRin);
   entry.chartNumber = options.nextChart;
   entry.parentPosition = static_cast<int16_t>(position);
-  entry.parentChart = driver::runState.currentChart;
+  entry.parentChart = run::runState.currentChart;
   entry.generation = generation;
   if (generation < options.maxGenerations) workfiles::appendContinuation(entry);
   options.nextChart = static_cast<int16_t>(options.nextChart + 1);
@@ -93,7 +93,7 @@ void fillPosition(uint16_t subjectRin, uint16_t spouseRin, int position, int las
   uint16_t partnerRin = findPartner(subjectRin, position, person, spouseRin, partner);
   auto positionIndex = static_cast<int16_t>(position - 1);
   if (drawPerson(person, partner, positionIndex, rin) != 0) {
-    if (driver::runOptions.showNotes != 0) writePersonNotes(positionIndex, rin, notesFile);
+    if (run::runOptions.showNotes != 0) writePersonNotes(positionIndex, rin, notesFile);
     if (position > lastGenerationStart && hasKnownParent(subjectRin, position)) {
       continueLine(position, rin, person, partnerRin);
     }
@@ -104,7 +104,7 @@ void fillPosition(uint16_t subjectRin, uint16_t spouseRin, int position, int las
 void recordPlacements(const ChartPositions& listed) {
   for (int i = 0; i < listed.count; ++i) {
     workfiles::RinPlacement placement;
-    placement.chartNumber = driver::runState.currentChart;
+    placement.chartNumber = run::runState.currentChart;
     placement.positionIndex = listed.entries[i].positionIndex;
     placement.placed = 1;
     workfiles::writePlacement(placement, listed.entries[i].rin);
@@ -153,7 +153,7 @@ int buildChart(platform::OutFile& page, int generations, uint16_t subjectRin, ui
   printer::writeFormFeed(page);
   writeNotesPages(page);
   recordPlacements(listed);
-  driver::runState.chartsMade = static_cast<int16_t>(driver::runState.chartsMade + 1);
+  run::runState.chartsMade = static_cast<int16_t>(run::runState.chartsMade + 1);
   return 1;
 }
 

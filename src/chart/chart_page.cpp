@@ -10,10 +10,10 @@
 #include "chart/page_text.h"
 #include "chart/trim.h"
 #include "chart/visited_numbers.h"
-#include "driver/driver.h"
-#include "driver/options.h"
 #include "format/paf_format.h"
 #include "platform/cp437.h"
+#include "run/run_options.h"
+#include "run/run_state.h"
 #include "workfiles/placements.h"
 
 namespace chart {
@@ -152,20 +152,20 @@ std::string fitStored(std::string_view stored, size_t width, bool leftAligned) {
 
 // RINs print as the unsigned numbers they are, 0 to 65535, as the chart shows them.
 std::string withRinSuffix(std::string name, uint16_t rin) {
-  if (driver::runOptions.showRin != 0) name += printed("-%u", rin);
+  if (run::runOptions.showRin != 0) name += printed("-%u", rin);
   return name;
 }
 
 void printProgressLine(int16_t positionIndex, const std::string& name) {
   std::string shown = platform::cp437ToUtf8(fitStored(name, kProgressNameLength, false));
-  std::printf("Chart %3.3d Position %2.2d %s\r", driver::runState.currentChart, positionIndex + 1,
+  std::printf("Chart %3.3d Position %2.2d %s\r", run::runState.currentChart, positionIndex + 1,
               shown.c_str());
 }
 
 std::string indexLinkOf(int16_t positionIndex, const std::string& indexName) {
   std::string name = pageText(fitStored(indexName, kIndexNameLength, true));
   return printed("<A HREF = \"%s_%3.3d.html#p%2.2dn%2.2d\">%s</A>",
-                 driver::runOptions.filePrefix.c_str(), driver::runState.currentChart, 1,
+                 run::runOptions.filePrefix.c_str(), run::runState.currentChart, 1,
                  positionIndex + 1, name.c_str());
 }
 
@@ -176,7 +176,7 @@ void drawReference(const BlockOrigin& origin, const workfiles::RinPlacement& pla
               kChartTextLength);
   std::string text = printed("as no. %d on chart no. %d", position, placement.chartNumber);
   std::string link =
-      printed("<A HREF = \"%s_%3.3d.html#p01n%2.2d\">%s</A>", driver::runOptions.filePrefix.c_str(),
+      printed("<A HREF = \"%s_%3.3d.html#p01n%2.2d\">%s</A>", run::runOptions.filePrefix.c_str(),
               placement.chartNumber, position, text.c_str());
   overlayText(origin.row + 3, origin.column + 6, link);
 }
@@ -248,8 +248,8 @@ void overlayText(int16_t row, int16_t column, std::string_view text, size_t maxL
 }
 
 std::string continuationLink(int16_t chartNumber, std::string_view storedName) {
-  return printed("<A HREF = \"%s_%3.3d.html#p01n01\">%s -></A>",
-                 driver::runOptions.filePrefix.c_str(), chartNumber, pageText(storedName).c_str());
+  return printed("<A HREF = \"%s_%3.3d.html#p01n01\">%s -></A>", run::runOptions.filePrefix.c_str(),
+                 chartNumber, pageText(storedName).c_str());
 }
 
 void overlayChartText(int16_t row, int16_t column, std::string_view stored) {

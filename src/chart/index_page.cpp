@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "chart/name_index.h"
-#include "driver/options.h"
-#include "driver/text_files.h"
 #include "fsort/fsort.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "run/run_options.h"
+#include "textio/text_files.h"
 
 namespace chart {
 namespace {
@@ -42,7 +42,7 @@ int compareCaseBlind(const char* x, const char* y, size_t limit) {
 // length; the end of the line when there is none.
 const char* nameField(const char* line) {
   size_t length = std::strlen(line);
-  size_t start = kTagSearchStart + driver::runOptions.filePrefix.size();
+  size_t start = kTagSearchStart + run::runOptions.filePrefix.size();
   if (start > length) return line + length;
   const char* tagEnd = std::strstr(line + start, "\">");
   return tagEnd == nullptr ? line + length : tagEnd + 2;
@@ -50,14 +50,14 @@ const char* nameField(const char* line) {
 
 void writeIndexPage() {
   char pageName[80];
-  std::snprintf(pageName, sizeof pageName, "%s_ndx.html", driver::runOptions.filePrefix.c_str());
+  std::snprintf(pageName, sizeof pageName, "%s_ndx.html", run::runOptions.filePrefix.c_str());
   platform::OutFile page;
   if (!page.open(pageName, "w")) {
     platform::fatal(stderr, "Unable to open output file %s. Aborting\n", pageName);
   }
-  driver::copyTextFile("ndx_hdr.txt", page);
-  driver::copyTextFile(kSortedIndexFile, page);
-  driver::copyTextFile("ndx_tail.txt", page);
+  textio::copyTextFile("ndx_hdr.txt", page);
+  textio::copyTextFile(kSortedIndexFile, page);
+  textio::copyTextFile("ndx_tail.txt", page);
   page.closeChecked();
   platform::removeFile(kSortedIndexFile);
 }

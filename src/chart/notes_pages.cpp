@@ -7,13 +7,13 @@
 #include "chart/page_text.h"
 #include "chart/trim.h"
 #include "chart/visited_numbers.h"
-#include "driver/driver.h"
-#include "driver/options.h"
-#include "driver/text_files.h"
 #include "format/paf_format.h"
 #include "paf/paf_records.h"
 #include "platform/fatal.h"
 #include "printer/printer.h"
+#include "run/run_options.h"
+#include "run/run_state.h"
+#include "textio/text_files.h"
 
 namespace chart {
 namespace {
@@ -101,7 +101,7 @@ void takeNoteChain(uint16_t firstNote, NoteTextWriter& writer) {
 
 void writePageHeading(platform::OutFile& page, int16_t pageNumber) {
   page.print("                                  Page %d of notes for chart no. %d\n\n", pageNumber,
-             driver::runState.currentChart);
+             run::runState.currentChart);
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& no
 }
 
 void writeNotesPages(platform::OutFile& page) {
-  if (driver::runOptions.showNotes == 0) return;
+  if (run::runOptions.showNotes == 0) return;
   int16_t pageNumber = 1;
   int16_t lineCount = 0;
   platform::TextReader notes;
@@ -150,7 +150,7 @@ void writeNotesPages(platform::OutFile& page) {
     return;
   }
   char line[kPageLineCapacity];
-  while (driver::readTextLine(line, kPageLineCapacity, notes) != nullptr) {
+  while (textio::readTextLine(line, kPageLineCapacity, notes) != nullptr) {
     if (lineCount > kPageBreakAfter) {
       lineCount = 0;
       printer::writeFormFeed(page);

@@ -9,17 +9,17 @@
 #include "chart/name_index.h"
 #include "chart/notes_pages.h"
 #include "driver/options.h"
-#include "driver/text_files.h"
 #include "fsort/fsort.h"
 #include "paf/paf_file.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "run/run_options.h"
+#include "run/run_state.h"
+#include "textio/text_files.h"
 #include "workfiles/continuations.h"
 #include "workfiles/placements.h"
 
 namespace driver {
-
-RunState runState;
 
 namespace {
 
@@ -34,25 +34,27 @@ void openChartPage(int16_t chartNumber) {
   if (!currentPage.open(name, "w")) {
     platform::fatal(stderr, "Unable to open output file %s. Aborting\n", name);
   }
-  copyTextFile(kPageHeader, currentPage);
+  textio::copyTextFile(kPageHeader, currentPage);
 }
 
 void closeChartPage() {
-  copyTextFile(kPageTail, currentPage);
+  textio::copyTextFile(kPageTail, currentPage);
   currentPage.closeChecked();
 }
 
 // The first chart, then one chart for every entry of the queue in the order of
 // appending, each on a page of its own.
 void makeCharts() {
-  chart::buildChart(currentPage, kGenerationsPerChart, static_cast<uint16_t>(runOptions.startRin),
-                    static_cast<uint16_t>(runOptions.startSpouseRin));
+  chart::buildChart(currentPage, kGenerationsPerChart,
+                    static_cast<uint16_t>(run::runOptions.startRin),
+                    static_cast<uint16_t>(run::runOptions.startSpouseRin));
   workfiles::ContinuationEntry entry;
-  while (workfiles::readContinuation(entry, static_cast<int16_t>(runState.chartsMade - 1)) != 0) {
-    runState.currentChart = entry.chartNumber;
-    runState.currentGeneration = entry.generation;
+  while (workfiles::readContinuation(entry, static_cast<int16_t>(run::runState.chartsMade - 1)) !=
+         0) {
+    run::runState.currentChart = entry.chartNumber;
+    run::runState.currentGeneration = entry.generation;
     closeChartPage();
-    openChartPage(runState.currentChart);
+    openChartPage(run::runState.currentChart);
     chart::buildChart(currentPage, kGenerationsPerChart, static_cast<uint16_t>(entry.subjectRin),
                       static_cast<uint16_t>(entry.spouseRin));
   }
@@ -71,20 +73,20 @@ void run(int argc, char* argv[]) {
   paf::resetPafFiles();
   workfiles::resetContinuationQueue();
   fsort::resetSortModule();
-  runState = RunState();
+  run::runState = run::RunState();
   readOptions(argc, argv);
   std::printf("Generating chart with options:\n");
   printOptionSummary();
 
-  openChartPage(runOptions.startChart);
+  openChartPage(run::runOptions.startChart);
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
   paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
 
   workfiles::createContinuationQueue();
   workfiles::createPlacementFile();
 
-  runState.currentChart = runOptions.startChart;
-  runState.currentGeneration = 1;
+  run::runState.currentChart = run::runOptions.startChart;
+  run::runState.currentGeneration = 1;
   std::printf("\n");
   chart::openIndexWorkFile();
 
@@ -100,7 +102,8 @@ void run(int argc, char* argv[]) {
 
 const char* chartPageName(int16_t chartNumber) {
   static char name[80];
-  std::snprintf(name, sizeof name, "%s_%3.3d.html", runOptions.filePrefix.c_str(), chartNumber);
+  std::snprintf(name, sizeof name, "%s_%3.3d.html", run::runOptions.filePrefix.c_str(),
+                chartNumber);
   return name;
 }
 

@@ -1,19 +1,11 @@
 // The run driver: carries one run from the options to the index page.
 //   runPedchart(argc, argv) -> exit status (0, or 255 after a fatal condition)
-// Run state (current chart, charts made, current generation) lives here for the
-// whole run; the options are in options.h.
+// The run-wide records it keeps (options, run state) are in run/.
 #pragma once
 
 #include <cstdint>
 
 namespace driver {
-
-struct RunState {
-  int16_t currentChart = 0;
-  int16_t chartsMade = 0;
-  int16_t currentGeneration = 0;
-};
-extern RunState runState;
 
 // Number of generations on one chart: fifteen positions.
 constexpr int kGenerationsPerChart = 4;

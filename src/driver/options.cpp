@@ -9,11 +9,10 @@
 
 namespace driver {
 
-RunOptions runOptions;
 OptionScanner optionScanner;
 
 void resetOptions() {
-  runOptions = RunOptions();
+  run::resetRunOptions();
   optionScanner = OptionScanner();
 }
 
@@ -97,7 +96,7 @@ void printUsage(const char* programName) {
 }
 
 void printOptionSummary() {
-  const RunOptions& o = runOptions;
+  const run::RunOptions& o = run::runOptions;
   std::printf("\"r\" Start rin %d\n", o.startRin);
   std::printf("\"s\" Start spouse rin %d\n", o.startSpouseRin);
   std::printf("\"S\" Starting chart number %d\n", o.startChart);
@@ -109,7 +108,7 @@ void printOptionSummary() {
 }
 
 void readOptions(int argc, char* const argv[]) {
-  RunOptions& o = runOptions;
+  run::RunOptions& o = run::runOptions;
   int letter;
   while ((letter = nextOption(argc, argv, kOptionString)) != -1) {
     switch (letter) {

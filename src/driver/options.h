@@ -1,13 +1,13 @@
-// Command-line options: the RunOptions of one run, the option scanner nextOption
-// (single letters after "-", values joined or in the next argument), the usage text
-// and the option summary.
+// Command-line options: the option scanner nextOption (single letters after "-",
+// values joined or in the next argument) that fills the run's RunOptions
+// (run/run_options.h), the usage text and the option summary.
 //   resetOptions -> nextOption (until -1) -> applyOption per letter -> printOptionSummary
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "printer/printer.h"
+#include "run/run_options.h"
 
 namespace driver {
 
@@ -15,21 +15,6 @@ constexpr const char* kOptionString = "f:r:s:n:S:C:R:M:L:m:p:d";
 constexpr const char* kVersionText = "REV 2.01";
 // Longest prefix whose page names fit 79 characters for every chart number.
 constexpr size_t kMaxFilePrefix = 67;
-
-struct RunOptions {
-  std::string filePrefix = "ped";
-  int16_t startRin = 1;
-  int16_t startSpouseRin = 0;
-  int16_t startChart = 1;
-  int16_t nextChart = 2;
-  int16_t maxGenerations = 32767;
-  int16_t showNotes = 0;
-  int16_t showRin = 0;
-  printer::PrinterType printerType = printer::kEpson;
-};
-
-// The option values of the run, read by every subsystem.
-extern RunOptions runOptions;
 
 // Scanner state, kept between calls of nextOption.
 struct OptionScanner {

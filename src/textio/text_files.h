@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 
-namespace driver {
+namespace textio {
 
 // One line without its newline into buffer, or nullptr when input was at its end.
 char* readTextLine(char* buffer, size_t capacity, platform::TextReader& in);
@@ -17,4 +17,4 @@ char* readTextLine(char* buffer, size_t capacity, platform::TextReader& in);
 // "Unable to open input file %s. Aborting\n".
 void copyTextFile(const char* fileName, platform::OutFile& out);
 
-}  // namespace driver
+}  // namespace textio

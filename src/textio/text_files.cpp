@@ -1,9 +1,9 @@
 // Line reading and frame-file copying (see text_files.h).
-#include "driver/text_files.h"
+#include "textio/text_files.h"
 
 #include "platform/fatal.h"
 
-namespace driver {
+namespace textio {
 
 char* readTextLine(char* buffer, size_t capacity, platform::TextReader& in) {
   buffer[0] = '\0';
@@ -32,4 +32,4 @@ void copyTextFile(const char* fileName, platform::OutFile& out) {
   in.close();
 }
 
-}  // namespace driver
+}  // namespace textio
