@@ -86,8 +86,9 @@ std::vector<bool> livingByTheRule(PafWriter& w, int cutoff) {
       uint16_t m = w.individual(child).parentsMarriage;
       if (!isPerson(child) || m == 0 || m > w.marriageCount() || latest[child] == kNone) continue;
       for (uint16_t parent : {w.marriage(m).husband, w.marriage(m).wife}) {
+        if (!isPerson(parent)) continue;
         bool final = latest[parent] != kNone && latest[parent] <= cutoff;
-        if (isPerson(parent) && !final && latest[child] - 15 < latest[parent]) {
+        if (!final && latest[child] - 15 < latest[parent]) {
           latest[parent] = latest[child] - 15;
           changed = true;
         }
