@@ -256,16 +256,18 @@ TEST(HostileSurroundings, FullDiskDuringTheChartsAndTheIndexPage) {
 
 TEST(HostileSurroundings, FullDeviceForEveryFileOfTheRun) {
   // Each file the run writes in its folder in turn on a device where every write
-  // fails (the sort's run files are below, in process).
+  // fails (the sort's run files are below, in process). The continuation queue is
+  // held in memory and written only when a fatal error leaves it behind, so a run
+  // whose queue alone is on a full device completes.
   paf::PafWriter w = twoCharts();
   BoundedRun clean = cleanRun(w, kNotes);
   const std::vector<std::string> both = {"ped_001.html", "ped_002.html"};
   struct Case {
     const char* name;
     std::vector<std::string> finished;
-  } cases[] = {{"ped_001.html", {}}, {"contfile.$$$", {}},        {"rin_file.$$$", {}},
-               {"notes.$$$", {}},    {"ped_002.html", {both[0]}}, {"index.$$$", both},
-               {"temp2.$$$", both},  {"ped_ndx.html", both}};
+  } cases[] = {{"ped_001.html", {}},        {"rin_file.$$$", {}}, {"notes.$$$", {}},
+               {"ped_002.html", {both[0]}}, {"index.$$$", both},  {"temp2.$$$", both},
+               {"ped_ndx.html", both}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Folder folder(w);
@@ -273,6 +275,15 @@ TEST(HostileSurroundings, FullDeviceForEveryFileOfTheRun) {
     BoundedRun run = folder.run(kNotes);
     expectEndedWith(run, std::string("Unable to write output file ") + c.name + ". Aborting\n");
     expectPagesIntact(run, clean, c.finished, c.name);
+  }
+  for (const char* held : {"contfile.$$$"}) {
+    SCOPED_TRACE(held);
+    Folder folder(w);
+    if (!testsupport::linkToFullDevice(folder.dir.file(held))) GTEST_SKIP() << "no /dev/full";
+    BoundedRun run = folder.run(kNotes);
+    EXPECT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.pages, clean.pages);
+    EXPECT_TRUE(run.leftOver.empty());
   }
 }
 

@@ -68,6 +68,15 @@ void removeWorkFiles() {
   chart::closeIndexWorkFile();
 }
 
+// The fatal path's write-out of the work files the run holds in memory: each one still
+// held open gets what every write would have put into it, so the files left behind
+// are those of a run that wrote straight to them. Files already removed are not
+// made again. (Nothing else writes them on the way out.)
+void writeOutHeldWorkFiles() {
+  workfiles::writeOutContinuationQueue();
+  workfiles::writeOutPlacementFile();
+}
+
 void run(int argc, char* argv[]) {
   resetOptions();
   paf::resetPafFiles();
@@ -113,6 +122,7 @@ int runPedchart(int argc, char* argv[]) {
     run(argc, argv);
   } catch (const platform::FatalExit&) {
     status = platform::kFatalStatus;
+    writeOutHeldWorkFiles();
   }
   std::fflush(stdout);
   platform::closeAllFiles();
