@@ -26,19 +26,21 @@ namespace {
 constexpr const char* kPageHeader = "ped_hdr.txt";
 constexpr const char* kPageTail = "ped_tail.txt";
 
+// A page goes to its file at its close, in one write, unless it outgrows this buffer.
+constexpr size_t kPageBuffer = 1024 * 1024;
 platform::OutFile currentPage;
 
 // Creates the page of a chart (truncating an old one) and copies the header into it.
 void openChartPage(int16_t chartNumber) {
   const char* name = chartPageName(chartNumber);
-  if (!currentPage.open(name, "w")) {
+  if (!currentPage.open(name, "w", kPageBuffer)) {
     platform::fatal(stderr, "Unable to open output file %s. Aborting\n", name);
   }
-  textio::copyTextFile(kPageHeader, currentPage);
+  textio::copyFrameFile(kPageHeader, currentPage);
 }
 
 void closeChartPage() {
-  textio::copyTextFile(kPageTail, currentPage);
+  textio::copyFrameFile(kPageTail, currentPage);
   currentPage.closeChecked();
 }
 
