@@ -77,6 +77,7 @@ void removeWorkFiles() {
 void writeOutHeldWorkFiles() {
   workfiles::writeOutContinuationQueue();
   workfiles::writeOutPlacementFile();
+  chart::writeOutNotesWorkFile();
 }
 
 void run(int argc, char* argv[]) {
