@@ -14,21 +14,12 @@
 
 namespace {
 
+using testsupport::runGed2paf;
 using testsupport::RunResult;
 using testsupport::ScratchDir;
 
 const std::vector<std::string> kDatabaseFiles = {"indiv2.dat", "marr2.dat", "namadd2.dat",
                                                  "name2.dat", "notes2.dat"};
-
-RunResult runGed2paf(const ScratchDir& dir, const std::vector<std::string>& args,
-                     long fileSizeLimit = -1) {
-  testsupport::RunSpec command;
-  command.program = GED2PAF_BIN;
-  command.args = args;
-  command.workDir = dir.path();
-  command.fileSizeLimit = fileSizeLimit;
-  return testsupport::runProgram(command);
-}
 
 const char* const kFamily =
     "0 HEAD\n1 CHAR UTF-8\n"
