@@ -2,8 +2,10 @@
 // the databases an independent converter made from them: names, places and
 // marriages byte for byte, individuals in every field but the number of the first
 // note record (the two pack note lines into records differently), and the notes as
-// the notes pages print them. Then the full cascade with notes runs on each
-// converted database and every link of the pages is checked.
+// the notes pages print them. Where ged2paf reads more than that converter did, the
+// difference is listed and checked: the dates it reads that the other left out.
+// Then the full cascade with notes runs on each converted database and every link
+// of the pages is checked.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "import_database_view.h"
+#include "paf/paf_writer.h"
 #include "support/e2e.h"
 #include "support/link_check.h"
 
@@ -20,10 +23,18 @@ namespace {
 
 using testsupport::ScratchDir;
 
+// A date the other converter left out that ged2paf reads.
+struct NewDate {
+  uint16_t rin;
+  bool death;  // else the birth
+  paf::PafDate date;
+};
+
 struct RealFile {
   const char* name;
   const char* subject;      // a well-connected RIN for the cascade
   const char* summaryLine;  // one line the summary must hold
+  std::vector<NewDate> newDates;
 };
 
 // Names the case in the test list.
@@ -31,11 +42,24 @@ void PrintTo(const RealFile& real, std::ostream* out) {
   *out << real.name;
 }
 
+const int kAbout = 1;
 const RealFile kRealFiles[] = {
-    {"royal92", "115", "  Individuals:                 3010\n"},
-    {"pres2020", "2185", "  Individuals with notes:      141\n"},
-    {"Queen", "669", "  Unreadable dates left out:   434\n"},
-    {"imp_ANSEL_LF", "3", "  Individuals:                 35\n"},
+    {"royal92", "115", "  Individuals:                 3010\n", {}},
+    {"pres2020", "2185", "  Individuals with notes:      141\n", {}},
+    {"Queen",
+     "669",
+     "  Unreadable dates left out:   426\n",
+     // "23 AD", "between 1014 &1020", "abt. 50 AD", "abt 20 AD", "abt 5 AD", "49 AD",
+     // "27 AD", "41 AD"
+     {{1226, true, paf::packDate(23)},
+      {1408, false, paf::packDate(1014)},
+      {1440, true, paf::packDate(50, 0, 0, kAbout)},
+      {1441, true, paf::packDate(20, 0, 0, kAbout)},
+      {1442, true, paf::packDate(5, 0, 0, kAbout)},
+      {2399, true, paf::packDate(49)},
+      {2400, true, paf::packDate(27)},
+      {2509, true, paf::packDate(41)}}},
+    {"imp_ANSEL_LF", "3", "  Individuals:                 35\n", {}},
 };
 
 std::string sharedData() {
@@ -68,6 +92,13 @@ TEST_P(ImportRealData, MatchesTheIndependentConversion) {
   EXPECT_TRUE(mine.nameAddresses == theirs.nameAddresses) << "namadd2.dat differs";
   ASSERT_EQ(mine.individuals.size(), theirs.individuals.size());
   EXPECT_EQ(mine.individuals.substr(0, 92), theirs.individuals.substr(0, 92));
+  for (const NewDate& read : real.newDates) {
+    size_t at = read.rin * 92 + (read.death ? 35 : 11);
+    std::string date(reinterpret_cast<const char*>(read.date.bytes), 4);
+    EXPECT_EQ(theirs.individuals.substr(at, 4), std::string(4, '\0')) << read.rin;
+    EXPECT_EQ(mine.individuals.substr(at, 4), date) << read.rin;
+    mine.individuals.replace(at, 4, std::string(4, '\0'));
+  }
   int differing = 0;
   for (size_t rin = 1; rin <= theirs.individualCount(); ++rin) {
     auto r = static_cast<uint16_t>(rin);

@@ -43,7 +43,7 @@ std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
 paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
   std::string value = trimmedText(text(event == nullptr ? nullptr : event->child("DATE")));
   if (value.empty()) return {};
-  std::optional<paf::PafDate> packed = readGedcomDate(value);
+  std::optional<paf::PafDate> packed = readGedcomDate(value).date;
   if (!packed) ++unreadableDates_;
   return packed.value_or(paf::PafDate{});
 }
