@@ -49,6 +49,8 @@ TEST(ImportProgram, ConvertsAndSummarises) {
             "  Malformed lines skipped:     0\n"
             "  Dangling references skipped: 1\n"
             "  Unreadable dates left out:   0\n"
+            "  Dates PAF cannot hold:       0\n"
+            "  Days not in their month:     0\n"
             "  Pieces cut to 17 bytes:      0\n"
             "  Characters replaced by '?':  1\n");
   // The five files under their own names, no temporary left.

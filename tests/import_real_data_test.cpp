@@ -3,9 +3,10 @@
 // marriages byte for byte, individuals in every field but the number of the first
 // note record (the two pack note lines into records differently), and the notes as
 // the notes pages print them. Where ged2paf reads more than that converter did, the
-// difference is listed and checked: the dates it reads that the other left out.
-// Then the full cascade with notes runs on each converted database and every link
-// of the pages is checked.
+// difference is listed and checked: the dates it reads that the other left out. The
+// dates it does not hold are reported on the error stream and counted. Then the
+// full cascade with notes runs on each converted database and every link of the
+// pages is checked.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -34,6 +35,8 @@ struct RealFile {
   const char* name;
   const char* subject;      // a well-connected RIN for the cascade
   const char* summaryLine;  // one line the summary must hold
+  const char* dateCounts;   // the summary's lines of dates not held whole
+  size_t reportedDates;     // date lines on the error stream
   std::vector<NewDate> newDates;
 };
 
@@ -42,13 +45,25 @@ void PrintTo(const RealFile& real, std::ostream* out) {
   *out << real.name;
 }
 
+std::string dateCounts(int unreadable, int unheld) {
+  return "  Unreadable dates left out:   " + std::to_string(unreadable) +
+         "\n  Dates PAF cannot hold:       " + std::to_string(unheld) +
+         "\n  Days not in their month:     0\n";
+}
+
+const std::string kRoyalDates = dateCounts(2, 0);  // "10 JAN", "20 JUL": no year
+const std::string kNoDates = dateCounts(0, 0);
+const std::string kQueenDates = dateCounts(108, 318);  // 318 BC dates; "1076 or 1088", ...
+
 const int kAbout = 1;
 const RealFile kRealFiles[] = {
-    {"royal92", "115", "  Individuals:                 3010\n", {}},
-    {"pres2020", "2185", "  Individuals with notes:      141\n", {}},
+    {"royal92", "115", "  Individuals:                 3010\n", kRoyalDates.c_str(), 2, {}},
+    {"pres2020", "2185", "  Individuals with notes:      141\n", kNoDates.c_str(), 0, {}},
     {"Queen",
      "669",
-     "  Unreadable dates left out:   426\n",
+     "  Individuals:                 4683\n",
+     kQueenDates.c_str(),
+     21,
      // "23 AD", "between 1014 &1020", "abt. 50 AD", "abt 20 AD", "abt 5 AD", "49 AD",
      // "27 AD", "41 AD"
      {{1226, true, paf::packDate(23)},
@@ -59,7 +74,7 @@ const RealFile kRealFiles[] = {
       {2399, true, paf::packDate(49)},
       {2400, true, paf::packDate(27)},
       {2509, true, paf::packDate(41)}}},
-    {"imp_ANSEL_LF", "3", "  Individuals:                 35\n", {}},
+    {"imp_ANSEL_LF", "3", "  Individuals:                 35\n", kNoDates.c_str(), 0, {}},
 };
 
 std::string sharedData() {
@@ -82,8 +97,14 @@ TEST_P(ImportRealData, MatchesTheIndependentConversion) {
   command.workDir = dir.path();
   testsupport::RunResult run = testsupport::runProgram(command);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find(real.summaryLine), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(real.dateCounts), std::string::npos) << run.out;
+  // Nothing on the error stream but the dates not held whole, one a line.
+  size_t lines = 0;
+  for (size_t at = 0; at < run.err.size(); at = run.err.find('\n', at) + 1, ++lines) {
+    EXPECT_EQ(run.err.compare(at, input.size() + 11, "ged2paf: " + input + ": "), 0) << run.err;
+  }
+  EXPECT_EQ(lines, real.reportedDates) << run.err;
 
   importtest::DatabaseView mine = importtest::readDatabase(dir.file("db"));
   importtest::DatabaseView theirs = importtest::readDatabase(reference);
