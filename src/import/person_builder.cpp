@@ -21,8 +21,9 @@ const GedcomNode* eitherEvent(const GedcomNode& record, std::string_view tag,
 paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields) {
   paf::PersonData person;
   const GedcomNode* name = record.child("NAME");
-  NameParts parts = splitName(fields.text(name), fields.text(name ? name->child("NSFX") : nullptr),
-                              fields.text(record.child("TITL")));
+  std::string value = fields.text(name), nsfx = fields.text(name ? name->child("NSFX") : nullptr),
+              titl = fields.text(record.child("TITL"));
+  NameParts parts = splitName({.value = value, .nsfx = nsfx, .titl = titl});
   for (int i = 0; i < 3; ++i) person.given[i] = fields.fitPiece(parts.given[i]);
   person.surname = fields.fitPiece(parts.surname);
   person.title = fields.fitPiece(parts.title);
