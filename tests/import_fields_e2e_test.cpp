@@ -1,6 +1,6 @@
-// ged2paf as a program on the fields it reads: dates in their many forms, with the
+// ged2paf as a program on the fields it reads: dates in their many forms (with the
 // ones it does not hold reported by line number on the error stream and counted in
-// the summary.
+// the summary), and names with their subtags.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,6 +84,29 @@ TEST(ImportFields, TwentyDatesReportedTheRestCounted) {
   expected += "ged2paf: many.ged: 3 more dates not held whole, counted in the summary\n";
   EXPECT_EQ(run.err, expected);
   EXPECT_NE(run.out.find(summaryDates(23, 0, 0)), std::string::npos) << run.out;
+}
+
+TEST(ImportFields, NamesWithTheirSubtags) {
+  ScratchDir dir;
+  dir.write("names.ged",
+            "0 HEAD\n1 CHAR ASCII\n"
+            "0 INDI\n1 NAME /Ramalingam/ Vejayarani\n"
+            "0 INDI\n1 NAME /Munro/ Capt.\n2 GIVN Hector\n"
+            "0 INDI\n1 NAME Piet /Paulson/\n2 SPFX van\n"
+            "0 INDI\n1 NAME //\n2 GIVN Jean, Marie\n2 SURN Cruz\n2 SPFX de, la\n"
+            "0 INDI\n1 NAME Dr. Ann /Lee/\n2 NPFX Dr.\n1 TITL Lady\n"
+            "0 INDI\n1 NAME /Tudor/ Henry VIII\n2 NSFX VIII\n"
+            "0 TRLR\n");
+  RunResult run = runGed2paf(dir, {"names.ged", "db"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  importtest::DatabaseView db = importtest::readDatabase(dir.file("db"));
+  EXPECT_EQ(db.name(1), "Vejayarani|||Ramalingam|");
+  EXPECT_EQ(db.name(2), "Hector|||Munro|Capt.");
+  EXPECT_EQ(db.name(3), "Piet|||van Paulson|");
+  EXPECT_EQ(db.name(4), "Jean|Marie||de la Cruz|");
+  EXPECT_EQ(db.name(5), "Ann|||Lee|Dr.");
+  EXPECT_EQ(db.name(6), "Henry|||Tudor|VIII");
 }
 
 }  // namespace

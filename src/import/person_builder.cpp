@@ -21,9 +21,11 @@ const GedcomNode* eitherEvent(const GedcomNode& record, std::string_view tag,
 paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields) {
   paf::PersonData person;
   const GedcomNode* name = record.child("NAME");
-  std::string value = fields.text(name), nsfx = fields.text(name ? name->child("NSFX") : nullptr),
+  auto part = [&](const char* tag) { return fields.text(name ? name->child(tag) : nullptr); };
+  std::string value = fields.text(name), givn = part("GIVN"), surn = part("SURN"),
+              spfx = part("SPFX"), nsfx = part("NSFX"), npfx = part("NPFX"),
               titl = fields.text(record.child("TITL"));
-  NameParts parts = splitName({.value = value, .nsfx = nsfx, .titl = titl});
+  NameParts parts = splitName({value, givn, surn, spfx, nsfx, npfx, titl});
   for (int i = 0; i < 3; ++i) person.given[i] = fields.fitPiece(parts.given[i]);
   person.surname = fields.fitPiece(parts.surname);
   person.title = fields.fitPiece(parts.title);
