@@ -1,6 +1,7 @@
 // ged2paf as a program on the fields it reads: dates in their many forms (with the
 // ones it does not hold reported by line number on the error stream and counted in
-// the summary), and names with their subtags.
+// the summary), names with their subtags, and long notes wrapped as pedchart's
+// notes pages print them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +108,43 @@ TEST(ImportFields, NamesWithTheirSubtags) {
   EXPECT_EQ(db.name(4), "Jean|Marie||de la Cruz|");
   EXPECT_EQ(db.name(5), "Ann|||Lee|Dr.");
   EXPECT_EQ(db.name(6), "Henry|||Tudor|VIII");
+}
+
+// A long paragraph, a CONT line break, an empty line and a word longer than a
+// line, through ged2paf and pedchart's notes pages.
+TEST(ImportFields, LongNotesPrintWrapped) {
+  ScratchDir dir;
+  dir.write("notes.ged",
+            "0 HEAD\n1 CHAR ASCII\n"
+            "0 INDI\n1 NAME Ann /Lee/\n"
+            "1 NOTE She was born in the old mill house by the river, the third of seven children\n"
+            "2 CONC  of the miller, and she lived there until her marriage in 1872.\n"
+            "2 CONT Short line.\n2 CONT\n"
+            "2 CONT See https://example.org/a/very/long/address/that/runs/on/and/on/without/"
+            "any/blank/at/all/index.html for more.\n"
+            "0 TRLR\n");
+  ASSERT_EQ(runGed2paf(dir, {"notes.ged"}).status, 0);
+  dir.writeSimpleFrames();
+  RunResult chart = testsupport::runPedchart(dir.path(), {"-n", "1", "-r", "1"});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  // The page of notes after the chart's form feed; after the last note line the
+  // notes end as every note does, with the indent of a next line, then a form feed.
+  const std::string notes =
+      "\f                                  Page 1 of notes for chart no. 1\n"
+      "\n"
+      "\n"
+      "Ann Lee [1]\n"
+      "  She was born in the old mill house by the river, the third of seven children\n"
+      "  of the miller, and she lived there until her marriage in 1872.\n"
+      "  Short line.\n"
+      " \n"
+      "  See\n"
+      "  https://example.org/a/very/long/address/that/runs/on/and/on/without/any/blank/\n"
+      "  at/all/index.html for more.\n"
+      " \n"
+      "\f";
+  std::string page = dir.read("ped_001.html");
+  EXPECT_NE(page.find(notes), std::string::npos) << page;
 }
 
 }  // namespace

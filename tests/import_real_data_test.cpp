@@ -3,10 +3,10 @@
 // marriages byte for byte, individuals in every field but the number of the first
 // note record (the two pack note lines into records differently), and the notes as
 // the notes pages print them. Where ged2paf reads more than that converter did, the
-// difference is listed and checked: the dates it reads that the other left out. The
-// dates it does not hold are reported on the error stream and counted. Then the
-// full cascade with notes runs on each converted database and every link of the
-// pages is checked.
+// difference is listed and checked: the dates it reads that the other left out, and
+// note lines too long for a page, which ged2paf wraps. The dates it does not hold
+// are reported on the error stream and counted. Then the full cascade with notes
+// runs on each converted database and every link of the pages is checked.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -81,6 +81,47 @@ std::string sharedData() {
   return SHARED_DATA_DIR;
 }
 
+// The note lines as the notes pages print them, "\n  " before each.
+std::vector<std::string> printedLines(const std::string& notes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t at; (at = notes.find("\n  ", start)) != std::string::npos; start = at + 3) {
+    lines.push_back(notes.substr(start, at - start));
+  }
+  lines.push_back(notes.substr(start));
+  return lines;
+}
+
+// True when mine's lines from next on are the long line wrapped: each at most 78
+// characters, pieces of the line in their order with only blanks between them and
+// after the last. Moves next past them.
+bool wrapsTo(const std::string& line, const std::vector<std::string>& mine, size_t& next) {
+  if (line.find_first_not_of(' ') == std::string::npos) return mine.at(next++) == "  ";
+  size_t at = 0;
+  while (line.find_first_not_of(' ', at) != std::string::npos) {
+    if (next >= mine.size() || mine[next].size() > 78) return false;
+    std::string piece = mine[next++];
+    while (!piece.empty() && piece.back() == ' ') piece.pop_back();  // a one-byte line's pad
+    size_t start = at == 0 ? 0 : line.find_first_not_of(' ', at);
+    if (piece.empty() || line.compare(start, piece.size(), piece) != 0) return false;
+    at = start + piece.size();
+  }
+  return true;
+}
+
+// The same notes, but for the lines longer than 78 characters that ged2paf wraps.
+bool sameNotes(const std::string& mineText, const std::string& theirsText) {
+  std::vector<std::string> mine = printedLines(mineText), theirs = printedLines(theirsText);
+  size_t next = 0;
+  for (const std::string& line : theirs) {
+    if (line.size() <= 78 ? next >= mine.size() || mine[next++] != line
+                          : !wrapsTo(line, mine, next)) {
+      return false;
+    }
+  }
+  return next == mine.size();
+}
+
 class ImportRealData : public testing::TestWithParam<RealFile> {};
 
 TEST_P(ImportRealData, MatchesTheIndependentConversion) {
@@ -126,7 +167,7 @@ TEST_P(ImportRealData, MatchesTheIndependentConversion) {
     std::string a = mine.individual(r), b = theirs.individual(r);
     bool same = a.substr(0, 90) == b.substr(0, 90) &&
                 (mine.field(r, 90) == 0) == (theirs.field(r, 90) == 0) &&
-                mine.notes(r) == theirs.notes(r);
+                sameNotes(mine.notes(r), theirs.notes(r));
     if (!same && ++differing <= 5) {
       ADD_FAILURE() << "RIN " << rin << " differs: " << mine.name(r) << " / " << theirs.name(r)
                     << "\nnotes:\n"

@@ -3,6 +3,7 @@
 
 #include "import/gedcom_name.h"
 #include "import/gedcom_notes.h"
+#include "import/note_wrap.h"
 
 namespace gedimport {
 namespace {
@@ -61,7 +62,7 @@ std::optional<std::vector<std::string>> personNotes(const GedcomNode& record,
   if (characters > kMostNoteText) return std::nullopt;
   while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back();
   std::vector<std::string> encoded;
-  for (const std::u32string& line : lines) encoded.push_back(fields.encode(line));
+  for (const std::u32string& line : lines) appendWrappedLine(fields.encode(line), encoded);
   return encoded;
 }
 
