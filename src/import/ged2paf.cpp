@@ -160,6 +160,7 @@ int runGed2paf(const std::vector<std::string>& args) {
                  refusal.c_str());
     return 1;
   }
+  reportDates(stderr, input, counts);
   if (!prepareFolder(folder) || !writeDatabase(writer, folder)) return 1;
   printSummary(stdout, input, charsetName(charset), folder, counts);
   return 0;
