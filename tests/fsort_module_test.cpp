@@ -229,7 +229,8 @@ TEST_F(SortModule, QuietJobGivesTheErrorNumberInsteadOfEndingTheRun) {
 }
 
 TEST_F(SortModule, ResultThatCannotBeWrittenEndsTheRun) {
-  if (!testsupport::linkToFullDevice("out.txt")) GTEST_SKIP() << "no /dev/full on this host";
+  if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full on this host";
+  testsupport::FullDeviceFor full("out.txt");
   dir.write("in.txt", "b\na\n");
   fsort::SortJob job = jobFor("in.txt", "out.txt");
   auto run = expectEndedRun([&] { fsort::sortFile(job); });
@@ -238,13 +239,18 @@ TEST_F(SortModule, ResultThatCannotBeWrittenEndsTheRun) {
 }
 
 TEST_F(SortModule, FailedDeletionIsReportedAndTheSortGoesOn) {
-  auto run = expectEndedRun([] { EXPECT_NE(fsort::removeTmpFile("S7.TMP"), 0); });
+  fsort::SortJob job = jobFor("in.txt", "out.txt");
+  fsort::chooseTmpDir(job);
+  std::string runFile = std::string(fsort::runFileDir()) + "/S7.TMP";
+  auto run = expectEndedRun([] { EXPECT_NE(fsort::removeTmpFile(7), 0); });
   EXPECT_FALSE(run.ended);
   EXPECT_EQ(run.err,
-            std::string("Unable to delete S7.TMP\nError = 2  ") + std::strerror(ENOENT) + "\n");
-  dir.write("S7.TMP", "");
-  EXPECT_EQ(fsort::removeTmpFile("S7.TMP"), 0);
-  EXPECT_FALSE(dir.exists("S7.TMP"));
+            "Unable to delete " + runFile + "\nError = 2  " + std::strerror(ENOENT) + "\n");
+  testsupport::writeFile(runFile, "");
+  EXPECT_EQ(fsort::removeTmpFile(7), 0);
+  EXPECT_FALSE(testsupport::fileExists(runFile));
+  fsort::removeRunDir();
+  EXPECT_EQ(dir.list(), std::vector<std::string>{});
 }
 
 TEST(HeapReport, WalksTheNearHeapBlocksInAddressOrder) {

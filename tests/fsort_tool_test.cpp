@@ -217,7 +217,9 @@ TEST(FsortTool, FailuresReportOnTheirStreamsAndEndWithStatus255) {
 }
 
 // The inputs of every pair merge are gone by then; the last run file stays.
-TEST(FsortTool, ResultThatCannotBeCreatedLeavesTheLastRunFile) {
+TEST(FsortTool, ResultThatCannotBeCreatedLeavesNoRunFile) {
+  // The failure comes when the last run file is all that is left: it goes with the
+  // private folder.
   auto dir = makeDir();
   std::string input;
   for (int i = 0; i < 450; ++i) input += std::to_string(i % 97) + "\n";
@@ -227,16 +229,7 @@ TEST(FsortTool, ResultThatCannotBeCreatedLeavesTheLastRunFile) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             std::string("Unable to open no/out.txt\nError = 2  ") + std::strerror(ENOENT) + "\n");
-  std::vector<std::string> runDirs;
-  for (const auto& entry : std::filesystem::directory_iterator(dir->file("tmp"))) {
-    runDirs.push_back(entry.path().string());
-  }
-  ASSERT_EQ(runDirs.size(), 1u);
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(runDirs[0])) {
-    left.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(left, std::vector<std::string>{"S4.TMP"});
+  EXPECT_TRUE(std::filesystem::is_empty(dir->file("tmp")));
 }
 
 TEST(FsortTool, UnreachableTmpDirectoryWarnsAndUsesTheCurrentOne) {

@@ -256,7 +256,8 @@ TEST(HostileSurroundings, FullDiskDuringTheChartsAndTheIndexPage) {
 
 TEST(HostileSurroundings, FullDeviceForEveryFileOfTheRun) {
   // Each file the run writes in its folder in turn on a device where every write
-  // fails (the sort's run files are below, in process).
+  // fails, through the programs' open hook (the sort's run files are below, in
+  // process).
   paf::PafWriter w = twoCharts();
   BoundedRun clean = cleanRun(w, kNotes);
   const std::vector<std::string> both = {"ped_001.html", "ped_002.html"};
@@ -269,8 +270,8 @@ TEST(HostileSurroundings, FullDeviceForEveryFileOfTheRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Folder folder(w);
-    if (!testsupport::linkToFullDevice(folder.dir.file(c.name))) GTEST_SKIP() << "no /dev/full";
-    BoundedRun run = folder.run(kNotes);
+    if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full";
+    BoundedRun run = folder.run(kNotes, {{testsupport::openHook("full", c.name)}});
     expectEndedWith(run, std::string("Unable to write output file ") + c.name + ". Aborting\n");
     expectPagesIntact(run, clean, c.finished, c.name);
   }

@@ -149,6 +149,7 @@ void writeNotesPages(platform::OutFile& page) {
   } else if (!notes.openText(kNotesWorkFile)) {
     return;
   }
+  notes.limitTo(notesWorkFile.bytesWritten());  // never more than this chart's notes
   char line[kPageLineCapacity];
   while (textio::readTextLine(line, kPageLineCapacity, notes) != nullptr) {
     if (lineCount > kPageBreakAfter) {

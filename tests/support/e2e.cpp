@@ -59,9 +59,13 @@ void ScratchDir::write(const std::string& name, const std::string& content) cons
   writeFile(file(name), content);
 }
 
-std::string ScratchDir::read(const std::string& name) const { return readFile(file(name)); }
+std::string ScratchDir::read(const std::string& name) const {
+  return readFile(file(name));
+}
 
-bool ScratchDir::exists(const std::string& name) const { return fileExists(file(name)); }
+bool ScratchDir::exists(const std::string& name) const {
+  return fileExists(file(name));
+}
 
 std::vector<std::string> ScratchDir::list() const {
   std::vector<std::string> names;
@@ -100,6 +104,10 @@ std::string captureFile(const char* tag) {
 }
 
 }  // namespace
+
+std::pair<std::string, std::string> openHook(const std::string& action, const std::string& name) {
+  return {kOpenHook, action + ":" + name};
+}
 
 RunResult runProgram(const RunSpec& command) {
   std::string outPath = captureFile("out");

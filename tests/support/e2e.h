@@ -55,6 +55,11 @@ struct RunResult {
   std::string err;
 };
 
+// The programs' test hook for opening files (platform/safe_open.h): the environment
+// variable and its value for an action ("full" or "stop") at a file name.
+constexpr const char* kOpenHook = "PEDCHART_TEST_OPEN_HOOK";
+std::pair<std::string, std::string> openHook(const std::string& action, const std::string& name);
+
 RunResult runProgram(const RunSpec& command);
 // Runs the built pedchart in the folder with the arguments; argv[0] is "pedchart".
 RunResult runPedchart(const std::string& workDir, const std::vector<std::string>& args,
