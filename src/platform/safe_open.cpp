@@ -23,6 +23,8 @@ bool hookNames(const char* hooked, const char* name) {
   return slash != nullptr && std::strcmp(hooked, slash + 1) == 0;
 }
 
+bool stopped = false;  // the hook has stopped the process
+
 void applyOpenHook(int descriptor, const char* name) {
   const char* hook = std::getenv(kOpenHook);
   if (hook == nullptr) return;
@@ -34,7 +36,8 @@ void applyOpenHook(int descriptor, const char* name) {
     if (full < 0) return;
     dup3(full, descriptor, O_CLOEXEC);
     ::close(full);
-  } else if (action == "stop") {
+  } else if (action == "stop" && !stopped) {
+    stopped = true;  // once: the run then goes on to its end
     raise(SIGSTOP);
   }
 }

@@ -10,8 +10,9 @@
 // Test hook: the environment variable PEDCHART_TEST_OPEN_HOOK, "full:NAME" or
 // "stop:NAME", acts when a file of that name (or of that last path component) is
 // opened: "full" makes every write to it fail as on a full disk, "stop" stops the
-// process (SIGSTOP) right after the opening, so that a test can send it a signal at
-// that point. It is meant for the tests only.
+// process (SIGSTOP) right after the first such opening, so that a test can act at
+// that point (send a signal, start another run) and then let it go on. It is meant
+// for the tests only.
 #pragma once
 
 #include <fcntl.h>
