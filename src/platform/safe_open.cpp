@@ -59,8 +59,8 @@ bool prepareOpened(int descriptor, const OpenMode& mode) {
     return false;
   }
   if (mode.truncate && ftruncate(descriptor, 0) != 0) return false;
-  int flags = fcntl(descriptor, F_GETFL);
-  return flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+  // The status flags it was opened with, without O_NONBLOCK.
+  return fcntl(descriptor, F_SETFL, mode.append ? O_APPEND : 0) == 0;
 }
 
 }  // namespace
