@@ -1,7 +1,8 @@
 // The sort module in this process: the defaults a job takes, the run schedule seen
 // from inside (which run files exist whenever a file is written), the guard test of
-// the string buffers, the heap report, and the temporary directory chosen from the
-// environment.
+// the string buffers, the private run folder (removed after a failure, reached by
+// descriptor when its path is renamed or replaced, a link planted in it refused),
+// the heap report, and the temporary directory chosen from the environment.
 #include <gtest/gtest.h>
 
 #include <algorithm>

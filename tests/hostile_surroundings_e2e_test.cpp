@@ -1,10 +1,11 @@
 // Runs in hostile surroundings: a temporary directory that is a file, cannot be
-// written or has a very long name; files of the run that cannot be created; and a
-// full disk at every stage: the first page, a later chart, the notes, the sort's
-// runs, merges and result, and the index page, and every file of the run on a
-// device that takes no byte. A failure ends the run with its
-// message and status 255, no index page is claimed, and the pages written before
-// it stay intact.
+// written or has a very long name; a folder, a symbolic link or a FIFO planted at
+// each name the run creates, and frame files that are not regular files; and a full
+// disk at every stage: the first page, a later chart, the notes, the sort's runs,
+// merges and result, and the index page, and every file of the run on a device that
+// takes no byte. A failure ends the run with its message and status 255, no index
+// page is claimed, the pages written before it stay intact, and what was planted
+// stays as it was.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
