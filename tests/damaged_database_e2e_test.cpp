@@ -3,6 +3,7 @@
 // disagree with the files, empty, truncated, missing and unreadable files. Every run
 // must end by itself with the messages of a damaged database and leave no work file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -273,16 +274,28 @@ TEST(DamagedDatabase, EachMissingFileIsReportedAndTheRunGoesOn) {
   }
 }
 
-TEST(DamagedDatabase, AFolderInTheFilesPlaceYieldsNoRecords) {
+TEST(DamagedDatabase, AFolderOrFifoInTheFilesPlaceIsReportedAndTheRunGoesOn) {
   Family f;
-  // A folder in the file's place opens but yields no byte: no count, no record.
+  BoundedRun cleanRun = runDatabase(f.w, kNotesAndRins);
+  // Only a regular file is opened: a folder or a FIFO (which would block the run) is
+  // refused as a file that cannot be opened.
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
-    SCOPED_TRACE(std::string(kPafFileNames[kind]) + " is a folder");
-    BoundedRun run = runDatabase(f.w, kNotesAndRins, [&](const ScratchDir& dir) {
-      fs::remove(dir.file(kPafFileNames[kind]));
-      fs::create_directory(dir.file(kPafFileNames[kind]));
-    });
-    expectCompleteRun(run);
+    for (const char* what : {"folder", "FIFO"}) {
+      SCOPED_TRACE(std::string(kPafFileNames[kind]) + " is a " + what);
+      BoundedRun run = runDatabase(f.w, kNotesAndRins, [&](const ScratchDir& dir) {
+        std::string name = dir.file(kPafFileNames[kind]);
+        fs::remove(name);
+        if (std::string(what) == "folder") {
+          fs::create_directory(name);
+        } else {
+          ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+        }
+      });
+      expectCompleteRun(run, std::string("Cannot open ") + kPafFileNames[kind] + ".\n");
+      if (kind == paf::kNameAddressFile) {
+        EXPECT_EQ(run.pages, cleanRun.pages);
+      }
+    }
   }
 }
 

@@ -1,16 +1,19 @@
 // The sort module in this process: the defaults a job takes, the run schedule seen
 // from inside (which run files exist whenever a file is written), the guard test of
-// the string buffers, the heap report, and the temporary directory chosen from the
-// environment.
+// the string buffers, the private run folder (removed after a failure, reached by
+// descriptor when its path is renamed or replaced, a link planted in it refused),
+// the heap report, and the temporary directory chosen from the environment.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fsort/fsort.h"
@@ -229,7 +232,8 @@ TEST_F(SortModule, QuietJobGivesTheErrorNumberInsteadOfEndingTheRun) {
 }
 
 TEST_F(SortModule, ResultThatCannotBeWrittenEndsTheRun) {
-  if (!testsupport::linkToFullDevice("out.txt")) GTEST_SKIP() << "no /dev/full on this host";
+  if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full on this host";
+  testsupport::FullDeviceFor full("out.txt");
   dir.write("in.txt", "b\na\n");
   fsort::SortJob job = jobFor("in.txt", "out.txt");
   auto run = expectEndedRun([&] { fsort::sortFile(job); });
@@ -238,13 +242,106 @@ TEST_F(SortModule, ResultThatCannotBeWrittenEndsTheRun) {
 }
 
 TEST_F(SortModule, FailedDeletionIsReportedAndTheSortGoesOn) {
-  auto run = expectEndedRun([] { EXPECT_NE(fsort::removeTmpFile("S7.TMP"), 0); });
+  fsort::SortJob job = jobFor("in.txt", "out.txt");
+  fsort::chooseTmpDir(job);
+  std::string runFile = std::string(fsort::runFileDir()) + "/S7.TMP";
+  auto run = expectEndedRun([] { EXPECT_NE(fsort::removeTmpFile(7), 0); });
   EXPECT_FALSE(run.ended);
   EXPECT_EQ(run.err,
-            std::string("Unable to delete S7.TMP\nError = 2  ") + std::strerror(ENOENT) + "\n");
-  dir.write("S7.TMP", "");
-  EXPECT_EQ(fsort::removeTmpFile("S7.TMP"), 0);
-  EXPECT_FALSE(dir.exists("S7.TMP"));
+            "Unable to delete " + runFile + "\nError = 2  " + std::strerror(ENOENT) + "\n");
+  testsupport::writeFile(runFile, "");
+  EXPECT_EQ(fsort::removeTmpFile(7), 0);
+  EXPECT_FALSE(testsupport::fileExists(runFile));
+  fsort::removeRunDir();
+  EXPECT_EQ(dir.list(), std::vector<std::string>{});
+}
+
+// Something done to the sort's surroundings once its private folder is there: run
+// before the first line is read.
+std::function<void()> beforeFirstLine;
+
+uint16_t readLineAfterAction(platform::TextReader& in, char* line, uint16_t capacity) {
+  if (beforeFirstLine) std::exchange(beforeFirstLine, nullptr)();
+  return fsort::defaultReadLine(in, line, capacity);
+}
+
+TEST_F(SortModule, AFailedSortRemovesItsRunFilesAndFolder) {
+  // 450 lines, runs of 200: the result cannot be made when three run files have been
+  // merged into two more, of which the last is left.
+  platform::setHeapLimits(810, platform::kUnlimitedHeap);
+  dir.write("in.txt", scrambledLines(450));
+  for (int16_t quiet : {0, 1}) {
+    SCOPED_TRACE(quiet);
+    fsort::SortJob job = jobFor("in.txt", "no/out.txt");
+    job.quiet = quiet;
+    auto run = expectEndedRun([&] { fsort::sortFile(job); });
+    EXPECT_EQ(run.ended, quiet == 0);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"in.txt"});
+    fsort::resetSortModule();
+    platform::setHeapLimits(810, platform::kUnlimitedHeap);
+  }
+}
+
+TEST_F(SortModule, RunFilesStayInTheirFolderWhenItsPathIsRenamedOrReplaced) {
+  // A temporary directory anyone may write in, without the sticky bit: anyone may
+  // rename the sort's folder there and put something else in its place. The run files
+  // still go to the folder made, wherever it now is.
+  std::string shared = dir.file("shared");
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all);
+  TmpEnvironment environment(Variables{{"TMP", shared}});
+  fs::create_directory(dir.file("elsewhere"));
+  for (bool byLink : {false, true}) {
+    SCOPED_TRACE(byLink ? "replaced by a link" : "replaced by a folder");
+    fsort::resetSortModule();
+    platform::setHeapLimits(810, platform::kUnlimitedHeap);
+    dir.write("in.txt", scrambledLines(450));
+    fsort::SortJob job = jobFor("in.txt", "out.txt");
+    job.readLine = readLineAfterAction;
+    job.writeLine = recordingWriteLine;  // what the path held whenever a file was begun
+    filesSeen.clear();
+    std::string runDir;
+    beforeFirstLine = [&] {
+      runDir = fsort::runFileDir();
+      fs::rename(runDir, shared + "/moved");
+      if (byLink) {
+        fs::create_directory_symlink(dir.file("elsewhere"), runDir);
+      } else {
+        fs::create_directory(runDir);
+      }
+    };
+    auto run = expectEndedRun([&] { EXPECT_EQ(fsort::sortFile(job), 0); });
+    EXPECT_FALSE(run.ended);
+    EXPECT_EQ(dir.read("out.txt"), sortedLines(450));
+    ASSERT_EQ(filesSeen.size(), 6u);  // S0 to S4, then the result
+    for (const auto& [name, atThePath] : filesSeen) EXPECT_TRUE(atThePath.empty()) << name;
+    // The folder could not be removed where it went; what took its place is untouched.
+    EXPECT_EQ(run.err,
+              "Unable to delete " + runDir + "\nError = 2  " + std::strerror(ENOENT) + "\n");
+    EXPECT_TRUE(fs::is_empty(shared + "/moved"));
+    EXPECT_TRUE(fs::is_empty(dir.file("elsewhere")));
+    EXPECT_TRUE(byLink ? fs::is_symlink(runDir) : fs::is_empty(runDir));
+    fs::remove(shared + "/moved");
+    fs::remove(runDir);
+  }
+}
+
+TEST_F(SortModule, ALinkPlantedAmongTheRunFilesIsRefused) {
+  dir.write("in.txt", "b\na\n");
+  dir.write("target", "precious\n");
+  fsort::SortJob job = jobFor("in.txt", "out.txt");
+  job.readLine = readLineAfterAction;
+  std::string runFile;
+  beforeFirstLine = [&] {
+    runFile = fsort::runFileName(0);
+    fs::create_symlink(dir.file("target"), runFile);
+  };
+  auto run = expectEndedRun([&] { fsort::sortFile(job); });
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.err, "Unable to open " + runFile + "\nError = 40  " + std::strerror(ELOOP) + "\n");
+  EXPECT_EQ(dir.read("target"), "precious\n");
+  EXPECT_EQ(fs::read_symlink(runFile), dir.file("target"));
+  fs::remove_all(fs::path(runFile).parent_path());  // the link is not the sort's to remove
 }
 
 TEST(HeapReport, WalksTheNearHeapBlocksInAddressOrder) {

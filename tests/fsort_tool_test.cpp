@@ -1,8 +1,10 @@
 // The fsort tool as a process: its output against LC_ALL=C sort on seeded inputs of
 // many shapes (with heap limits that make hundreds of runs), lines longer than the
-// capacity cut into pieces, the failures with their messages on their streams, the
+// capacity cut into pieces, the failures with their messages on their streams (an
+// input that is a folder or a FIFO, a result that is a link among them), the
 // temporary-directory warning, and a full disk. Nothing may be left behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -203,21 +205,38 @@ TEST(FsortTool, FailuresReportOnTheirStreamsAndEndWithStatus255) {
       {{"--far-heap", "20000", "in.txt"},
        "",
        "Unable to allocate string buf of 31901 bytes" + noMemory},
+      // Only a regular file is sorted (a FIFO would block), and none is written
+      // through a link.
+      {{"folder", "out.txt"},
+       "",
+       std::string("Unable to open folder\nError = 21  ") + std::strerror(EISDIR) + "\n"},
+      {{"fifo", "out.txt"},
+       "",
+       std::string("Unable to open fifo\nError = 22  ") + std::strerror(EINVAL) + "\n"},
+      {{"in.txt", "link.txt"},
+       "",
+       std::string("Unable to open link.txt\nError = 40  ") + std::strerror(ELOOP) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
     auto dir = makeDir();
     dir->write("in.txt", "b\na\n");
+    std::filesystem::create_directory(dir->file("folder"));
+    ASSERT_EQ(mkfifo(dir->file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("in.txt", dir->file("link.txt"));
     RunResult result = runFsort(*dir, c.args);
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
     EXPECT_TRUE(std::filesystem::is_empty(dir->file("tmp")));
+    EXPECT_EQ(dir->read("in.txt"), "b\na\n");
+    EXPECT_FALSE(dir->exists("out.txt"));
   }
 }
 
-// The inputs of every pair merge are gone by then; the last run file stays.
-TEST(FsortTool, ResultThatCannotBeCreatedLeavesTheLastRunFile) {
+TEST(FsortTool, ResultThatCannotBeCreatedLeavesNoRunFile) {
+  // The failure comes when the last run file is all that is left: it goes with the
+  // private folder.
   auto dir = makeDir();
   std::string input;
   for (int i = 0; i < 450; ++i) input += std::to_string(i % 97) + "\n";
@@ -227,16 +246,7 @@ TEST(FsortTool, ResultThatCannotBeCreatedLeavesTheLastRunFile) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             std::string("Unable to open no/out.txt\nError = 2  ") + std::strerror(ENOENT) + "\n");
-  std::vector<std::string> runDirs;
-  for (const auto& entry : std::filesystem::directory_iterator(dir->file("tmp"))) {
-    runDirs.push_back(entry.path().string());
-  }
-  ASSERT_EQ(runDirs.size(), 1u);
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(runDirs[0])) {
-    left.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(left, std::vector<std::string>{"S4.TMP"});
+  EXPECT_TRUE(std::filesystem::is_empty(dir->file("tmp")));
 }
 
 TEST(FsortTool, UnreachableTmpDirectoryWarnsAndUsesTheCurrentOne) {

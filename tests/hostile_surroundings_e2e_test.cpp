@@ -1,12 +1,14 @@
 // Runs in hostile surroundings: a temporary directory that is a file, cannot be
-// written or has a very long name; files of the run that cannot be created; and a
-// full disk at every stage: the first page, a later chart, the notes, the sort's
-// runs, merges and result, and the index page, and every file of the run on a
-// device that takes no byte. A failure ends the run with its
-// message and status 255, no index page is claimed, and the pages written before
-// it stay intact.
+// written or has a very long name; a folder, a symbolic link or a FIFO planted at
+// each name the run creates, and frame files that are not regular files; and a full
+// disk at every stage: the first page, a later chart, the notes, the sort's runs,
+// merges and result, and the index page, and every file of the run on a device that
+// takes no byte. A failure ends the run with its message and status 255, no index
+// page is claimed, the pages written before it stay intact, and what was planted
+// stays as it was.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -33,29 +35,6 @@ using testsupport::Person;
 using testsupport::ScratchDir;
 
 const std::vector<std::string> kNotes = {"-r", "1", "-n", "1"};
-
-// John (1) with his parents and grandparents and his great-grandfather Ned, whose
-// father goes on: chart 1 and a continuation chart 2 for Ned, on which Ned's
-// parents have long notes. John has notes of noteLines lines.
-paf::PafWriter twoCharts(int noteLines = 3) {
-  paf::PafWriter w;
-  uint16_t child = w.addPerson(Person("John", "Lee", 'M'));
-  std::vector<std::string> lines;
-  for (int i = 0; i < noteLines; ++i) lines.push_back("John's note line " + std::to_string(i));
-  w.setNotes(child, lines);
-  for (int generation = 0; generation < 5; ++generation) {
-    uint16_t father = w.addPerson(Person("Father" + std::to_string(generation), "Lee", 'M'));
-    uint16_t mother = w.addPerson(Person("Mother" + std::to_string(generation), "Hill"));
-    w.addChild(w.addMarriage(father, mother), child);
-    child = father;
-    if (generation == 4) {
-      std::vector<std::string> long_(120, std::string(60, 'n'));
-      w.setNotes(father, long_);
-      w.setNotes(mother, long_);
-    }
-  }
-  return w;
-}
 
 struct Folder {
   ScratchDir dir;
@@ -100,7 +79,7 @@ void expectPagesIntact(const BoundedRun& run, const BoundedRun& clean,
 }
 
 TEST(HostileSurroundings, TmpThatIsAFileOrCannotBeWrittenEndsTheSort) {
-  paf::PafWriter w = twoCharts();
+  paf::PafWriter w = testsupport::twoChartFamily();
   BoundedRun clean = cleanRun(w, kNotes);
   ScratchDir other;
   other.write("plain", "");
@@ -133,7 +112,7 @@ TEST(HostileSurroundings, TmpThatIsAFileOrCannotBeWrittenEndsTheSort) {
 }
 
 TEST(HostileSurroundings, VeryLongTmpNames) {
-  paf::PafWriter w = twoCharts();
+  paf::PafWriter w = testsupport::twoChartFamily();
   BoundedRun clean = cleanRun(w, kNotes);
   // An existing folder whose name is far longer than 128 characters works.
   ScratchDir deep;
@@ -160,15 +139,65 @@ TEST(HostileSurroundings, VeryLongTmpNames) {
   EXPECT_TRUE(fallback.leftOver.empty());
 }
 
-TEST(HostileSurroundings, FilesOfTheRunThatCannotBeCreated) {
-  // A folder in the place of a file the run creates: the same as a folder in which
-  // nothing can be created, also for root.
-  paf::PafWriter w = twoCharts();
+// What a test plants at a name the run creates.
+enum class Planted { kFolder, kLinkToAFile, kLinkToNowhere, kFifo };
+
+struct PlantedCase {
+  Planted kind;
+  const char* what;
+  int openError;  // the error of the open, as the sort reports it
+};
+
+const PlantedCase kPlanted[] = {
+    {Planted::kFolder, "a folder", EISDIR},
+    {Planted::kLinkToAFile, "a link to a file", ELOOP},
+    {Planted::kLinkToNowhere, "a link to nowhere", ELOOP},
+    {Planted::kFifo, "a FIFO", ENXIO},
+};
+
+constexpr const char* kTargetBytes = "a file of someone else's\n";
+
+// Plants it at name; a link leads to target (made for a link to a file).
+void plant(Planted kind, const std::string& name, const std::string& target) {
+  switch (kind) {
+    case Planted::kFolder: fs::create_directory(name); break;
+    case Planted::kLinkToAFile: testsupport::writeFile(target, kTargetBytes); [[fallthrough]];
+    case Planted::kLinkToNowhere: fs::create_symlink(target, name); break;
+    case Planted::kFifo: ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); break;
+  }
+}
+
+// The planted thing is there as it was planted, a link's target as it was.
+void expectUntouched(Planted kind, const std::string& name, const std::string& target) {
+  fs::file_status status = fs::symlink_status(name);
+  switch (kind) {
+    case Planted::kFolder:
+      EXPECT_TRUE(fs::is_directory(status) && fs::is_empty(name)) << name;
+      break;
+    case Planted::kLinkToAFile:
+    case Planted::kLinkToNowhere:
+      ASSERT_TRUE(fs::is_symlink(status)) << name;
+      EXPECT_EQ(fs::read_symlink(name), target);
+      if (kind == Planted::kLinkToAFile) {
+        EXPECT_EQ(testsupport::readFile(target), kTargetBytes);
+      } else {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << "made at the link's end";
+      }
+      break;
+    case Planted::kFifo: EXPECT_TRUE(fs::is_fifo(status)) << name; break;
+  }
+}
+
+TEST(HostileSurroundings, PlantedFilesAtTheNamesTheRunCreates) {
+  // A folder, a symbolic link or a FIFO in the place of a file the run creates is
+  // refused like a file that cannot be created, with that file's message, also for
+  // root; nothing is written through it, it stays, and so does a link's target.
+  paf::PafWriter w = testsupport::twoChartFamily();
   BoundedRun clean = cleanRun(w, kNotes);
   struct Case {
     const char* name;
     std::string out;  // a message on standard output, or empty
-    std::string err;
+    std::string err;  // the sort's message is followed by the error of the open
     std::vector<std::string> finished;
   } cases[] = {
       {"ped_001.html", "", "Unable to open output file ped_001.html. Aborting\n", {}},
@@ -177,25 +206,57 @@ TEST(HostileSurroundings, FilesOfTheRunThatCannotBeCreated) {
       {"index.$$$", "", "Unable to open temporary index file. Aborting\n", {}},
       {"notes.$$$", "", "Unable to open temporary note file. Aborting\n", {}},
       {"ped_002.html", "", "Unable to open output file ped_002.html. Aborting\n", {"ped_001.html"}},
-      {"temp2.$$$",
-       "",
-       "Unable to open temp2.$$$\nError = 21  Is a directory\n",
-       {"ped_001.html", "ped_002.html"}},
+      {"temp2.$$$", "", "Unable to open temp2.$$$\n", {"ped_001.html", "ped_002.html"}},
       {"ped_ndx.html",
        "",
        "Unable to open output file ped_ndx.html. Aborting\n",
        {"ped_001.html", "ped_002.html"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Folder folder(w);
-    fs::create_directory(folder.dir.file(c.name));
-    BoundedRun run = folder.run(kNotes);
-    expectEndedWith(run, c.err);
-    if (!c.out.empty()) {
-      EXPECT_NE(run.result.out.find(c.out), std::string::npos) << run.result.out;
+  for (const PlantedCase& planted : kPlanted) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(planted.what) + " at " + c.name);
+      Folder folder(w);
+      ScratchDir elsewhere;
+      std::string name = folder.dir.file(c.name);
+      std::string target = elsewhere.file("target");
+      plant(planted.kind, name, target);
+      BoundedRun run = folder.run(kNotes);
+      std::string err = c.err;
+      if (std::string(c.name) == "temp2.$$$") {
+        err += "Error = " + std::to_string(planted.openError) + "  " +
+               std::strerror(planted.openError) + "\n";
+      }
+      expectEndedWith(run, err);
+      if (!c.out.empty()) {
+        EXPECT_NE(run.result.out.find(c.out), std::string::npos) << run.result.out;
+      }
+      expectPagesIntact(run, clean, c.finished, c.name);
+      expectUntouched(planted.kind, name, target);
     }
-    expectPagesIntact(run, clean, c.finished, c.name);
+  }
+}
+
+TEST(HostileSurroundings, AFrameFileThatIsNotARegularFileIsRefused) {
+  // A FIFO would block the run, a folder would yield nothing: both are refused like a
+  // frame file that is missing, and the run ends at once.
+  paf::PafWriter w = testsupport::twoChartFamily();
+  BoundedRun clean = cleanRun(w, kNotes);
+  struct Case {
+    const char* name;
+    std::vector<std::string> finished;
+  } cases[] = {
+      {"ped_hdr.txt", {}}, {"ped_tail.txt", {}}, {"ndx_hdr.txt", {"ped_001.html", "ped_002.html"}}};
+  for (Planted kind : {Planted::kFifo, Planted::kFolder}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Folder folder(w);
+      fs::remove(folder.dir.file(c.name));
+      plant(kind, folder.dir.file(c.name), "");
+      BoundedRun run = folder.run(kNotes, {{}, -1, 20});
+      expectEndedWith(run, std::string("Unable to open input file ") + c.name + ". Aborting\n");
+      expectPagesIntact(run, clean, c.finished,
+                        c.finished.empty() ? "ped_001.html" : "ped_ndx.html");
+    }
   }
 }
 
@@ -203,7 +264,7 @@ TEST(HostileSurroundings, WorkFilesLeftBehindHoldWhatTheRunHadWritten) {
   // The placements, the queue and the chart's notes are held in memory; a fatal error
   // (here the second page cannot be made) leaves the files as if every write had gone
   // straight to them: chart 1's placements, its one queued chart and its notes.
-  Folder folder(twoCharts());
+  Folder folder(testsupport::twoChartFamily());
   fs::create_directory(folder.dir.file("ped_002.html"));
   BoundedRun run = folder.run(kNotes);
   expectEndedWith(run, "Unable to open output file ped_002.html. Aborting\n");
@@ -224,7 +285,7 @@ TEST(HostileSurroundings, ReadOnlyCurrentFolder) {
   if (geteuid() == 0 && !testsupport::canRunUnprivileged()) {
     GTEST_SKIP() << "running as root without setpriv: a read-only folder stays writable";
   }
-  Folder readOnly(twoCharts());
+  Folder readOnly(testsupport::twoChartFamily());
   BoundedOptions unprivileged;
   unprivileged.unprivileged = true;
   // Everyone may read and enter the folder; only its owner may write, and the run
@@ -249,14 +310,20 @@ TEST(HostileSurroundings, FullDiskDuringTheChartsAndTheIndexPage) {
     size_t indexHeader = 0;
   };
   std::vector<Case> cases;
-  cases.push_back({"first page", twoCharts(), 2000, "ped_001.html", {}});
-  cases.push_back({"a later chart", twoCharts(), 0, "ped_002.html", {"ped_001.html"}});
+  cases.push_back({"first page", testsupport::twoChartFamily(), 2000, "ped_001.html", {}});
+  cases.push_back(
+      {"a later chart", testsupport::twoChartFamily(), 0, "ped_002.html", {"ped_001.html"}});
   // A chart's notes stay in memory up to 1 MB: a full disk meets them in the page;
   // beyond that in "notes.$$$", which gets all of them before the page does.
-  cases.push_back({"the notes", twoCharts(600), 9000, "ped_001.html", {}});
-  cases.push_back({"notes beyond 1 MB", twoCharts(60000), 1100000, "notes.$$$", {}});
+  cases.push_back({"the notes", testsupport::twoChartFamily(600), 9000, "ped_001.html", {}});
   cases.push_back(
-      {"the index page", twoCharts(), 0, "ped_ndx.html", {"ped_001.html", "ped_002.html"}, 100000});
+      {"notes beyond 1 MB", testsupport::twoChartFamily(60000), 1100000, "notes.$$$", {}});
+  cases.push_back({"the index page",
+                   testsupport::twoChartFamily(),
+                   0,
+                   "ped_ndx.html",
+                   {"ped_001.html", "ped_002.html"},
+                   100000});
   for (Case& c : cases) {
     SCOPED_TRACE(c.stage);
     Folder reference(c.w);
@@ -280,11 +347,11 @@ TEST(HostileSurroundings, FullDiskDuringTheChartsAndTheIndexPage) {
 
 TEST(HostileSurroundings, FullDeviceForEveryFileOfTheRun) {
   // Each file the run writes in its folder in turn on a device where every write
-  // fails (the sort's run files are below, in process). The continuation queue and
-  // the chart's notes are held in memory and written only when a fatal error leaves
-  // them behind, so a run whose queue or notes file alone is on a full device
-  // completes.
-  paf::PafWriter w = twoCharts();
+  // fails, through the programs' open hook (the sort's run files are below, in
+  // process). The continuation queue and the chart's notes are held in memory and
+  // written only when a fatal error leaves them behind, so a run whose queue or notes
+  // file alone is on a full device completes.
+  paf::PafWriter w = testsupport::twoChartFamily();
   BoundedRun clean = cleanRun(w, kNotes);
   const std::vector<std::string> both = {"ped_001.html", "ped_002.html"};
   struct Case {
@@ -295,16 +362,16 @@ TEST(HostileSurroundings, FullDeviceForEveryFileOfTheRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Folder folder(w);
-    if (!testsupport::linkToFullDevice(folder.dir.file(c.name))) GTEST_SKIP() << "no /dev/full";
-    BoundedRun run = folder.run(kNotes);
+    if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full";
+    BoundedRun run = folder.run(kNotes, {{testsupport::openHook("full", c.name)}});
     expectEndedWith(run, std::string("Unable to write output file ") + c.name + ". Aborting\n");
     expectPagesIntact(run, clean, c.finished, c.name);
   }
   for (const char* held : {"contfile.$$$", "notes.$$$"}) {
     SCOPED_TRACE(held);
     Folder folder(w);
-    if (!testsupport::linkToFullDevice(folder.dir.file(held))) GTEST_SKIP() << "no /dev/full";
-    BoundedRun run = folder.run(kNotes);
+    if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full";
+    BoundedRun run = folder.run(kNotes, {{testsupport::openHook("full", held)}});
     EXPECT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_EQ(run.pages, clean.pages);
     EXPECT_TRUE(run.leftOver.empty());
@@ -366,7 +433,8 @@ TEST(HostileSurroundings, FullDiskDuringTheSortsRunsAndMerges) {
     EXPECT_EQ(ended.err.substr(0, start.size()), start) << ended.err;
     ASSERT_GE(ended.err.size(), end.size());
     EXPECT_EQ(ended.err.substr(ended.err.size() - end.size()), end) << ended.err;
-    EXPECT_FALSE(dir.exists("out.txt"));
+    // No result, and the run files are gone with their folder.
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"in.txt"});
   }
 }
 

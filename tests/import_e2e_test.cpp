@@ -1,9 +1,11 @@
 // ged2paf as a program: the summary, the database it leaves (and nothing else), the
 // refusals (an existing database without -f, an unreadable file, too many
-// individuals, a failed write), malformed lines reported by number, and notes read
-// back through pedchart's notes pages.
+// individuals, a failed write, an input that is not a regular file), malformed lines
+// reported by number, and notes read back through pedchart's notes pages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,10 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
             "ged2paf: empty.ged is refused: the file holds no GEDCOM records; nothing was "
             "written\n");
   EXPECT_EQ(runGed2paf(dir, {"."}).err, "ged2paf: cannot read .: Is a directory\n");
+  ASSERT_EQ(mkfifo(dir.file("fifo.ged").c_str(), 0600), 0);  // would block a reader
+  EXPECT_EQ(runGed2paf(dir, {"fifo.ged"}).err,
+            "ged2paf: cannot read fifo.ged: not a regular file\n");
+  std::filesystem::remove(dir.file("fifo.ged"));
 
   std::string many = "0 HEAD\n";
   for (int i = 0; i <= 65535; ++i) many += "0 INDI\n";

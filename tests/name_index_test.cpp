@@ -38,7 +38,8 @@ TEST(IndexWorkFile, FileThatCannotBeCreatedEndsTheRunOnTheErrorStream) {
 
 TEST(IndexWorkFile, LinesThatCannotBeWrittenEndTheRun) {
   WorkingScratchDir dir;
-  if (!testsupport::linkToFullDevice("index.$$$")) GTEST_SKIP() << "no /dev/full on this host";
+  if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full on this host";
+  testsupport::FullDeviceFor full("index.$$$");
   auto run = expectEndedRun([] {
     chart::openIndexWorkFile();
     chart::writeIndexLine("a line");

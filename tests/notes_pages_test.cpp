@@ -142,8 +142,16 @@ class NotesPagesTest : public ::testing::Test {
     run::runState.currentChart = 7;
   }
   void TearDown() override {
+    chart::removeNotesWorkFile();
     run::resetRunOptions();
     run::runState = run::RunState();
+  }
+
+  // The chart's notes as the chart assembly leaves them in "notes.$$$".
+  void writeChartNotes(const std::string& notes) {
+    chart::startNotesWorkFile();
+    chart::appendChartNotes(notes);
+    chart::finishNotesWorkFile();
   }
 
   // The page as writeNotesPages leaves it.
@@ -170,38 +178,49 @@ std::string numberedLines(int from, int to) {
 }
 
 TEST_F(NotesPagesTest, LinesAreTrimmedEscapedAndConvertedUnderTheHeading) {
-  dir.write("notes.$$$", "\nJohn & <Jo> [1]Caf\x82  \n  \xFF x   \n     \n\n");
+  writeChartNotes("\nJohn & <Jo> [1]Caf\x82  \n  \xFF x   \n     \n\n");
   EXPECT_EQ(notesPages(),
             heading(1, 7) + "\nJohn &amp; &lt;Jo&gt; [1]Caf\xC3\xA9\n" + "  \xC2\xA0 x\n \n\n\f");
 }
 
 TEST_F(NotesPagesTest, NothingWithoutNotesOrWithoutTheWorkFile) {
   EXPECT_EQ(notesPages(), "");  // no "notes.$$$"
-  dir.write("notes.$$$", "");
+  writeChartNotes("");
   EXPECT_EQ(notesPages(), "");
-  dir.write("notes.$$$", "\nSomeone [1]text\n");
+  writeChartNotes("\nSomeone [1]text\n");
   run::runOptions.showNotes = 0;
   EXPECT_EQ(notesPages(), "");
 }
 
 TEST_F(NotesPagesTest, PageHoldsFiftyFourLinesAndEachPageEndsWithAFormFeed) {
-  dir.write("notes.$$$", numberedLines(1, 54));
+  writeChartNotes(numberedLines(1, 54));
   EXPECT_EQ(notesPages(), heading(1, 7) + numberedLines(1, 54) + "\f");
 
-  dir.write("notes.$$$", numberedLines(1, 55));
+  writeChartNotes(numberedLines(1, 55));
   EXPECT_EQ(notesPages(),
             heading(1, 7) + numberedLines(1, 54) + "\f" + heading(2, 7) + "line 55\n\f");
 
   run::runState.currentChart = -12;
-  dir.write("notes.$$$", numberedLines(1, 109));
+  writeChartNotes(numberedLines(1, 109));
   std::string pages = notesPages();
   EXPECT_EQ(pages, heading(1, -12) + numberedLines(1, 54) + "\f" + heading(2, -12) +
                        numberedLines(55, 108) + "\f" + heading(3, -12) + "line 109\n\f");
   EXPECT_EQ(std::count(pages.begin(), pages.end(), '\f'), 3);  // the chart adds its own
 }
 
+TEST_F(NotesPagesTest, NoMoreIsReadThanTheChartWrote) {
+  // Whatever else comes to be in the file (another writer, a device behind the name)
+  // is not read: the pages hold the chart's notes only.
+  writeChartNotes("\nSomeone [1]text\n");
+  platform::OutFile other;
+  ASSERT_TRUE(other.open(chart::kNotesWorkFile, "a"));
+  other.write(numberedLines(1, 200));
+  other.closeChecked();
+  EXPECT_EQ(notesPages(), heading(1, 7) + "\nSomeone [1]text\n\f");
+}
+
 TEST_F(NotesPagesTest, LongLineBecomesPageLinesOfAtMost254Characters) {
-  dir.write("notes.$$$", std::string(300, 'a') + "\nb\n");
+  writeChartNotes(std::string(300, 'a') + "\nb\n");
   EXPECT_EQ(notesPages(),
             heading(1, 7) + std::string(254, 'a') + "\n" + std::string(46, 'a') + "\nb\n\f");
 }
@@ -210,7 +229,7 @@ TEST_F(NotesPagesTest, PersonNotesReachThePageEscaped) {
   paf::PafWriter writer;
   uint16_t rin = writer.addPerson(Person("Tom", "B\x94hm & Sons", 'M'));
   writer.setRawNotes(rin, {text("x<y>\0\1z\0\0", 9)});
-  dir.write("notes.$$$", personNotes(writer, rin, 2));
+  writeChartNotes(personNotes(writer, rin, 2));
   EXPECT_EQ(notesPages(),
             heading(1, 7) + "\nTom B\xC3\xB6hm &amp; Sons [3]x&lt;y&gt;\n \n  z\n \n\f");
 }

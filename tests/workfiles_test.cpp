@@ -133,7 +133,8 @@ TEST_F(WorkFilesTest, PlacementFileFailuresEndTheRunOnStandardOutput) {
 }
 
 TEST_F(WorkFilesTest, PlacementFileThatCannotBeWrittenEndsTheRun) {
-  if (!testsupport::linkToFullDevice("rin_file.$$$")) GTEST_SKIP() << "no /dev/full on this host";
+  if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full on this host";
+  testsupport::FullDeviceFor full("rin_file.$$$");
   paf::rin_max = 3;
   expectEnded(expectEndedRun([] { workfiles::createPlacementFile(); }), "",
               "Unable to write output file rin_file.$$$. Aborting\n");
@@ -234,7 +235,8 @@ TEST_F(WorkFilesTest, ContinuationFileFailuresEndTheRunOnStandardOutput) {
 }
 
 TEST_F(WorkFilesTest, ContinuationThatCannotBeWrittenEndsTheRun) {
-  if (!testsupport::linkToFullDevice("contfile.$$$")) GTEST_SKIP() << "no /dev/full on this host";
+  if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full on this host";
+  testsupport::FullDeviceFor full("contfile.$$$");
   expectEnded(expectEndedRun([] {
                 workfiles::appendContinuation({1, 2, 3, 4, 5, 6});
               }),

@@ -2,8 +2,12 @@
 //   fsort [-u] [-b] [-L capacity] [--near-heap bytes] [--far-heap bytes] INPUT [OUTPUT]
 // Sorts INPUT line by line in unsigned byte order into OUTPUT (standard output when
 // there is none): -u drops repeated lines, -b reads and writes in binary mode, -L sets
-// the line capacity (2 to 1026), and the heap options lower the heap limits.
-// Exit status 0, 255 after a failure of the sort, 2 on a bad command line.
+// the line capacity (2 to 1026), and the heap options lower the heap limits. Only a
+// regular file is sorted: an INPUT that is a folder or a FIFO is refused with
+// "Unable to open INPUT" and the error, as is an OUTPUT that is a link.
+// Exit status 0, 255 after a failure of the sort, 2 on a bad command line; an
+// interrupt removes the run files and the result being written, and ends the tool by
+// the same signal.
 #include "fsort/fsort.h"
 
 #include <cstdio>

@@ -60,16 +60,6 @@ void moveHeldNotesToFile() {
   notesInFile = true;
 }
 
-// Text of the chart's notes: into memory while the file is held, else into the file.
-void appendChartNotes(std::string_view text) {
-  if (!notesHeld) {
-    notesWorkFile.write(text.data(), text.size());
-    return;
-  }
-  heldNotes.append(text);
-  if (heldNotes.size() > kHeldNotesMost) moveHeldNotesToFile();
-}
-
 // Turns note text into indented lines of "notes.$$$". The line length and the marker
 // flag carry over from one record of a chain to the next, as a line may run on across
 // records.
@@ -230,9 +220,11 @@ class NotesLines {
     inMemory_ = false;
     if (heldNotesAreThere()) {
       reader_.openShared(notesWorkFile, true);
-      return true;
+    } else if (!reader_.openText(kNotesWorkFile)) {
+      return false;
     }
-    return reader_.openText(kNotesWorkFile);
+    reader_.limitTo(notesWorkFile.bytesWritten());  // never more than this chart's notes
+    return true;
   }
   // The next line as readTextLine gives it (at most capacity - 1 characters), or
   // nullptr at the end.
@@ -270,6 +262,16 @@ class NotesLines {
 };
 
 }  // namespace
+
+// Into memory while the file is held, else into the file.
+void appendChartNotes(std::string_view text) {
+  if (!notesHeld) {
+    notesWorkFile.write(text.data(), text.size());
+    return;
+  }
+  heldNotes.append(text);
+  if (heldNotes.size() > kHeldNotesMost) moveHeldNotesToFile();
+}
 
 void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile) {
   std::string block;

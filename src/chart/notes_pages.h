@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -37,6 +38,8 @@ void writeOutNotesWorkFile();
 void writePersonNotes(int16_t positionIndex, uint16_t rin);
 // The same block written into an open file.
 void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile);
+// Appends text as it is to the chart's notes: the form writePersonNotes composes.
+void appendChartNotes(std::string_view text);
 // The notes pages of the current chart, when notes are switched on.
 void writeNotesPages(platform::OutFile& page);
 

@@ -1,8 +1,10 @@
-// The run in its order: options and summary, first page, PAF files, work files,
-// the first chart and every continuation chart, clean-up, and the index page.
+// The run in its order: options, the folder claimed (its lock, a database swap left
+// unfinished), summary, first page, PAF files, work files, the first chart and every
+// continuation chart, clean-up, and the index page.
 #include "driver/driver.h"
 
 #include <cstdio>
+#include <string>
 
 #include "chart/chart.h"
 #include "chart/index_page.h"
@@ -10,9 +12,12 @@
 #include "chart/notes_pages.h"
 #include "driver/options.h"
 #include "fsort/fsort.h"
+#include "paf/database_swap.h"
 #include "paf/paf_file.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
+#include "platform/interrupts.h"
 #include "privacy/living_people.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
@@ -63,6 +68,42 @@ void makeCharts() {
   }
 }
 
+// One run at a time in the current folder; a database replacement that ged2paf left
+// unfinished is finished before anything is read.
+void claimCurrentFolder() {
+  if (platform::lockFolder(".") == platform::FolderLock::kHeldByAnother) {
+    platform::fatal(stderr, "Another run is using this folder. Aborting\n");
+  }
+  std::string problem;
+  switch (paf::finishDatabaseSwap(".", problem)) {
+    case paf::SwapRecovery::kNoSwap: return;
+    case paf::SwapRecovery::kFinished:
+      std::fprintf(stderr,
+                   "Finished the replacement of the database that ged2paf left unfinished.\n");
+      return;
+    case paf::SwapRecovery::kCannotFinish:
+      platform::fatal(stderr,
+                      "The database is half replaced and the replacement cannot be finished: "
+                      "%s. Aborting\n",
+                      problem.c_str());
+  }
+}
+
+// The work files of the run are removed by their names if the run is interrupted,
+// whether they are there at that moment or not; after a fatal error they stay.
+class WorkFilesRemovedOnInterrupt {
+ public:
+  WorkFilesRemovedOnInterrupt() {
+    const char* names[] = {workfiles::kContinuationFile, workfiles::kPlacementFile,
+                           chart::kNotesWorkFile, chart::kIndexWorkFile, chart::kSortedIndexFile};
+    for (int i = 0; i < kCount; ++i) removals_[i].hold(names[i]);
+  }
+
+ private:
+  static constexpr int kCount = 5;
+  platform::InterruptRemoval removals_[kCount];
+};
+
 // A work file that cannot be removed is passed over.
 void removeWorkFiles() {
   workfiles::removeContinuationQueue();
@@ -88,6 +129,8 @@ void run(int argc, char* argv[]) {
   fsort::resetSortModule();
   run::runState = run::RunState();
   readOptions(argc, argv);
+  claimCurrentFolder();
+  WorkFilesRemovedOnInterrupt workFiles;
   std::printf("Generating chart with options:\n");
   printOptionSummary();
 
@@ -131,6 +174,7 @@ int runPedchart(int argc, char* argv[]) {
   }
   std::fflush(stdout);
   platform::closeAllFiles();
+  platform::unlockFolder();
   return status;
 }
 

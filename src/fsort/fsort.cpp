@@ -11,6 +11,7 @@
 #include "fsort/fsort_internal.h"
 #include "platform/fatal.h"
 #include "platform/heaps.h"
+#include "platform/run_folder.h"
 
 namespace fsort {
 
@@ -48,11 +49,11 @@ int16_t sortFile(SortJob& job) {
     freeSortBufs(job);
     removeRunDir();
   } catch (const QuietFailure& failure) {
-    removeEmptyRunDir();
+    removeRunDirAfterFailure();
     releaseSortBufs();
     return static_cast<int16_t>(failure.errorNumber);
   } catch (const platform::FatalExit&) {
-    removeEmptyRunDir();  // run files left by the failure stay, and their directory
+    removeRunDirAfterFailure();
     throw;
   }
   return 0;
@@ -83,6 +84,7 @@ int16_t defaultWriteLine(platform::OutFile& out, const char* line) {
 }
 
 void resetSortModule() {
+  platform::leaveRunFolder();
   state = SortState();
   platform::resetHeaps();
   deleteTmpFiles = 1;
@@ -108,12 +110,45 @@ void failSort(const SortJob& job, bool heapReport, const char* format, ...) {
   platform::endRun();
 }
 
-bool openForReading(platform::TextReader& in, const std::string& name) {
-  return in.openReader(name, std::strcmp(state.readMode, "rb") != 0);
+namespace {
+
+bool textMode() {
+  return std::strcmp(state.readMode, "rb") != 0;
 }
 
-bool openForWriting(platform::OutFile& out, const std::string& name, bool largeBuffer) {
-  return out.open(name, state.writeMode, largeBuffer ? kRunFileBuffer : 0);
+std::string runFileLeaf(uint16_t runNumber) {
+  char leaf[platform::kRunFileLeafSize];
+  platform::runFileLeaf(runNumber, leaf);
+  return leaf;
+}
+
+}  // namespace
+
+bool openForReading(platform::TextReader& in, const std::string& name) {
+  return in.openReader(name, textMode());
+}
+
+bool openForWriting(platform::OutFile& out, const std::string& name) {
+  return out.open(name, state.writeMode);
+}
+
+bool openRunFileForReading(platform::TextReader& in, uint16_t runNumber) {
+  return in.openReaderAt(platform::runFolderDescriptor(), runFileLeaf(runNumber),
+                         runFileName(runNumber), textMode());
+}
+
+bool openRunFileForWriting(platform::OutFile& out, uint16_t runNumber) {
+  if (!out.openAt(platform::runFolderDescriptor(), runFileLeaf(runNumber), runFileName(runNumber),
+                  state.writeMode, kRunFileBuffer)) {
+    return false;
+  }
+  platform::noteRunFileMade(runNumber);
+  return true;
+}
+
+std::string runFileName(uint16_t runNumber) {
+  std::string leaf = runFileLeaf(runNumber);
+  return state.runDir.empty() ? leaf : state.runDir + "/" + leaf;
 }
 
 }  // namespace fsort

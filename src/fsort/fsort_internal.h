@@ -1,6 +1,7 @@
 // The sort's working state and the calls its phases share: the module-level state
-// of the one sort at a time, run-file names, opening files in the job's modes, and
-// the one failure path (message, "Error = %d  %s\n" line, end of the run).
+// of the one sort at a time, run-file names, opening files in the job's modes (the run
+// files through the private folder's descriptor), and the one failure path (message,
+// "Error = %d  %s\n" line, end of the run).
 //   findTmpDir / runFileName -> nextLinePos / writeRun -> mergePair / removeTmpFile
 #pragma once
 
@@ -30,7 +31,6 @@ struct SortState {
   bool emptyInput = false;  // makeRuns wrote no run at all
   std::string tmpDir;       // "" for the current directory, else ending in "/"
   std::string runDir;       // the private directory of this sort's run files
-  std::string tmpPrefix;    // every run-file name starts with it
   const char* readMode = "r";
   const char* writeMode = "w";
 };
@@ -50,11 +50,13 @@ struct QuietFailure {
 void writeErrorLine(int errorNumber);
 
 bool openForReading(platform::TextReader& in, const std::string& name);
-// The sort's own run files are written in blocks of kRunFileBuffer bytes. The result
-// keeps the host's buffer (largeBuffer false): its writes, and so a failing one, come
-// at the same points of the copy as always, before or after its run file is deleted.
+// The result keeps the host's buffer: its writes, and so a failing one, come at the
+// same points of the copy as always, before or after its run file is deleted.
+bool openForWriting(platform::OutFile& out, const std::string& name);
+// Run files in the private directory, written in blocks of kRunFileBuffer bytes.
 constexpr size_t kRunFileBuffer = 64 * 1024;
-bool openForWriting(platform::OutFile& out, const std::string& name, bool largeBuffer);
+bool openRunFileForReading(platform::TextReader& in, uint16_t runNumber);
+bool openRunFileForWriting(platform::OutFile& out, uint16_t runNumber);
 
 // The capacity with which the sort reads back its own files: one more than L, so
 // that a piece of L - 1 characters comes back whole with its newline.
@@ -63,18 +65,18 @@ inline uint16_t rereadCapacity(const SortJob& job) {
 }
 
 void findTmpDir(int16_t report);
+// The name of a run file as messages show it: the private directory, "/", the file.
 std::string runFileName(uint16_t runNumber);
 // Removes the private run directory once its run files are gone.
 void removeRunDir();
-// After a failure: removes the private directory only when no run file is left in it.
-void removeEmptyRunDir();
+// After a failure: removes the run files left and the private directory.
+void removeRunDirAfterFailure();
 
 void nextLinePos(SortJob& job, uint16_t line, uint16_t count);
-int16_t writeRun(SortJob& job, const std::string& name);
+int16_t writeRun(SortJob& job, uint16_t runNumber);
 
-int16_t mergePair(SortJob& job, const std::string& first, const std::string& second,
-                  const std::string& output);
-int16_t removeTmpFile(const std::string& name);
+int16_t mergePair(SortJob& job, uint16_t first, uint16_t second, uint16_t output);
+int16_t removeTmpFile(uint16_t runNumber);
 
 // The first guard test, between run formation and the merges: reports only.
 void firstGuardTest();

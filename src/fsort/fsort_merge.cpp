@@ -8,20 +8,23 @@
 #include "fsort/fsort.h"
 #include "fsort/fsort_internal.h"
 #include "platform/files.h"
+#include "platform/run_folder.h"
 
 namespace fsort {
 namespace {
 
 constexpr const char* kStandardOutput = "standard output";
 
-void openInput(const SortJob& job, platform::TextReader& in, const std::string& name) {
-  if (!openForReading(in, name)) failSort(job, false, "Unable to open %s\n", name.c_str());
+void openInput(const SortJob& job, platform::TextReader& in, uint16_t runNumber) {
+  if (!openRunFileForReading(in, runNumber)) {
+    failSort(job, false, "Unable to open %s\n", runFileName(runNumber).c_str());
+  }
 }
 
 void openResult(const SortJob& job, platform::OutFile& out) {
   if (job.outName[0] == '\0') {
     out.attach(stdout, kStandardOutput);
-  } else if (!openForWriting(out, job.outName, false)) {
+  } else if (!openForWriting(out, job.outName)) {
     failSort(job, false, "Unable to open %s\n", job.outName);
   }
 }
@@ -57,13 +60,12 @@ void copyLines(SortJob& job, platform::TextReader& in, platform::OutFile& out) {
 // The last file left becomes the result; an input without lines gives an empty one.
 void copyToResult(SortJob& job, uint16_t lastFile) {
   platform::TextReader in;
-  std::string name = runFileName(lastFile);
-  if (!state.emptyInput) openInput(job, in, name);
+  if (!state.emptyInput) openInput(job, in, lastFile);
   platform::OutFile out;
   openResult(job, out);
   if (!state.emptyInput) {
     copyLines(job, in, out);
-    if (deleteTmpFiles != 0) removeTmpFile(name);
+    if (deleteTmpFiles != 0) removeTmpFile(lastFile);
     in.close();
   }
   out.closeChecked();
@@ -75,11 +77,10 @@ int16_t mergeRuns(SortJob& job) {
   ++state.runNo;
   uint16_t i = 0;
   while (static_cast<uint16_t>(i + 1) < state.runNo) {
-    std::string first = runFileName(i);
-    std::string second = runFileName(static_cast<uint16_t>(i + 1));
-    mergePair(job, first, second, runFileName(state.runNo));
+    uint16_t second = static_cast<uint16_t>(i + 1);
+    mergePair(job, i, second, state.runNo);
     if (deleteTmpFiles != 0) {
-      removeTmpFile(first);
+      removeTmpFile(i);
       removeTmpFile(second);
     }
     i = static_cast<uint16_t>(i + 2);
@@ -89,15 +90,15 @@ int16_t mergeRuns(SortJob& job) {
   return 0;
 }
 
-int16_t mergePair(SortJob& job, const std::string& first, const std::string& second,
-                  const std::string& output) {
+int16_t mergePair(SortJob& job, uint16_t first, uint16_t second, uint16_t output) {
   platform::TextReader in1;
   platform::TextReader in2;
   platform::OutFile out;
   openInput(job, in1, first);
   openInput(job, in2, second);
-  if (!openForWriting(out, output, true))
-    failSort(job, false, "Unable to open %s\n", output.c_str());
+  if (!openRunFileForWriting(out, output)) {
+    failSort(job, false, "Unable to open %s\n", runFileName(output).c_str());
+  }
   uint16_t capacity = rereadCapacity(job);
   uint16_t count1 = job.readLine(in1, state.readBuf1, capacity);
   uint16_t count2 = job.readLine(in2, state.readBuf2, capacity);
@@ -118,10 +119,10 @@ int16_t mergePair(SortJob& job, const std::string& first, const std::string& sec
   return 0;
 }
 
-int16_t removeTmpFile(const std::string& name) {
-  if (platform::removeFile(name)) return 0;
+int16_t removeTmpFile(uint16_t runNumber) {
+  if (platform::removeRunFile(runNumber)) return 0;
   int errorNumber = platform::runtimeErrorNumber();
-  std::fprintf(stderr, "Unable to delete %s\n", name.c_str());
+  std::fprintf(stderr, "Unable to delete %s\n", runFileName(runNumber).c_str());
   writeErrorLine(errorNumber);
   return 1;
 }

@@ -48,21 +48,19 @@ int16_t makeRuns(SortJob& job) {
   state.records = 0;
   state.runNo = 0;
   bool wroteRun = false;
-  std::string runName = runFileName(0);
   uint16_t count;
   while ((count = job.readLine(in, state.strPtrs[state.records], job.maxLineLen)) != 0) {
     nextLinePos(job, state.records, count);
     ++state.records;
     if (runHasRoom(job)) continue;
     sortRun(job);
-    writeRun(job, runName);
+    writeRun(job, state.runNo);
     wroteRun = true;
     startNextRun();
-    runName = runFileName(state.runNo);
   }
   if (state.records > 0) {
     sortRun(job);
-    writeRun(job, runName);
+    writeRun(job, state.runNo);
     wroteRun = true;
   } else if (state.runNo > 0) {
     --state.runNo;
@@ -84,9 +82,11 @@ void nextLinePos(SortJob& job, uint16_t line, uint16_t count) {
   state.strPtrs[line + 1] = next;
 }
 
-int16_t writeRun(SortJob& job, const std::string& name) {
+int16_t writeRun(SortJob& job, uint16_t runNumber) {
   platform::OutFile out;
-  if (!openForWriting(out, name, true)) failSort(job, false, "Unable to open %s\n", name.c_str());
+  if (!openRunFileForWriting(out, runNumber)) {
+    failSort(job, false, "Unable to open %s\n", runFileName(runNumber).c_str());
+  }
   for (uint16_t i = 0; i < state.records; ++i) {
     if (job.unique != 0 && i > 0 &&
         job.uniqueCompare(&state.strPtrs[i], &state.strPtrs[i - 1]) == 0) {

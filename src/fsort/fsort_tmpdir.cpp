@@ -1,12 +1,13 @@
-// The temporary directory of a sort and the names of its run files. The directory
-// comes from TMP, tmp, TEMP or temp (the first one defined), else /tmp, else the
-// current directory; the run files go into a private directory made in it.
-//   chooseTmpDir (findTmpDir, private directory) -> runFileName per run file
-//   -> removeRunDir at the end of the sort
+// The temporary directory of a sort. The directory comes from TMP, tmp, TEMP or temp
+// (the first one defined), else /tmp, else the current directory; the run files go
+// into a private directory made in it and held by descriptor (platform/run_folder.h).
+//   chooseTmpDir (findTmpDir, private directory) -> removeRunDir at the end of the
+//   sort, or removeRunDirAfterFailure
 #include <cstdio>
 
 #include "fsort/fsort.h"
 #include "fsort/fsort_internal.h"
+#include "platform/run_folder.h"
 #include "platform/tmpdir.h"
 
 namespace fsort {
@@ -15,6 +16,8 @@ namespace {
 constexpr const char* kDefaultTmpDir = "/tmp";
 constexpr const char* kTmpVariables[] = {"TMP", "tmp", "TEMP", "temp"};
 constexpr const char* kRunDirPrefix = "fsort";
+constexpr const char* kRunFilePrefix = "S";
+constexpr const char* kRunFileSuffix = ".TMP";
 
 void reportUnreachableDir() {
   std::fprintf(stderr, "Can't access tmp directory \"%s\"\n", state.tmpDir.c_str());
@@ -26,7 +29,8 @@ void reportUnreachableDir() {
 // A directory of its own, so no other user can plant a file among the runs and two
 // sorts at once cannot meet.
 void makeRunDir(const SortJob& job) {
-  if (!platform::makePrivateDir(state.tmpDir + kRunDirPrefix, state.runDir)) {
+  if (!platform::makeRunFolder(state.tmpDir + kRunDirPrefix, kRunFilePrefix, kRunFileSuffix,
+                               state.runDir)) {
     std::string name = state.runDir;
     state.runDir.clear();
     failSort(job, false, "Unable to open %s\n", name.c_str());
@@ -51,18 +55,15 @@ void findTmpDir(int16_t report) {
 void chooseTmpDir(SortJob& job) {
   findTmpDir(job.quiet == 0 ? 1 : 0);
   makeRunDir(job);
-  state.tmpPrefix = state.runDir + "/S";
-}
-
-std::string runFileName(uint16_t runNumber) {
-  char number[8];
-  std::snprintf(number, sizeof number, "%x", static_cast<unsigned>(runNumber));
-  return state.tmpPrefix + number + ".TMP";
 }
 
 void removeRunDir() {
-  if (deleteTmpFiles == 0 || state.runDir.empty()) return;
-  if (!platform::removeDir(state.runDir)) {
+  if (deleteTmpFiles == 0) {
+    platform::leaveRunFolder();  // kept, with every run file, for a look at them
+    return;
+  }
+  if (state.runDir.empty()) return;
+  if (!platform::removeRunFolder()) {
     int errorNumber = platform::runtimeErrorNumber();
     std::fprintf(stderr, "Unable to delete %s\n", state.runDir.c_str());
     writeErrorLine(errorNumber);
@@ -70,8 +71,8 @@ void removeRunDir() {
   state.runDir.clear();
 }
 
-void removeEmptyRunDir() {
-  if (!state.runDir.empty()) platform::removeDir(state.runDir);
+void removeRunDirAfterFailure() {
+  platform::removeRunFolder();
   state.runDir.clear();
 }
 

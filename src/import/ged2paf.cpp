@@ -1,5 +1,6 @@
-// The ged2paf run: arguments, the checks before any work, reading and converting the
-// file, writing under temporary names, renaming, and the summary.
+// The ged2paf run: arguments, the folder claimed (its lock, a replacement an earlier
+// run left unfinished, a database already there), reading and converting the file,
+// writing the new files under temporary names, swapping them in, and the summary.
 #include "import/ged2paf.h"
 
 #include <cerrno>
@@ -12,16 +13,20 @@
 #include "import/gedcom_lines.h"
 #include "import/import_summary.h"
 #include "import/record_builder.h"
+#include "paf/database_swap.h"
 #include "paf/paf_file.h"
 #include "paf/paf_writer.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/folder_lock.h"
+#include "platform/interrupts.h"
+#include "platform/safe_open.h"
 
 namespace gedimport {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTemporarySuffix = ".ged2paf-tmp";
 // Malformed lines reported one by one; the rest are only counted.
 constexpr size_t kReportedMalformedLines = 100;
 
@@ -49,8 +54,8 @@ std::optional<Arguments> readArguments(const std::vector<std::string>& args) {
   return arguments;
 }
 
-std::string databasePath(const std::string& folder, int kind, const char* suffix = "") {
-  return folder + "/" + paf::pafFileOfKind(kind)->fileName + suffix;
+std::string databasePath(const std::string& folder, int kind) {
+  return folder + "/" + paf::pafFileOfKind(kind)->fileName;
 }
 
 // The name of a database file already in the folder, or empty.
@@ -62,17 +67,22 @@ std::string existingDatabaseFile(const std::string& folder) {
   return "";
 }
 
+// Reads a regular file whole (anything else is refused, so a FIFO cannot block).
 bool readWholeFile(const std::string& name, std::string& bytes) {
-  std::FILE* stream = std::fopen(name.c_str(), "rb");
-  if (stream == nullptr) return false;
+  platform::File file;
+  if (!file.open(name, "rb")) return false;
   char buffer[65536];
   size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
-  bool failed = std::ferror(stream) != 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.stream())) > 0) bytes.append(buffer, got);
+  bool failed = std::ferror(file.stream()) != 0;
   int error = errno;
-  std::fclose(stream);
+  file.close();
   errno = error;
   return !failed;
+}
+
+const char* openFailureText(int error) {
+  return error == platform::kNotARegularFile ? "not a regular file" : std::strerror(error);
 }
 
 bool prepareFolder(const std::string& folder) {
@@ -101,32 +111,90 @@ void reportMalformedLines(const std::string& input, const GedcomFile& file) {
   }
 }
 
+// Only regular files: a link planted at a temporary name stays as it was.
 void removeTemporaries(const std::string& folder) {
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
-    std::error_code ec;
-    fs::remove(databasePath(folder, kind, kTemporarySuffix), ec);
+    platform::removeRegularFile(paf::temporaryDatabaseName(folder, kind));
   }
 }
 
-// Writes the five files under temporary names, then gives them their own names.
+// Locks the folder, finishes a replacement of the database that an earlier run left
+// unfinished, and checks for a database already there; false, with the message
+// given, when the run cannot go on.
+bool claimFolder(const Arguments& arguments) {
+  const char* folder = arguments.folder.c_str();
+  if (platform::lockFolder(arguments.folder) == platform::FolderLock::kHeldByAnother) {
+    std::fprintf(stderr, "ged2paf: another run is using the folder %s\n", folder);
+    return false;
+  }
+  std::string problem;
+  switch (paf::finishDatabaseSwap(arguments.folder, problem)) {
+    case paf::SwapRecovery::kNoSwap: break;
+    case paf::SwapRecovery::kFinished:
+      std::fprintf(stderr,
+                   "ged2paf: %s: finished the replacement of the database that an earlier run "
+                   "left unfinished\n",
+                   folder);
+      break;
+    case paf::SwapRecovery::kCannotFinish:
+      std::fprintf(stderr,
+                   "ged2paf: %s: the database is half replaced and the replacement cannot be "
+                   "finished: %s\n",
+                   folder, problem.c_str());
+      return false;
+  }
+  std::string existing = existingDatabaseFile(arguments.folder);
+  if (!existing.empty() && !arguments.force) {
+    std::fprintf(stderr, "ged2paf: %s already holds a PAF database (%s); give -f to overwrite it\n",
+                 folder, existing.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Writes the five files under temporary names, synced, then swaps them in (the new
+// files are removed if the run is interrupted before the swap).
 bool writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
+  platform::InterruptRemoval removals[paf::kPafFileCount];
+  for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
+    removals[kind].hold(paf::temporaryDatabaseName(folder, kind).c_str());
+  }
   bool written = false;
   try {
-    written = writer.write(folder, kTemporarySuffix);
+    written = writer.write(folder, paf::kNewFileSuffix, true);
   } catch (const platform::FatalExit&) {
     written = false;
-  }
-  for (int kind = 0; written && kind < paf::kPafFileCount; ++kind) {
-    std::error_code ec;
-    fs::rename(databasePath(folder, kind, kTemporarySuffix), databasePath(folder, kind), ec);
-    written = !ec;
   }
   if (!written) {
     removeTemporaries(folder);
     std::fprintf(stderr, "ged2paf: cannot write the database into %s\n", folder.c_str());
+    return false;
   }
-  return written;
+  platform::DeferredInterrupts deferred;  // from here on the swap's journal keeps the files
+  for (platform::InterruptRemoval& removal : removals) removal.release();
+  std::string problem;
+  switch (paf::replaceDatabase(folder, problem)) {
+    case paf::SwapResult::kReplaced: return true;
+    case paf::SwapResult::kKeptOld:
+      std::fprintf(stderr,
+                   "ged2paf: cannot replace the database in %s: %s; the folder is left as it "
+                   "was\n",
+                   folder.c_str(), problem.c_str());
+      return false;
+    case paf::SwapResult::kLeftToFinish:
+      std::fprintf(stderr,
+                   "ged2paf: cannot finish replacing the database in %s: %s; the next ged2paf "
+                   "or pedchart run there finishes it\n",
+                   folder.c_str(), problem.c_str());
+      return false;
+  }
+  return false;
 }
+
+// The folder lock is held until the run ends.
+struct FolderUnlock {
+  ~FolderUnlock() { platform::unlockFolder(); }
+};
 
 }  // namespace
 
@@ -138,15 +206,14 @@ int runGed2paf(const std::vector<std::string>& args) {
   }
   const std::string& input = arguments->input;
   const std::string& folder = arguments->folder;
-  std::string existing = existingDatabaseFile(folder);
-  if (!existing.empty() && !arguments->force) {
-    std::fprintf(stderr, "ged2paf: %s already holds a PAF database (%s); give -f to overwrite it\n",
-                 folder.c_str(), existing.c_str());
-    return 1;
-  }
+  FolderUnlock unlock;
+  // A folder that is there is claimed before anything else; one still to be made, once made.
+  std::error_code ec;
+  bool claimed = fs::is_directory(folder, ec);
+  if (claimed && !claimFolder(*arguments)) return 1;
   std::string bytes;
   if (!readWholeFile(input, bytes)) {
-    std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(), openFailureText(errno));
     return 1;
   }
   Charset charset = detectCharset(bytes);
@@ -161,7 +228,10 @@ int runGed2paf(const std::vector<std::string>& args) {
     return 1;
   }
   reportDates(stderr, input, counts);
-  if (!prepareFolder(folder) || !writeDatabase(writer, folder)) return 1;
+  if (!prepareFolder(folder) || (!claimed && !claimFolder(*arguments)) ||
+      !writeDatabase(writer, folder)) {
+    return 1;
+  }
   printSummary(stdout, input, charsetName(charset), folder, counts);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "paf/paf_file.h"
+#include "platform/positioned_file.h"
 
 namespace paf {
 namespace {
@@ -88,13 +89,6 @@ void writeHeader(unsigned char* header, size_t count, const std::optional<std::s
     std::memset(header + 1, 0, 10);
     std::memcpy(header + 1, field->data(), std::min<size_t>(field->size(), 10));
   }
-}
-
-bool writeWholeFile(const std::string& path, const std::string& content) {
-  std::FILE* stream = std::fopen(path.c_str(), "wb");
-  if (stream == nullptr) return false;
-  bool written = std::fwrite(content.data(), 1, content.size(), stream) == content.size();
-  return std::fclose(stream) == 0 && written;
 }
 
 }  // namespace
@@ -299,14 +293,14 @@ std::string PafWriter::recordFile(int kind, const std::vector<Record>& records,
   return file;
 }
 
-bool PafWriter::write(const std::string& folder, const std::string& suffix) const {
+bool PafWriter::write(const std::string& folder, const std::string& suffix, bool sync) const {
   const std::string contents[kPafFileCount] = {nameFile(), individualFile(), marriageFile(),
                                                notesFile(), nameAddressFile()};
   bool written = true;
   for (int kind = 0; kind < kPafFileCount; ++kind) {
     std::string path = pafFileOfKind(kind)->fileName + suffix;
     if (!folder.empty()) path = folder + "/" + path;
-    written = writeWholeFile(path, contents[kind]) && written;
+    written = platform::writeWholeFile(path, contents[kind], sync) && written;
   }
   return written;
 }

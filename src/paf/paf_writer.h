@@ -81,9 +81,11 @@ class PafWriter {
   void overrideHeaderCount(int kind, std::optional<std::string> countField);
 
   // Writes name2.dat, indiv2.dat, marr2.dat, notes2.dat and namadd2.dat into the
-  // folder (overwriting them); suffix is appended to each file name (the importer
-  // writes under temporary names). False when a file cannot be written.
-  bool write(const std::string& folder, const std::string& suffix = "") const;
+  // folder (overwriting them; a link or anything but a regular file at a name is
+  // refused); suffix is appended to each file name (the importer writes under
+  // temporary names), and with sync each file is synced to the disk. False when a
+  // file cannot be written.
+  bool write(const std::string& folder, const std::string& suffix = "", bool sync = false) const;
 
  private:
   using NoteText = std::array<unsigned char, kNoteTextLength>;

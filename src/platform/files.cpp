@@ -1,6 +1,7 @@
 // Registered host streams with checked writes and text-mode reading (see files.h).
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "platform/fatal.h"
 #include "platform/positioned_file.h"
+#include "platform/safe_open.h"
 
 namespace platform {
 namespace {
@@ -35,10 +37,24 @@ File::~File() {
 }
 
 bool File::open(const std::string& name, const char* mode, size_t bufferSize) {
+  return openAt(AT_FDCWD, name, name, mode, bufferSize);
+}
+
+bool File::openAt(int folder, const std::string& name, const std::string& shownName,
+                  const char* mode, size_t bufferSize) {
   if (stream_ != nullptr) close();
-  name_ = name;
-  stream_ = std::fopen(name.c_str(), mode);
-  if (stream_ == nullptr) return false;
+  name_ = shownName;
+  bytesWritten_ = 0;
+  int descriptor = openRegularFile(folder, name.c_str(), fopenMode(mode), &removal_);
+  if (descriptor < 0) return false;
+  stream_ = fdopen(descriptor, mode);
+  if (stream_ == nullptr) {
+    int error = errno;
+    ::close(descriptor);
+    removal_.release();
+    errno = error;
+    return false;
+  }
   if (bufferSize != 0) {
     // Untouched until written into.
     if (bufferSize_ != bufferSize) buffer_ = std::make_unique_for_overwrite<char[]>(bufferSize);
@@ -65,11 +81,14 @@ bool File::close() {
   stream_ = nullptr;
   if (!owned_) return std::fflush(stream) == 0 && !std::ferror(stream);
   bool hadError = std::ferror(stream) != 0;
-  return std::fclose(stream) == 0 && !hadError;
+  bool closed = std::fclose(stream) == 0 && !hadError;
+  removal_.release();  // only now is the file whole
+  return closed;
 }
 
 bool File::empty() {
   if (stream_ == nullptr || std::fflush(stream_) != 0 || std::ferror(stream_)) return false;
+  bytesWritten_ = 0;
   return ftruncate(fileno(stream_), 0) == 0 && std::fseek(stream_, 0, SEEK_SET) == 0;
 }
 
@@ -82,10 +101,12 @@ bool File::isFileAt(const std::string& name) const {
 
 void OutFile::write(const char* data, size_t length) {
   if (length != 0 && fwrite_unlocked(data, 1, length, stream()) != length) writeFailed();
+  bytesWritten_ += length;
 }
 
 void OutFile::putByte(int byte) {
   if (putc_unlocked(byte, stream()) == EOF) writeFailed();
+  ++bytesWritten_;
 }
 
 void OutFile::print(const char* format, ...) {
@@ -94,6 +115,7 @@ void OutFile::print(const char* format, ...) {
   int written = std::vfprintf(stream(), format, args);
   va_end(args);
   if (written < 0) writeFailed();
+  bytesWritten_ += static_cast<uint64_t>(written);
 }
 
 void OutFile::closeChecked() {
@@ -122,13 +144,19 @@ constexpr size_t kReadBlock = 64 * 1024;
 void TextReader::startReading(bool textMode) {
   textMode_ = textMode;
   atEnd_ = false;
+  limit_ = UINT64_MAX;
   next_ = end_ = nullptr;
   if (block_ == nullptr) block_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
 }
 
 bool TextReader::openReader(const std::string& name, bool textMode) {
+  return openReaderAt(AT_FDCWD, name, name, textMode);
+}
+
+bool TextReader::openReaderAt(int folder, const std::string& name, const std::string& shownName,
+                              bool textMode) {
   startReading(textMode);
-  if (!open(name, "rb")) return false;
+  if (!openAt(folder, name, shownName, "rb")) return false;
   // The reader's own block is the only buffer: reads go straight into it.
   std::setvbuf(stream(), nullptr, _IONBF, 0);
   return true;
@@ -142,8 +170,10 @@ void TextReader::openShared(const File& file, bool textMode) {
 
 bool TextReader::refill() {
   if (stream() == nullptr || atEnd_) return false;
-  size_t got = std::fread(block_.get(), 1, kReadBlock, stream());
-  atEnd_ = got < kReadBlock;  // the end stays the end, as for the stream
+  size_t wanted = limit_ < kReadBlock ? static_cast<size_t>(limit_) : kReadBlock;
+  size_t got = wanted == 0 ? 0 : std::fread(block_.get(), 1, wanted, stream());
+  limit_ -= got;
+  atEnd_ = got < wanted || limit_ == 0;  // the end stays the end, as for the stream
   next_ = block_.get();
   end_ = next_ + got;
   blockHasCr_ = textMode_ && std::memchr(next_, '\r', got) != nullptr;
@@ -188,12 +218,37 @@ void closeAllFiles() {
   closeAllPositionedFiles();
 }
 
-bool removeFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
+bool removeFile(const std::string& name) {
+  return std::remove(name.c_str()) == 0;
+}
 
-int runtimeErrorNumber() { return errno; }
+bool removeRegularFile(const std::string& name) {
+  struct stat status;
+  if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  return unlink(name.c_str()) == 0;
+}
 
-const char* runtimeErrorText(int number) { return std::strerror(number); }
+bool syncFolder(const std::string& folder) {
+  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  bool synced = fsync(descriptor) == 0;
+  int error = errno;
+  ::close(descriptor);
+  errno = error;
+  return synced;
+}
 
-void prepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
+int runtimeErrorNumber() {
+  return errno;
+}
+
+const char* runtimeErrorText(int number) {
+  return std::strerror(number);
+}
+
+void prepareProcess() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  installInterruptCleanup();
+}
 
 }  // namespace platform

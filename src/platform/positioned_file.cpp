@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/safe_open.h"
+
 namespace platform {
 namespace {
 
@@ -17,16 +19,13 @@ std::vector<PositionedFile*>& openPositionedFiles() {
   return *files;
 }
 
-int openFlags(Access access) {
-  switch (access) {
-    case Access::kRead:
-      return O_RDONLY;
-    case Access::kCreate:
-      return O_RDWR | O_CREAT | O_TRUNC;
-    case Access::kAppend:
-      return O_RDWR | O_CREAT | O_TRUNC | O_APPEND;
-  }
-  return O_RDONLY;
+OpenMode openMode(Access access) {
+  OpenMode mode;
+  if (access == Access::kRead) return mode;
+  mode.access = O_RDWR;
+  mode.create = mode.truncate = true;
+  mode.append = access == Access::kAppend;
+  return mode;
 }
 
 // Writes all bytes, at offset or (offset < 0) where the descriptor stands.
@@ -52,10 +51,7 @@ PositionedFile::~PositionedFile() {
 bool PositionedFile::open(const std::string& name, Access access) {
   close();
   name_ = name;
-  int descriptor;
-  do {
-    descriptor = ::open(name.c_str(), openFlags(access) | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
+  int descriptor = openRegularFile(AT_FDCWD, name.c_str(), openMode(access), &removal_);
   if (descriptor < 0) return false;
   descriptor_ = descriptor;
   openPositionedFiles().push_back(this);
@@ -85,13 +81,29 @@ bool PositionedFile::append(const void* data, size_t length) {
   return writeAll(descriptor_, static_cast<const char*>(data), length, -1);
 }
 
+bool PositionedFile::sync() {
+  return descriptor_ >= 0 && fsync(descriptor_) == 0;
+}
+
 bool PositionedFile::close() {
   if (descriptor_ < 0) return true;
   auto& files = openPositionedFiles();
   files.erase(std::remove(files.begin(), files.end(), this), files.end());
   int descriptor = descriptor_;
   descriptor_ = -1;
-  return ::close(descriptor) == 0;
+  bool closed = ::close(descriptor) == 0;
+  removal_.release();
+  return closed;
+}
+
+bool writeWholeFile(const std::string& name, const std::string& content, bool sync) {
+  PositionedFile file;
+  bool written = file.open(name, Access::kCreate) &&
+                 file.writeAt(content.data(), content.size(), 0) && (!sync || file.sync());
+  int error = errno;
+  bool closed = file.close();
+  errno = error;
+  return written && closed;
 }
 
 void closeAllPositionedFiles() {

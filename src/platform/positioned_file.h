@@ -1,13 +1,17 @@
 // Host files reached by unbuffered positioned reads and writes on one descriptor:
 // every write goes straight to the file, so its contents are what the program wrote
 // at every moment. Every open one is registered like the streams of files.h, so the
-// fatal-exit path closes it too (closeAllFiles).
-//   open(name, access) -> readAt / writeAt / append -> close
+// fatal-exit path closes it too (closeAllFiles), and opened as they are (only regular
+// files, never a link to be written; removed on an interrupt while open for writing).
+//   open(name, access) -> readAt / writeAt / append -> sync -> close
+//   writeWholeFile(name, content, sync) for a file written at once
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/interrupts.h"
 
 namespace platform {
 
@@ -35,13 +39,20 @@ class PositionedFile {
   bool writeAt(const void* data, size_t length, int64_t offset);
   // Writes every byte at the end of a file opened with kAppend.
   bool append(const void* data, size_t length);
+  // Writes the file's data out to the disk; false when that fails.
+  bool sync();
   // False when the close failed.
   bool close();
 
  private:
   int descriptor_ = -1;
   std::string name_;
+  InterruptRemoval removal_;  // a file open for writing, while it is open
 };
+
+// Makes (or empties) the file and writes content into it, synced to the disk when sync
+// is set; false (errno set) when that fails.
+bool writeWholeFile(const std::string& name, const std::string& content, bool sync);
 
 // Closes every registered positioned file without reporting anything.
 void closeAllPositionedFiles();

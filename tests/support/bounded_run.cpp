@@ -35,7 +35,7 @@ BoundedRun runBounded(const ScratchDir& dir, const std::vector<std::string>& arg
   command.args = {std::to_string(options.seconds)};
   if (options.unprivileged && canRunUnprivileged()) {
     command.args.insert(command.args.end(),
-                     {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
+                        {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
     fs::permissions(tmp.path(), fs::perms::all, fs::perm_options::add);
   }
   command.args.push_back(PEDCHART_BIN);
@@ -49,7 +49,7 @@ BoundedRun runBounded(const ScratchDir& dir, const std::vector<std::string>& arg
   BoundedRun run;
   run.result = runProgram(command);
   for (const std::string& name : dir.list()) {
-    if (endsWith(name, ".html") && fs::is_regular_file(dir.file(name))) {
+    if (endsWith(name, ".html") && fs::is_regular_file(fs::symlink_status(dir.file(name)))) {
       run.pages[name] = dir.read(name);
     }
     if (endsWith(name, ".$$$") || endsWith(name, ".TMP")) run.leftOver.push_back(name);

@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -105,49 +108,124 @@ std::string captureFile(const char* tag) {
 
 }  // namespace
 
-RunResult runProgram(const RunSpec& command) {
-  std::string outPath = captureFile("out");
-  std::string errPath = captureFile("err");
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    int outFd = open(outPath.c_str(), O_WRONLY | O_TRUNC);
-    int errFd = open(errPath.c_str(), O_WRONLY | O_TRUNC);
-    int nullFd = open("/dev/null", O_RDONLY);
-    if (outFd < 0 || errFd < 0 || nullFd < 0) _exit(120);
-    dup2(nullFd, 0);
-    dup2(outFd, 1);
-    dup2(errFd, 2);
-    if (!command.workDir.empty() && chdir(command.workDir.c_str()) != 0) _exit(121);
-    for (const auto& name : command.unsetEnv) unsetenv(name.c_str());
-    for (const auto& [name, value] : command.setEnv) setenv(name.c_str(), value.c_str(), 1);
-    if (command.fileSizeLimit >= 0) {
-      rlimit limit{static_cast<rlim_t>(command.fileSizeLimit),
-                   static_cast<rlim_t>(command.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
+std::pair<std::string, std::string> openHook(const std::string& action, const std::string& name) {
+  return {kOpenHook, action + ":" + name};
+}
+
+namespace {
+
+constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+[[noreturn]] void execChild(const RunSpec& command, const std::string& outPath,
+                            const std::string& errPath, int pipeOut) {
+  int outFd = pipeOut >= 0 ? pipeOut : open(outPath.c_str(), O_WRONLY | O_TRUNC);
+  int errFd = open(errPath.c_str(), O_WRONLY | O_TRUNC);
+  int nullFd = open("/dev/null", O_RDONLY);
+  if (outFd < 0 || errFd < 0 || nullFd < 0) _exit(120);
+  dup2(nullFd, 0);
+  dup2(outFd, 1);
+  dup2(errFd, 2);
+  for (int signal : kInterruptSignals) std::signal(signal, SIG_DFL);
+  if (!command.workDir.empty() && chdir(command.workDir.c_str()) != 0) _exit(121);
+  for (const auto& name : command.unsetEnv) unsetenv(name.c_str());
+  for (const auto& [name, value] : command.setEnv) setenv(name.c_str(), value.c_str(), 1);
+  if (command.fileSizeLimit >= 0) {
+    rlimit limit{static_cast<rlim_t>(command.fileSizeLimit),
+                 static_cast<rlim_t>(command.fileSizeLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  std::vector<std::string> words;
+  words.push_back(command.argv0.empty() ? command.program : command.argv0);
+  words.insert(words.end(), command.args.begin(), command.args.end());
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv(command.program.c_str(), argv.data());
+  _exit(122);
+}
+
+}  // namespace
+
+BackgroundRun::BackgroundRun(const RunSpec& command)
+    : outPath_(captureFile("out")), errPath_(captureFile("err")) {
+  int pipeOut = -1;
+  if (command.brokenPipeOut) {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+    close(ends[0]);  // no reader from the start
+    pipeOut = ends[1];
+  }
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) execChild(command, outPath_, errPath_, pipeOut);
+  if (pipeOut >= 0) close(pipeOut);
+}
+
+BackgroundRun::~BackgroundRun() {
+  if (!ended_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &waitStatus_, 0);
+  }
+  unlink(outPath_.c_str());
+  unlink(errPath_.c_str());
+}
+
+bool BackgroundRun::waitForChange(bool untraced, int seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (true) {
+    int options = (seconds < 0 ? 0 : WNOHANG) | (untraced ? WUNTRACED : 0);
+    pid_t changed = waitpid(pid_, &waitStatus_, options);
+    if (changed == pid_) {
+      ended_ = WIFEXITED(waitStatus_) || WIFSIGNALED(waitStatus_);
+      return true;
     }
-    std::vector<std::string> words;
-    words.push_back(command.argv0.empty() ? command.program : command.argv0);
-    words.insert(words.end(), command.args.begin(), command.args.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execv(command.program.c_str(), argv.data());
-    _exit(122);
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  int waitStatus = 0;
-  waitpid(pid, &waitStatus, 0);
+}
+
+bool BackgroundRun::waitUntilStopped(int seconds) {
+  return !ended_ && waitForChange(true, seconds) && WIFSTOPPED(waitStatus_);
+}
+
+void BackgroundRun::signal(int number) const {
+  if (!ended_) kill(pid_, number);
+}
+
+RunResult BackgroundRun::finish(int seconds) {
   RunResult result;
-  if (WIFEXITED(waitStatus)) {
-    result.status = WEXITSTATUS(waitStatus);
-  } else if (WIFSIGNALED(waitStatus)) {
-    result.status = 128 + WTERMSIG(waitStatus);
+  if (!ended_) {
+    kill(pid_, SIGCONT);
+    if (!waitForChange(false, seconds)) {
+      kill(pid_, SIGKILL);
+      waitForChange(false, -1);
+      result.status = 124;
+    }
   }
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
-  unlink(outPath.c_str());
-  unlink(errPath.c_str());
+  if (result.status != 124 && WIFEXITED(waitStatus_)) {
+    result.status = WEXITSTATUS(waitStatus_);
+  } else if (result.status != 124 && WIFSIGNALED(waitStatus_)) {
+    result.status = 128 + WTERMSIG(waitStatus_);
+  }
+  result.out = readFile(outPath_);
+  result.err = readFile(errPath_);
   return result;
+}
+
+RunResult runProgram(const RunSpec& command) {
+  return BackgroundRun(command).finish(-1);
+}
+
+RunSpec ged2pafCommand(const std::string& workDir, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env) {
+  RunSpec command;
+#ifdef GED2PAF_BIN
+  command.program = GED2PAF_BIN;
+#endif
+  command.args = args;
+  command.workDir = workDir;
+  command.setEnv = env;
+  return command;
 }
 
 RunResult runPedchart(const std::string& workDir, const std::vector<std::string>& args,
@@ -164,10 +242,7 @@ RunResult runPedchart(const std::string& workDir, const std::vector<std::string>
 #ifdef GED2PAF_BIN
 RunResult runGed2paf(const ScratchDir& dir, const std::vector<std::string>& args,
                      long fileSizeLimit) {
-  RunSpec command;
-  command.program = GED2PAF_BIN;
-  command.args = args;
-  command.workDir = dir.path();
+  RunSpec command = ged2pafCommand(dir.path(), args);
   command.fileSizeLimit = fileSizeLimit;
   return runProgram(command);
 }

@@ -1,7 +1,9 @@
 // End-to-end test support: scratch folders, running a built program as a process
-// with captured exit status, standard output and standard error, and byte-for-byte
-// file helpers.
+// with captured exit status, standard output and standard error (also in the
+// background, to act on it while it runs), and byte-for-byte file helpers.
 #pragma once
+
+#include <sys/types.h>
 
 #include <map>
 #include <string>
@@ -47,6 +49,9 @@ struct RunSpec {
   std::vector<std::string> unsetEnv;
   long fileSizeLimit = -1;  // bytes; -1 for none
   std::string argv0;        // empty: the program path
+  // Standard output a pipe whose reader has gone (as after "| head"): a write to it
+  // raises SIGPIPE. Otherwise it is captured.
+  bool brokenPipeOut = false;
 };
 
 struct RunResult {
@@ -55,7 +60,47 @@ struct RunResult {
   std::string err;
 };
 
+// The programs' test hook for opening files (platform/safe_open.h): the environment
+// variable and its value for an action ("full" or "stop") at a file name.
+constexpr const char* kOpenHook = "PEDCHART_TEST_OPEN_HOOK";
+std::pair<std::string, std::string> openHook(const std::string& action, const std::string& name);
+
+// Runs the program to its end. The interrupt signals have their default action in it.
 RunResult runProgram(const RunSpec& command);
+
+// A run started in the background, for a test that acts on it while it runs: stopped
+// at a known point (the open hook's "stop"), it can be sent signals, then let go on.
+//   BackgroundRun run(command); run.waitUntilStopped(); run.signal(SIGTERM);
+//   RunResult result = run.finish();
+class BackgroundRun {
+ public:
+  explicit BackgroundRun(const RunSpec& command);
+  ~BackgroundRun();  // a run still going is killed
+  BackgroundRun(const BackgroundRun&) = delete;
+  BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+  // True once the process has stopped; false when it ended first or did not stop
+  // within the time.
+  bool waitUntilStopped(int seconds = 60);
+  void signal(int number) const;
+  // Lets a stopped process go on and waits for its end; one that does not end within
+  // the time (seconds < 0: no limit) is killed and gets status 124.
+  RunResult finish(int seconds = 60);
+
+ private:
+  // Waits for the process to end (or, with untraced, to stop); false at the deadline.
+  bool waitForChange(bool untraced, int seconds);
+
+  pid_t pid_ = -1;
+  std::string outPath_;
+  std::string errPath_;
+  bool ended_ = false;
+  int waitStatus_ = 0;
+};
+// The built ged2paf in the folder with the arguments (when it is built).
+RunSpec ged2pafCommand(const std::string& workDir, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env = {});
+
 // Runs the built pedchart in the folder with the arguments; argv[0] is "pedchart".
 RunResult runPedchart(const std::string& workDir, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {});

@@ -3,11 +3,12 @@
 // the current directory), and a call that is expected to end the run, with the
 // messages it wrote on standard output and the error stream.
 //   WorkingScratchDir dir; ... EndedRun r = expectEndedRun([] { ... });
-//   linkToFullDevice(name) for write failures
+//   FullDeviceFor full(name) for write failures
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -27,13 +28,19 @@ class WorkingScratchDir : public ScratchDir {
   std::filesystem::path previous_;
 };
 
-// Makes the name lead to a device on which every write fails; false when the host
-// has no such device (the test should skip).
-inline bool linkToFullDevice(const std::string& name) {
-  if (!std::filesystem::exists("/dev/full")) return false;
-  std::filesystem::create_symlink("/dev/full", name);
-  return true;
-}
+// While the object lives, every write to a file of that name that this process opens
+// fails as on a full disk (the open hook, platform/safe_open.h). The hook needs the
+// host's /dev/full: without it (available() false) the test should skip.
+class FullDeviceFor {
+ public:
+  explicit FullDeviceFor(const std::string& name) {
+    setenv(kOpenHook, openHook("full", name).second.c_str(), 1);
+  }
+  ~FullDeviceFor() { unsetenv(kOpenHook); }
+  FullDeviceFor(const FullDeviceFor&) = delete;
+  FullDeviceFor& operator=(const FullDeviceFor&) = delete;
+  static bool available() { return std::filesystem::exists("/dev/full"); }
+};
 
 struct EndedRun {
   bool ended = false;  // the call threw platform::FatalExit

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "paf/paf_file.h"
 
@@ -102,6 +104,26 @@ void OpenedDatabase::reopen() {
   paf::resetPafFiles();
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
   paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
+}
+
+paf::PafWriter twoChartFamily(int noteLines) {
+  paf::PafWriter w;
+  uint16_t child = w.addPerson(Person("John", "Lee", 'M'));
+  std::vector<std::string> lines;
+  for (int i = 0; i < noteLines; ++i) lines.push_back("John's note line " + std::to_string(i));
+  w.setNotes(child, lines);
+  for (int generation = 0; generation < 5; ++generation) {
+    uint16_t father = w.addPerson(Person("Father" + std::to_string(generation), "Lee", 'M'));
+    uint16_t mother = w.addPerson(Person("Mother" + std::to_string(generation), "Hill"));
+    w.addChild(w.addMarriage(father, mother), child);
+    child = father;
+    if (generation == 4) {
+      std::vector<std::string> longNotes(120, std::string(60, 'n'));
+      w.setNotes(father, longNotes);
+      w.setNotes(mother, longNotes);
+    }
+  }
+  return w;
 }
 
 }  // namespace testsupport

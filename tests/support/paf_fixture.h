@@ -37,6 +37,11 @@ void expectSameMarriage(const paf::MarriageRecord& read, const paf::MarriageReco
 // Writes the five files into the folder; a failed write fails the test.
 void writeDatabase(const paf::PafWriter& writer, const ScratchDir& dir);
 
+// John (1) with his parents and grandparents and his great-grandfather, whose father
+// goes on: chart 1 and a continuation chart 2, on which the great-grandfather's
+// parents have long notes. John has notes of noteLines lines.
+paf::PafWriter twoChartFamily(int noteLines = 3);
+
 // The database in a fresh scratch folder that is the current directory while the
 // object lives, with the files opened and rin_max set as a run does; the files are
 // closed and rin_max reset when it goes.

@@ -1,0 +1,55 @@
+// Clean-up of an interrupted run. installInterruptCleanup, at a program's entry, sets
+// a handler for SIGINT, SIGTERM, SIGHUP and SIGPIPE (a signal that was ignored when
+// the program started stays ignored). When one comes, the handler removes every
+// regular file held for removal (the work files, the files being written) and the
+// sort's run folder with its run files (run_folder.h), then ends the process by the
+// same signal, so that its parent sees 128 + n. The handler calls only async-signal-
+// safe functions (fstatat, unlinkat, rmdir, sigaction, sigprocmask, raise) on names
+// copied when they were held; it does not close, flush or write anything.
+//   installInterruptCleanup -> InterruptRemoval::hold ... release
+//   DeferredInterrupts around steps that must be finished once begun
+#pragma once
+
+#include <fcntl.h>
+
+#include <csignal>
+
+namespace platform {
+
+void installInterruptCleanup();
+
+// One file removed if the process is interrupted while it is held: a name relative to
+// a folder descriptor (AT_FDCWD for the current folder). Only a regular file is
+// removed; a link or anything else at the name stays.
+class InterruptRemoval {
+ public:
+  InterruptRemoval() = default;
+  InterruptRemoval(const InterruptRemoval&) = delete;
+  InterruptRemoval& operator=(const InterruptRemoval&) = delete;
+  ~InterruptRemoval() { release(); }
+
+  // Holds the name (replacing one held before); false when it is too long or no more
+  // names can be held, and then nothing is removed for it.
+  bool hold(int folder, const char* name);
+  // A name in the current folder.
+  bool hold(const char* name) { return hold(AT_FDCWD, name); }
+  void release();
+
+ private:
+  int slot_ = -1;
+};
+
+// The four signals wait while the object lives; one that came meanwhile is handled
+// when it goes.
+class DeferredInterrupts {
+ public:
+  DeferredInterrupts();
+  ~DeferredInterrupts();
+  DeferredInterrupts(const DeferredInterrupts&) = delete;
+  DeferredInterrupts& operator=(const DeferredInterrupts&) = delete;
+
+ private:
+  sigset_t saved_;  // the signal mask before
+};
+
+}  // namespace platform
