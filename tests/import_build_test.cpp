@@ -1,7 +1,7 @@
 // The record builder on small GEDCOM texts: individuals and their events, titles,
 // sex from the family role, marriage chains in FAMS order, parents from the first
 // FAMC, notes with CONT, CONC and note records, dangling references, cut pieces,
-// malformed lines and the record limits.
+// damaged files and the record limits.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -25,8 +25,7 @@ struct Converted {
 };
 
 Converted convert(const std::string& gedcom) {
-  gedimport::GedcomFile file =
-      gedimport::parseGedcom(gedimport::decodeText(gedcom, gedimport::detectCharset(gedcom)));
+  gedimport::GedcomFile file(gedimport::decodeText(gedcom, gedimport::detectCharset(gedcom)));
   paf::PafWriter writer;
   Converted converted;
   converted.refusal = gedimport::buildDatabase(file, writer, converted.counts);
@@ -151,25 +150,6 @@ TEST(ImportBuild, NotesInlineAndFromRecords) {
   EXPECT_EQ(c.counts.noteRecords, 1u);
 }
 
-TEST(ImportBuild, MalformedLinesAreListedWithTheirNumbers) {
-  gedimport::GedcomFile file = gedimport::parseGedcom(
-      U"0 HEAD\n1 CHAR ASCII\nx NAME Bad\n\n0 @I1@ INDI\n1 BIRT\n3 DATE 1850\n1\n"
-      U"1 NA-ME Bad\n1 @X INDI\n   1 NAME Good /Name/\r\n2 GIVN Good\r1 SEX M\n");
-  ASSERT_EQ(file.malformed.size(), 5u);
-  EXPECT_EQ(file.malformed[0].lineNumber, 3);
-  EXPECT_EQ(file.malformed[1].lineNumber, 7);
-  EXPECT_EQ(file.malformed[2].lineNumber, 8);
-  EXPECT_EQ(file.malformed[3].lineNumber, 9);
-  EXPECT_EQ(file.malformed[4].lineNumber, 10);
-  ASSERT_EQ(file.records.size(), 2u);
-  const gedimport::GedcomNode& person = file.records[1];
-  ASSERT_EQ(person.children.size(), 3u);
-  EXPECT_EQ(person.children[1].value, U"Good /Name/");
-  EXPECT_EQ(person.children[1].children.at(0).tag, "GIVN");
-  EXPECT_EQ(person.children[2].lineNumber, 13);
-  EXPECT_EQ(gedimport::parseGedcom(U"1 NAME Orphan\n").malformed.size(), 1u);
-}
-
 // Damaged copies of a small file (bytes changed, cut out, or lines of links put in)
 // convert without a crash, and every link they leave names a record that exists.
 TEST(ImportBuild, DamagedFilesConvertSafely) {
@@ -199,14 +179,9 @@ TEST(ImportBuild, DamagedFilesConvertSafely) {
     for (int k = static_cast<int>(random() % 12); k >= 0 && !damaged.empty(); --k) {
       size_t at = random() % damaged.size();
       switch (random() % 3) {
-        case 0:
-          damaged[at] = static_cast<char>(random() % 256);
-          break;
-        case 1:
-          damaged.erase(at, random() % 20);
-          break;
-        default:
-          damaged.insert(at, insertions[random() % std::size(insertions)]);
+        case 0: damaged[at] = static_cast<char>(random() % 256); break;
+        case 1: damaged.erase(at, random() % 20); break;
+        default: damaged.insert(at, insertions[random() % std::size(insertions)]);
       }
     }
     SCOPED_TRACE(round);

@@ -9,6 +9,7 @@
 #include "import/charset.h"
 #include "import/cp437_encoder.h"
 #include "import/gedcom_lines.h"
+#include "import_nodes.h"
 
 namespace {
 
@@ -29,12 +30,15 @@ struct Decoded {
 
 Decoded decode(const std::string& bytes) {
   Charset charset = gedimport::detectCharset(bytes);
-  gedimport::GedcomFile file = gedimport::parseGedcom(gedimport::decodeText(bytes, charset));
-  gedimport::Cp437Encoder encoder;
+  gedimport::GedcomFile file(gedimport::decodeText(bytes, charset));
+  gedimport::Cp437Encoder encoder(file.form());
   Decoded decoded{charset, "", 0, ""};
-  if (file.records.size() < 2 || file.records[1].children.size() < 2) return decoded;
-  decoded.name = encoder.encode(file.records[1].children[0].value);
-  decoded.sex = encoder.encode(file.records[1].children[1].value);
+  std::vector<const gedimport::GedcomNode*> records = importtest::listOf(file.records());
+  if (records.size() < 2) return decoded;
+  std::vector<const gedimport::GedcomNode*> lines = importtest::listOf(records[1]->children());
+  if (lines.size() < 2) return decoded;
+  decoded.name = encoder.encode(lines[0]->value());
+  decoded.sex = encoder.encode(lines[1]->value());
   decoded.replaced = encoder.replacedCount();
   return decoded;
 }
@@ -143,7 +147,7 @@ TEST(ImportCharset, ComposesOnlyKnownPairs) {
   gedimport::Cp437Encoder encoder;
   // A mark with no letter before it, and a letter with two marks of which the
   // second does not compose, are each one "?".
-  EXPECT_EQ(encoder.encode(U"\u0301x a\u0308\u0301"), "?x ?");
+  EXPECT_EQ(encoder.encode("\xCC\x81x a\xCC\x88\xCC\x81"), "?x ?");
   EXPECT_EQ(encoder.replacedCount(), 2u);
 }
 

@@ -161,6 +161,29 @@ TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {
   }
 }
 
+// 64 MB of short lines with an address space of 32 MB more: the file is read, the
+// lines do not fit. (AddressSanitizer reserves far more than that for itself.)
+TEST(ImportProgram, RunningOutOfMemoryEndsWithAMessage) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "an address-space limit does not work with AddressSanitizer";
+#endif
+  ScratchDir dir;
+  std::string gedcom = "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Lee/\n";
+  const std::string line = "1 NOTE a short line of notes\n";
+  while (gedcom.size() < 64 * 1024 * 1024) gedcom += line;
+  dir.write("big.ged", gedcom);
+  testsupport::RunSpec command;
+  command.program = GED2PAF_BIN;
+  command.args = {"big.ged", "db"};
+  command.workDir = dir.path();
+  command.addressSpaceLimit = static_cast<long>(gedcom.size()) + 32 * 1024 * 1024;
+  RunResult run = testsupport::runProgram(command);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "ged2paf: not enough memory to convert the file; nothing was written\n");
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"big.ged"});
+}
+
 TEST(ImportProgram, ReportsMalformedLinesByNumber) {
   ScratchDir dir;
   dir.write("bad.ged",

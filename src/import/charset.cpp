@@ -5,6 +5,8 @@
 #include <cctype>
 
 #include "import/ansel.h"
+#include "import/utf8.h"
+#include "platform/cp437.h"
 
 namespace gedimport {
 namespace {
@@ -48,110 +50,97 @@ std::string declaredCharset(std::string_view bytes) {
   return "";
 }
 
-// Decodes one UTF-8 sequence at bytes[i]; sets length to the bytes it takes, or to
-// 0 when they are no UTF-8 (the result is then U+FFFD, for one byte).
-char32_t decodeUtf8At(std::string_view bytes, size_t i, size_t& length) {
-  unsigned char lead = static_cast<unsigned char>(bytes[i]);
-  length = lead < 0x80 ? 1 : 0;
-  if (lead < 0x80) return lead;
-  int follow = lead >= 0xF5 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-  if (follow < 0 || i + follow >= bytes.size()) return kReplacement;
-  char32_t code = lead & (0x3F >> follow);
-  for (int k = 1; k <= follow; ++k) {
-    unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-    if ((next & 0xC0) != 0x80) return kReplacement;
-    code = (code << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t kLowest[4] = {0, 0x80, 0x800, 0x10000};
-  if (code < kLowest[follow] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    return kReplacement;
-  }
-  length = follow + 1;
-  return code;
-}
-
-bool isValidUtf8(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    size_t length = 0;
-    decodeUtf8At(bytes, i, length);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
-std::u32string decodeUtf8(std::string_view bytes) {
-  std::u32string out;
-  out.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size();) {
-    size_t length = 0;
-    out.push_back(decodeUtf8At(bytes, i, length));
-    i += length == 0 ? 1 : length;
-  }
+// Runs the decoder twice, first only counting the UTF-8 bytes of its characters, so
+// that the text is allocated once and exactly.
+template <class Decoder>
+std::string decodeExactly(Decoder decode) {
+  size_t length = 0;
+  decode([&length](char32_t code) {
+    length += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+  });
+  std::string out;
+  out.reserve(length);
+  decode([&out](char32_t code) { platform::appendUtf8(out, code); });
   return out;
 }
 
-std::u32string decodeUtf16(std::string_view bytes, bool littleEndian) {
-  std::u32string out;
-  out.reserve(bytes.size() / 2);
+// Valid UTF-8 stays as it is; otherwise every byte that is no UTF-8 becomes U+FFFD.
+std::string repairedUtf8(std::string bytes) {
+  if (readUtf8(bytes).strayBytes == 0) return bytes;
+  return decodeExactly([&bytes](auto emit) {
+    for (size_t i = 0; i < bytes.size();) {
+      size_t length = 0;
+      emit(decodeUtf8At(bytes, i, length));
+      i += length == 0 ? 1 : length;
+    }
+  });
+}
+
+std::string decodeUtf16(std::string_view bytes, bool littleEndian) {
   auto unitAt = [&](size_t i) {
     unsigned char a = static_cast<unsigned char>(bytes[i]);
     unsigned char b = static_cast<unsigned char>(bytes[i + 1]);
     return littleEndian ? static_cast<char32_t>(a | (b << 8)) : static_cast<char32_t>((a << 8) | b);
   };
-  size_t i = 0;
-  for (; i + 1 < bytes.size(); i += 2) {
-    char32_t unit = unitAt(i);
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-      char32_t low = unitAt(i + 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        out.push_back(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-        i += 2;
-        continue;
+  return decodeExactly([&](auto emit) {
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+      char32_t unit = unitAt(i);
+      if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+        char32_t low = unitAt(i + 2);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          emit(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+          i += 2;
+          continue;
+        }
       }
+      emit(unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
     }
-    out.push_back(unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
-  }
-  if (i < bytes.size()) out.push_back(kReplacement);  // an odd byte at the end
-  return out;
+    if (i < bytes.size()) emit(kReplacement);  // an odd byte at the end
+  });
 }
 
-std::u32string decodeWindows1252(std::string_view bytes) {
-  std::u32string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    char32_t code = byte;
-    if (byte >= 0x80 && byte < 0xA0) code = kWindows1252[byte - 0x80];
-    out.push_back(code != 0 || byte == 0 ? code : kReplacement);
-  }
-  return out;
+std::string decodeWindows1252(std::string_view bytes) {
+  return decodeExactly([&](auto emit) {
+    for (char c : bytes) {
+      unsigned char byte = static_cast<unsigned char>(c);
+      char32_t code = byte;
+      if (byte >= 0x80 && byte < 0xA0) code = kWindows1252[byte - 0x80];
+      emit(code != 0 || byte == 0 ? code : kReplacement);
+    }
+  });
 }
 
 // Combining marks wait for their letter and follow it; marks that a line end (or
 // the end of the text) finds still waiting have no letter and become U+FFFD, so
 // that they do not join the letter before them.
-std::u32string decodeAnsel(std::string_view bytes) {
-  std::u32string out;
-  out.reserve(bytes.size());
-  std::u32string marks;
-  for (char c : bytes) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (isAnselCombining(byte)) {
-      marks.push_back(anselToUnicode(byte));
-      continue;
+std::string decodeAnsel(std::string_view bytes) {
+  return decodeExactly([&](auto emit) {
+    size_t marksFrom = 0, marks = 0;  // the waiting marks: bytes[marksFrom, +marks)
+    auto emitMarks = [&](bool asReplacement) {
+      for (size_t k = 0; k < marks; ++k) {
+        emit(asReplacement ? kReplacement
+                           : anselToUnicode(static_cast<unsigned char>(bytes[marksFrom + k])));
+      }
+      marks = 0;
+    };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      unsigned char byte = static_cast<unsigned char>(bytes[i]);
+      if (isAnselCombining(byte)) {
+        if (marks == 0) marksFrom = i;
+        ++marks;
+        continue;
+      }
+      if (byte == '\r' || byte == '\n') {
+        emitMarks(true);
+        emit(byte);
+      } else {
+        emit(anselToUnicode(byte));
+        emitMarks(false);
+      }
     }
-    if (byte == '\r' || byte == '\n') {
-      out.append(marks.size(), kReplacement);
-      out.push_back(byte);
-    } else {
-      out.push_back(anselToUnicode(byte));
-      out += marks;
-    }
-    marks.clear();
-  }
-  out.append(marks.size(), kReplacement);
-  return out;
+    emitMarks(true);
+  });
 }
 
 }  // namespace
@@ -174,41 +163,35 @@ Charset detectCharset(std::string_view bytes) {
       declared == "ISO-8859-1" || declared == "ISO8859-1" || declared == "LATIN1") {
     return Charset::kWindows1252;
   }
-  return isValidUtf8(bytes) ? Charset::kUtf8 : Charset::kWindows1252;
+  return readUtf8(bytes).strayBytes == 0 ? Charset::kUtf8 : Charset::kWindows1252;
 }
 
 const char* charsetName(Charset charset) {
   switch (charset) {
-    case Charset::kUtf8:
-      return "UTF-8";
-    case Charset::kUtf16Le:
-      return "UTF-16LE";
-    case Charset::kUtf16Be:
-      return "UTF-16BE";
-    case Charset::kAnsel:
-      return "ANSEL";
-    case Charset::kAscii:
-      return "ASCII";
-    case Charset::kWindows1252:
-      return "Windows-1252";
+    case Charset::kUtf8: return "UTF-8";
+    case Charset::kUtf16Le: return "UTF-16LE";
+    case Charset::kUtf16Be: return "UTF-16BE";
+    case Charset::kAnsel: return "ANSEL";
+    case Charset::kAscii: return "ASCII";
+    case Charset::kWindows1252: return "Windows-1252";
   }
   return "";
 }
 
-std::u32string decodeText(std::string_view bytes, Charset charset) {
+std::string decodeText(std::string bytes, Charset charset) {
   switch (charset) {
     case Charset::kUtf8:
-      if (startsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
-      return decodeUtf8(bytes);
+      if (startsWith(bytes, "\xEF\xBB\xBF")) bytes.erase(0, 3);
+      return repairedUtf8(std::move(bytes));
     case Charset::kUtf16Le:
-    case Charset::kUtf16Be:
-      if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) bytes.remove_prefix(2);
-      return decodeUtf16(bytes, charset == Charset::kUtf16Le);
-    case Charset::kAnsel:
-      return decodeAnsel(bytes);
+    case Charset::kUtf16Be: {
+      std::string_view units = bytes;
+      if (startsWith(units, "\xFF\xFE") || startsWith(units, "\xFE\xFF")) units.remove_prefix(2);
+      return decodeUtf16(units, charset == Charset::kUtf16Le);
+    }
+    case Charset::kAnsel: return decodeAnsel(bytes);
     case Charset::kAscii:  // bytes above 0x7F in an "ASCII" file are read as Windows-1252
-    case Charset::kWindows1252:
-      return decodeWindows1252(bytes);
+    case Charset::kWindows1252: return decodeWindows1252(bytes);
   }
   return {};
 }

@@ -10,12 +10,12 @@
 namespace gedimport {
 
 const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
-  for (const GedcomNode& event : record.children) {
-    if (event.tag != tag) continue;
+  for (const GedcomNode& event : record.children()) {
+    if (event.tag() != tag) continue;
     const GedcomNode* date = event.child("DATE");
     const GedcomNode* place = event.child("PLAC");
-    if ((date != nullptr && !trimmed(date->value).empty()) ||
-        (place != nullptr && !trimmed(place->value).empty())) {
+    if ((date != nullptr && !trimmed(date->value()).empty()) ||
+        (place != nullptr && !trimmed(place->value()).empty())) {
       return &event;
     }
   }
@@ -23,7 +23,7 @@ const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
 }
 
 std::string FieldReader::text(const GedcomNode* node) {
-  return node == nullptr ? std::string() : encode(node->value);
+  return node == nullptr ? std::string() : encode(node->value());
 }
 
 std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {

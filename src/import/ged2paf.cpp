@@ -2,10 +2,13 @@
 // file, writing under temporary names, renaming, and the summary.
 #include "import/ged2paf.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 
 #include "import/charset.h"
@@ -23,7 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTemporarySuffix = ".ged2paf-tmp";
 // Malformed lines reported one by one; the rest are only counted.
-constexpr size_t kReportedMalformedLines = 100;
+constexpr size_t kReportedMalformedLines = kKeptMalformedLines;
 
 struct Arguments {
   bool force = false;
@@ -65,6 +68,10 @@ std::string existingDatabaseFile(const std::string& folder) {
 bool readWholeFile(const std::string& name, std::string& bytes) {
   std::FILE* stream = std::fopen(name.c_str(), "rb");
   if (stream == nullptr) return false;
+  struct stat status {};
+  if (fstat(fileno(stream), &status) == 0 && status.st_size > 0) {
+    bytes.reserve(static_cast<size_t>(status.st_size));  // held once, never grown
+  }
   char buffer[65536];
   size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
@@ -91,13 +98,13 @@ bool prepareFolder(const std::string& folder) {
 }
 
 void reportMalformedLines(const std::string& input, const GedcomFile& file) {
-  for (size_t i = 0; i < file.malformed.size() && i < kReportedMalformedLines; ++i) {
+  for (size_t i = 0; i < file.malformed().size() && i < kReportedMalformedLines; ++i) {
     std::fprintf(stderr, "ged2paf: %s line %d: %s; line skipped\n", input.c_str(),
-                 file.malformed[i].lineNumber, file.malformed[i].reason.c_str());
+                 file.malformed()[i].lineNumber, file.malformed()[i].reason);
   }
-  if (file.malformed.size() > kReportedMalformedLines) {
+  if (file.malformedCount() > kReportedMalformedLines) {
     std::fprintf(stderr, "ged2paf: %s: %zu more malformed lines skipped\n", input.c_str(),
-                 file.malformed.size() - kReportedMalformedLines);
+                 file.malformedCount() - kReportedMalformedLines);
   }
 }
 
@@ -115,6 +122,9 @@ bool writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
     written = writer.write(folder, kTemporarySuffix);
   } catch (const platform::FatalExit&) {
     written = false;
+  } catch (const std::bad_alloc&) {
+    removeTemporaries(folder);
+    throw;
   }
   for (int kind = 0; written && kind < paf::kPafFileCount; ++kind) {
     std::error_code ec;
@@ -150,7 +160,7 @@ int runGed2paf(const std::vector<std::string>& args) {
     return 1;
   }
   Charset charset = detectCharset(bytes);
-  GedcomFile file = parseGedcom(decodeText(bytes, charset));
+  GedcomFile file(decodeText(std::move(bytes), charset));
   reportMalformedLines(input, file);
   paf::PafWriter writer;
   ImportCounts counts;

@@ -39,27 +39,25 @@ paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields
 std::optional<std::vector<std::string>> personNotes(const GedcomNode& record,
                                                     const NoteRecords& noteRecords,
                                                     FieldReader& fields, uint32_t& dangling) {
-  std::vector<std::u32string> lines;
+  std::vector<std::string> lines;
   size_t characters = 0;  // a note record can be named many times: the text is counted
-  for (const GedcomNode& note : record.children) {
+  for (const GedcomNode& note : record.children()) {
     if (characters > kMostNoteText) return std::nullopt;
-    if (note.tag != "NOTE") continue;
+    if (note.tag() != "NOTE") continue;
     size_t known = lines.size();
-    if (!isPointer(note.value)) {
+    if (!note.isPointer()) {
       appendNoteLines(note, lines);
-    } else if (auto found = noteRecords.find(std::u32string(trimmed(note.value)));
-               found != noteRecords.end()) {
+    } else if (auto found = noteRecords.find(trimmed(note.value())); found != noteRecords.end()) {
       appendNoteLines(*found->second, lines);
     } else {
       ++dangling;
     }
-    for (size_t k = known; k < lines.size(); ++k) characters += lines[k].size() + 1;
+    for (size_t k = known; k < lines.size(); ++k) characters += fields.length(lines[k]) + 1;
   }
   if (characters > kMostNoteText) return std::nullopt;
   while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back();
-  std::vector<std::string> encoded;
-  for (const std::u32string& line : lines) encoded.push_back(fields.encode(line));
-  return encoded;
+  for (std::string& line : lines) line = fields.encode(line);
+  return lines;
 }
 
 }  // namespace gedimport

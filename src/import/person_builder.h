@@ -6,9 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "import/event_fields.h"
@@ -17,7 +18,8 @@
 
 namespace gedimport {
 
-using NoteRecords = std::map<std::u32string, const GedcomNode*>;
+// The note records by cross-reference.
+using NoteRecords = std::unordered_map<std::string_view, const GedcomNode*>;
 
 paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields);
 // A NOTE pointer that names no note record is skipped and counted in dangling.

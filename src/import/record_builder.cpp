@@ -2,8 +2,9 @@
 // families, marriage chains and parents, in that order.
 #include "import/record_builder.h"
 
-#include <map>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "import/event_fields.h"
@@ -11,6 +12,9 @@
 
 namespace gedimport {
 namespace {
+
+// Record numbers (1 for the first) by cross-reference.
+using RecordIndex = std::unordered_map<std::string_view, size_t>;
 
 struct FamilyLinks {
   uint16_t husband = 0;
@@ -21,12 +25,13 @@ struct FamilyLinks {
 class RecordBuilder {
  public:
   RecordBuilder(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts)
-      : writer_(writer), counts_(counts) {
+      : writer_(writer), counts_(counts), fields_(file.form()) {
     indexRecords(file);
   }
 
   std::string build(const GedcomFile& file) {
-    if (file.records.empty()) return "the file holds no GEDCOM records";
+    if (!(file.records().begin() != file.records().end()))
+      return "the file holds no GEDCOM records";
     if (people_.size() > kMaxPafRecords) return refusal(people_.size(), "individuals");
     if (families_.size() > kMaxPafRecords) return refusal(families_.size(), "families");
     linkFamilies();
@@ -57,23 +62,23 @@ class RecordBuilder {
   }
 
   void indexRecords(const GedcomFile& file) {
-    for (const GedcomNode& record : file.records) {
-      if (record.tag == "INDI") {
+    for (const GedcomNode& record : file.records()) {
+      if (record.tag() == "INDI") {
         people_.push_back(&record);
-        if (!record.xref.empty()) rins_.emplace(record.xref, people_.size());
-      } else if (record.tag == "FAM") {
+        if (!record.xref().empty()) rins_.emplace(record.xref(), people_.size());
+      } else if (record.tag() == "FAM") {
         families_.push_back(&record);
-        if (!record.xref.empty()) familyNumbers_.emplace(record.xref, families_.size());
-      } else if (record.tag == "NOTE" && !record.xref.empty()) {
-        noteRecords_.emplace(record.xref, &record);
+        if (!record.xref().empty()) familyNumbers_.emplace(record.xref(), families_.size());
+      } else if (record.tag() == "NOTE" && !record.xref().empty()) {
+        noteRecords_.emplace(record.xref(), &record);
       }
     }
   }
 
   // The number a pointer names in the index (1 for the first), or 0, counted, when
   // it names no record of that kind.
-  uint16_t resolve(const std::map<std::u32string, size_t>& index, const GedcomNode& pointer) {
-    auto found = index.find(std::u32string(trimmed(pointer.value)));
+  uint16_t resolve(const RecordIndex& index, const GedcomNode& pointer) {
+    auto found = index.find(trimmed(pointer.value()));
     if (found != index.end() && found->second <= kMaxPafRecords) {
       return static_cast<uint16_t>(found->second);
     }
@@ -86,13 +91,14 @@ class RecordBuilder {
     impliedSex_.assign(people_.size() + 1, 0);
     for (size_t i = 0; i < families_.size(); ++i) {
       FamilyLinks& links = links_[i];
-      for (const GedcomNode& line : families_[i]->children) {
-        if (line.tag == "HUSB" || line.tag == "WIFE") {
+      for (const GedcomNode& line : families_[i]->children()) {
+        if (line.tag() == "HUSB" || line.tag() == "WIFE") {
           uint16_t rin = resolve(rins_, line);
-          uint16_t& role = line.tag == "HUSB" ? links.husband : links.wife;
+          uint16_t& role = line.tag() == "HUSB" ? links.husband : links.wife;
           if (role == 0) role = rin;
-          if (rin != 0 && impliedSex_[rin] == 0) impliedSex_[rin] = line.tag == "HUSB" ? 'M' : 'F';
-        } else if (line.tag == "CHIL") {
+          if (rin != 0 && impliedSex_[rin] == 0)
+            impliedSex_[rin] = line.tag() == "HUSB" ? 'M' : 'F';
+        } else if (line.tag() == "CHIL") {
           uint16_t rin = resolve(rins_, line);
           if (rin != 0) links.children.push_back(rin);
         }
@@ -102,7 +108,7 @@ class RecordBuilder {
 
   char sexOf(const GedcomNode& record, uint16_t rin) const {
     if (const GedcomNode* line = record.child("SEX")) {
-      std::u32string_view value = trimmed(line->value);
+      std::string_view value = trimmed(line->value());
       if (!value.empty() && (value[0] == 'M' || value[0] == 'm')) return 'M';
       if (!value.empty() && (value[0] == 'F' || value[0] == 'f')) return 'F';
     }
@@ -143,8 +149,8 @@ class RecordBuilder {
       chains[rin].push_back(number);
     };
     for (size_t i = 0; i < people_.size(); ++i) {
-      for (const GedcomNode& line : people_[i]->children) {
-        if (line.tag != "FAMS") continue;
+      for (const GedcomNode& line : people_[i]->children()) {
+        if (line.tag() != "FAMS") continue;
         uint16_t number = resolve(familyNumbers_, line);
         if (number != 0) addTo(static_cast<uint16_t>(i + 1), number);
       }
@@ -173,8 +179,8 @@ class RecordBuilder {
   // the individual as a child.
   void linkParents() {
     for (size_t i = 0; i < people_.size(); ++i) {
-      for (const GedcomNode& line : people_[i]->children) {
-        if (line.tag != "FAMC") continue;
+      for (const GedcomNode& line : people_[i]->children()) {
+        if (line.tag() != "FAMC") continue;
         uint16_t number = resolve(familyNumbers_, line);
         if (number != 0 && writer_.individual(static_cast<uint16_t>(i + 1)).parentsMarriage == 0) {
           writer_.addChild(number, static_cast<uint16_t>(i + 1));
@@ -192,8 +198,8 @@ class RecordBuilder {
   FieldReader fields_;
   std::vector<const GedcomNode*> people_;
   std::vector<const GedcomNode*> families_;
-  std::map<std::u32string, size_t> rins_;
-  std::map<std::u32string, size_t> familyNumbers_;
+  RecordIndex rins_;
+  RecordIndex familyNumbers_;
   NoteRecords noteRecords_;
   std::vector<FamilyLinks> links_;
   std::vector<char> impliedSex_;  // index RIN
@@ -202,7 +208,7 @@ class RecordBuilder {
 }  // namespace
 
 std::string buildDatabase(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts) {
-  counts.malformedLines = static_cast<uint32_t>(file.malformed.size());
+  counts.malformedLines = static_cast<uint32_t>(file.malformedCount());
   return RecordBuilder(file, writer, counts).build(file);
 }
 

@@ -59,9 +59,13 @@ void ScratchDir::write(const std::string& name, const std::string& content) cons
   writeFile(file(name), content);
 }
 
-std::string ScratchDir::read(const std::string& name) const { return readFile(file(name)); }
+std::string ScratchDir::read(const std::string& name) const {
+  return readFile(file(name));
+}
 
-bool ScratchDir::exists(const std::string& name) const { return fileExists(file(name)); }
+bool ScratchDir::exists(const std::string& name) const {
+  return fileExists(file(name));
+}
 
 std::vector<std::string> ScratchDir::list() const {
   std::vector<std::string> names;
@@ -121,6 +125,11 @@ RunResult runProgram(const RunSpec& command) {
       rlimit limit{static_cast<rlim_t>(command.fileSizeLimit),
                    static_cast<rlim_t>(command.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (command.addressSpaceLimit >= 0) {
+      rlimit limit{static_cast<rlim_t>(command.addressSpaceLimit),
+                   static_cast<rlim_t>(command.addressSpaceLimit)};
+      setrlimit(RLIMIT_AS, &limit);
     }
     std::vector<std::string> words;
     words.push_back(command.argv0.empty() ? command.program : command.argv0);
