@@ -25,7 +25,8 @@ struct Converted {
 };
 
 Converted convert(const std::string& gedcom) {
-  gedimport::GedcomFile file(gedimport::decodeText(gedcom, gedimport::detectCharset(gedcom)));
+  gedimport::DecodedText text = gedimport::decodeFile(gedcom);  // a refusal is the program's
+  gedimport::GedcomFile file(std::move(text.text), text.form);
   paf::PafWriter writer;
   Converted converted;
   converted.refusal = gedimport::buildDatabase(file, writer, converted.counts);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "import_database_view.h"
 #include "paf/paf_writer.h"
 #include "support/e2e.h"
 
@@ -129,9 +130,17 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
   dir.write("empty.ged", "");
   RunResult empty = runGed2paf(dir, {"empty.ged"});
   EXPECT_EQ(empty.status, 1);
-  EXPECT_EQ(empty.err,
-            "ged2paf: empty.ged is refused: the file holds no GEDCOM records; nothing was "
-            "written\n");
+  EXPECT_EQ(empty.err, "ged2paf: empty.ged is refused: the file is empty; nothing was written\n");
+  // A file that is not GEDCOM at all is refused at once, in one line.
+  std::string prose;
+  for (int i = 0; i < 150; ++i) prose += "Line " + std::to_string(i) + " of a letter home.\n";
+  dir.write("letter.txt", prose);
+  RunResult letter = runGed2paf(dir, {"letter.txt"});
+  EXPECT_EQ(letter.status, 1);
+  EXPECT_EQ(letter.out, "");
+  EXPECT_EQ(letter.err,
+            "ged2paf: letter.txt is refused: it is not a GEDCOM file (it does not begin with "
+            "\"0 HEAD\"); nothing was written\n");
   EXPECT_EQ(runGed2paf(dir, {"."}).err, "ged2paf: cannot read .: Is a directory\n");
 
   std::string many = "0 HEAD\n";
@@ -142,7 +151,7 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
   EXPECT_EQ(tooMany.err,
             "ged2paf: many.ged is refused: the file holds 65536 individuals; a PAF database "
             "holds at most 65,535; nothing was written\n");
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"empty.ged", "many.ged"}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"empty.ged", "letter.txt", "many.ged"}));
 }
 
 TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {
@@ -182,6 +191,23 @@ TEST(ImportProgram, RunningOutOfMemoryEndsWithAMessage) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "ged2paf: not enough memory to convert the file; nothing was written\n");
   EXPECT_EQ(dir.list(), std::vector<std::string>{"big.ged"});
+}
+
+TEST(ImportProgram, WarnsWhenTheDeclaredCharacterSetDoesNotFit) {
+  ScratchDir dir;
+  dir.write("mac.ged",
+            "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME J\xF6rg /M\xFCller/\n"
+            "1 BIRT\n2 PLAC K\xF6ln\n0 TRLR\n");
+  RunResult run = runGed2paf(dir, {"mac.ged", "db"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "ged2paf: mac.ged: declared MACINTOSH, but its letters read as Latin-1; read as "
+            "Windows-1252\n");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "Converted mac.ged (Windows-1252) into the PAF database in db");
+  importtest::DatabaseView db = importtest::readDatabase(dir.file("db"));
+  EXPECT_EQ(db.name(1), "J\x94rg|||M\x81ller|");
+  EXPECT_EQ(db.birthPlace(1), "K\x94ln|||");
 }
 
 TEST(ImportProgram, ReportsMalformedLinesByNumber) {

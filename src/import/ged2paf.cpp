@@ -108,6 +108,12 @@ void reportMalformedLines(const std::string& input, const GedcomFile& file) {
   }
 }
 
+int refuse(const std::string& input, const std::string& reason) {
+  std::fprintf(stderr, "ged2paf: %s is refused: %s; nothing was written\n", input.c_str(),
+               reason.c_str());
+  return 1;
+}
+
 void removeTemporaries(const std::string& folder) {
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
     std::error_code ec;
@@ -159,19 +165,19 @@ int runGed2paf(const std::vector<std::string>& args) {
     std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(), std::strerror(errno));
     return 1;
   }
-  Charset charset = detectCharset(bytes);
-  GedcomFile file(decodeText(std::move(bytes), charset));
+  DecodedText decoded = decodeFile(std::move(bytes));
+  if (!decoded.refusal.empty()) return refuse(input, decoded.refusal);
+  if (!decoded.warning.empty()) {
+    std::fprintf(stderr, "ged2paf: %s: %s\n", input.c_str(), decoded.warning.c_str());
+  }
+  GedcomFile file(std::move(decoded.text), decoded.form);
   reportMalformedLines(input, file);
   paf::PafWriter writer;
   ImportCounts counts;
   std::string refusal = buildDatabase(file, writer, counts);
-  if (!refusal.empty()) {
-    std::fprintf(stderr, "ged2paf: %s is refused: %s; nothing was written\n", input.c_str(),
-                 refusal.c_str());
-    return 1;
-  }
+  if (!refusal.empty()) return refuse(input, refusal);
   if (!prepareFolder(folder) || !writeDatabase(writer, folder)) return 1;
-  printSummary(stdout, input, charsetName(charset), folder, counts);
+  printSummary(stdout, input, charsetName(decoded.charset), folder, counts);
   return 0;
 }
 
