@@ -1,7 +1,7 @@
 // The record builder on small GEDCOM texts: individuals and their events, titles,
-// sex from the family role, marriage chains in FAMS order, parents from the first
-// FAMC, notes with CONT, CONC and note records, dangling references, cut pieces,
-// damaged files and the record limits.
+// sex from the family role, marriage chains in FAMS order, parents (the birth
+// family, else the first FAMC), notes with CONT, CONC and note records, dangling references, cut
+// pieces, damaged files and the record limits.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -118,6 +118,43 @@ TEST(ImportBuild, FamiliesChainsSexAndParents) {
   EXPECT_EQ(db.field(1, kParentsMarriage), 0);
   EXPECT_EQ(c.counts.danglingReferences, 2u);  // FAMC @NOPE@ and CHIL @GHOST@
   EXPECT_EQ(c.counts.families, 3u);
+}
+
+// Each child in a family of his own, F1 and F2 the couples that may be his parents.
+struct ParentsCase {
+  const char* label;
+  const char* person;  // his lines after "0 @C@ INDI"
+  const char* f1;      // lines of F1 and F2 after their HUSB and WIFE
+  const char* f2;
+  uint16_t parents;  // the marriage chosen: 1, 2, or 0 for none
+};
+
+TEST(ImportBuild, ParentsAreTheBirthFamily) {
+  const ParentsCase cases[] = {
+      {"adopted first, birth second", "1 FAMC @F1@\n2 PEDI adopted\n1 FAMC @F2@\n", "", "", 2},
+      {"birth by name", "1 FAMC @F1@\n2 PEDI foster\n1 FAMC @F2@\n2 PEDI BIRTH\n", "", "", 2},
+      {"only a foster family", "1 FAMC @F1@\n2 PEDI Foster\n", "", "", 1},
+      {"sealing", "1 FAMC @F1@\n2 PEDI sealing\n", "1 CHIL @C@\n", "1 CHIL @C@\n", 2},
+      {"GEDCOM 7 OTHER", "1 FAMC @F1@\n2 PEDI OTHER\n3 PHRASE step\n1 FAMC @F2@\n", "", "", 2},
+      {"unknown PEDI counts as birth", "1 FAMC @F1@\n2 PEDI step\n1 FAMC @F2@\n", "", "", 1},
+      {"the family's CHIL says adopted", "1 FAMC @F1@\n1 FAMC @F2@\n",
+       "1 CHIL @C@\n2 _FREL Adopted\n2 _MREL Natural\n", "1 CHIL @C@\n", 2},
+      {"CHIL lines alone", "", "1 CHIL @C@\n2 _MREL Step\n", "1 CHIL @C@\n2 _FREL Natural\n", 2},
+      {"natural and birth are birth", "", "1 CHIL @C@\n2 _FREL Natural\n2 _MREL birth\n",
+       "1 CHIL @C@\n", 1},
+      {"every link adopted: the first", "1 FAMC @F2@\n2 PEDI adopted\n",
+       "1 CHIL @C@\n2 _FREL Adopted\n", "", 2},
+      {"none", "", "", "", 0},
+  };
+  for (const ParentsCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    Converted converted = convert(std::string("0 HEAD\n0 @H@ INDI\n0 @W@ INDI\n0 @C@ INDI\n") +
+                                  c.person + "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n" + c.f1 +
+                                  "0 @F2@ FAM\n1 HUSB @H@\n" + c.f2 + "0 TRLR\n");
+    ASSERT_EQ(converted.refusal, "");
+    EXPECT_EQ(converted.db.field(3, kParentsMarriage), c.parents);
+    EXPECT_EQ(converted.counts.danglingReferences, 0u);
+  }
 }
 
 TEST(ImportBuild, DanglingReferencesAreSkippedAndCounted) {

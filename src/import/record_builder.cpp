@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/event_fields.h"
+#include "import/parent_links.h"
 #include "import/person_builder.h"
 
 namespace gedimport {
@@ -16,10 +17,15 @@ namespace {
 // Record numbers (1 for the first) by cross-reference.
 using RecordIndex = std::unordered_map<std::string_view, size_t>;
 
+struct ChildLink {
+  uint16_t rin;
+  bool birth;  // what the CHIL line says of the link
+};
+
 struct FamilyLinks {
   uint16_t husband = 0;
   uint16_t wife = 0;
-  std::vector<uint16_t> children;
+  std::vector<ChildLink> children;
 };
 
 class RecordBuilder {
@@ -100,7 +106,7 @@ class RecordBuilder {
             impliedSex_[rin] = line.tag() == "HUSB" ? 'M' : 'F';
         } else if (line.tag() == "CHIL") {
           uint16_t rin = resolve(rins_, line);
-          if (rin != 0) links.children.push_back(rin);
+          if (rin != 0) links.children.push_back({rin, isBirthLink(line)});
         }
       }
     }
@@ -175,22 +181,22 @@ class RecordBuilder {
     }
   }
 
-  // Parents: the first FAMC that names a family, else the first family that names
-  // the individual as a child.
+  // Parents: the birth family among those that name him (see parent_links.h).
   void linkParents() {
+    ParentChoice parents;
     for (size_t i = 0; i < people_.size(); ++i) {
       for (const GedcomNode& line : people_[i]->children()) {
         if (line.tag() != "FAMC") continue;
         uint16_t number = resolve(familyNumbers_, line);
-        if (number != 0 && writer_.individual(static_cast<uint16_t>(i + 1)).parentsMarriage == 0) {
-          writer_.addChild(number, static_cast<uint16_t>(i + 1));
-        }
+        parents.offer(static_cast<uint16_t>(i + 1), number, isBirthLink(line));
       }
     }
     for (size_t i = 0; i < links_.size(); ++i) {
-      for (uint16_t child : links_[i].children)
-        writer_.addChild(static_cast<uint16_t>(i + 1), child);
+      for (const ChildLink& child : links_[i].children) {
+        parents.offer(child.rin, static_cast<uint16_t>(i + 1), child.birth);
+      }
     }
+    for (const auto& [child, family] : parents.choose()) writer_.addChild(family, child);
   }
 
   paf::PafWriter& writer_;

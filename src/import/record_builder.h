@@ -1,7 +1,7 @@
 // Builds the PAF database from the GEDCOM records: individuals (RINs in file order)
 // with names, sex, birth, death and notes; families as marriages, chained for
 // husband and wife in the order of each one's FAMS; each child's parents' marriage
-// from his first FAMC, else from the first family that names him as a child.
+// is his birth family among the families that name him (see parent_links.h).
 // References that name no record are skipped and counted.
 //   ImportCounts counts; std::string refusal = buildDatabase(file, writer, counts);
 #pragma once
