@@ -1,49 +1,23 @@
 // The record builder on small GEDCOM texts: individuals and their events, titles,
 // sex from the family role, marriage chains in FAMS order, parents (the birth
-// family, else the first FAMC), notes with CONT, CONC and note records, dangling references, cut
-// pieces, damaged files and the record limits.
+// family, else the first FAMC), notes with CONT, CONC and note records, restricted
+// records kept private, dangling references, cut pieces, damaged files and the
+// record limits.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "import/charset.h"
-#include "import/gedcom_lines.h"
-#include "import/record_builder.h"
-#include "import_database_view.h"
+#include "import_convert.h"
 #include "paf/paf_writer.h"
-#include "support/e2e.h"
 
 namespace {
 
+using importtest::bytesOf;
+using importtest::convert;
+using importtest::Converted;
 using importtest::DatabaseView;
-
-struct Converted {
-  std::string refusal;
-  gedimport::ImportCounts counts;
-  DatabaseView db;
-};
-
-Converted convert(const std::string& gedcom) {
-  gedimport::DecodedText text = gedimport::decodeFile(gedcom);  // a refusal is the program's
-  gedimport::GedcomFile file(std::move(text.text), text.form);
-  paf::PafWriter writer;
-  Converted converted;
-  converted.refusal = gedimport::buildDatabase(file, writer, converted.counts);
-  if (converted.refusal.empty()) {
-    testsupport::ScratchDir dir;
-    EXPECT_TRUE(writer.write(dir.path()));
-    converted.db = importtest::readDatabase(dir.path());
-  }
-  return converted;
-}
-
-std::string bytesOf(const paf::PafDate& date) {
-  return std::string(reinterpret_cast<const char*>(date.bytes), 4);
-}
-
-const uint16_t kFirstMarriage = 76, kParentsMarriage = 78;
-const uint16_t kHusband = 0, kWife = 2, kWifeNext = 23, kHusbandNext = 25;
+using namespace importtest::offsets;
 
 TEST(ImportBuild, IndividualsWithNamesEventsAndTitles) {
   Converted c = convert(
@@ -154,6 +128,61 @@ TEST(ImportBuild, ParentsAreTheBirthFamily) {
     ASSERT_EQ(converted.refusal, "");
     EXPECT_EQ(converted.db.field(3, kParentsMarriage), c.parents);
     EXPECT_EQ(converted.counts.danglingReferences, 0u);
+  }
+}
+
+struct RestrictionCase {
+  const char* resn;  // the RESN lines of I1 and F1
+  bool withheld;
+};
+
+TEST(ImportBuild, RestrictedIndividualsAndFamiliesAreKeptPrivate) {
+  const RestrictionCase cases[] = {
+      {"1 RESN confidential\n", true},
+      {"1 RESN privacy\n", true},
+      {"1 RESN Privacy \n", true},
+      {"1 RESN CONFIDENTIAL, LOCKED\n", true},
+      {"1 RESN LOCKED,PRIVACY\n", true},
+      {"1 RESN locked\n", false},
+      {"1 RESN locked\n1 RESN privacy\n", true},
+      {"1 RESN\n", false},
+      {"1 RESN confidentially\n", false},
+      {"", false},
+  };
+  for (const RestrictionCase& c : cases) {
+    SCOPED_TRACE(c.resn);
+    Converted converted = convert(
+        std::string("0 HEAD\n0 @I1@ INDI\n") + c.resn +
+        "1 NAME Maren Louise /Ashdown/ Jr.\n1 TITL Dr.\n1 SEX F\n1 BIRT\n2 DATE 3 MAR 1990\n"
+        "2 PLAC Leeds\n1 DEAT\n2 DATE 2020\n2 PLAC York\n1 NOTE Her own note\n1 NOTE @N1@\n"
+        "1 FAMS @F1@\n1 FAMC @F2@\n"
+        "0 @I2@ INDI\n1 NAME Tom /Ashdown/\n1 FAMS @F1@\n1 NOTE @N1@\n"
+        "0 @F1@ FAM\n" +
+        c.resn +
+        "1 WIFE @I1@\n1 HUSB @I2@\n1 MARR\n2 DATE 2010\n2 PLAC Hull\n"
+        "0 @F2@ FAM\n1 CHIL @I1@\n0 @N1@ NOTE Shared\n" +
+        c.resn + "0 TRLR\n");
+    ASSERT_EQ(converted.refusal, "");
+    const DatabaseView& db = converted.db;
+    EXPECT_EQ(db.name(1), c.withheld ? "Private|||Ashdown|" : "Maren|Louise||Ashdown|Jr.");
+    EXPECT_EQ(db.sex(1), 'F');
+    EXPECT_EQ(db.birthDate(1),
+              c.withheld ? std::string(4, '\0') : bytesOf(paf::packDate(1990, 3, 3)));
+    EXPECT_EQ(db.birthPlace(1), c.withheld ? "|||" : "Leeds|||");
+    EXPECT_EQ(db.deathDate(1), c.withheld ? std::string(4, '\0') : bytesOf(paf::packDate(2020)));
+    EXPECT_EQ(db.deathPlace(1), c.withheld ? "|||" : "York|||");
+    EXPECT_EQ(db.notes(1), c.withheld ? "" : "\n  Her own note\n  Shared\n  ");
+    EXPECT_EQ(db.notes(2), c.withheld ? "" : "\n  Shared\n  ");  // the note record withholds it
+    EXPECT_EQ(db.field(1, kFirstMarriage), 1);
+    EXPECT_EQ(db.field(1, kParentsMarriage), 2);
+    EXPECT_EQ(db.marriageField(1, kWife), 1);
+    EXPECT_EQ(db.marriageField(1, kHusband), 2);
+    EXPECT_EQ(db.marriage(1).substr(6, 4),
+              c.withheld ? std::string(4, '\0') : bytesOf(paf::packDate(2010)));
+    EXPECT_EQ(db.place(db.marriages, 1 * 28 + 10), c.withheld ? "|||" : "Hull|||");
+    EXPECT_EQ(converted.counts.withheldIndividuals, c.withheld ? 1u : 0u);
+    EXPECT_EQ(converted.counts.withheldFamilies, c.withheld ? 1u : 0u);
+    EXPECT_EQ(converted.counts.withheldNotes, c.withheld ? 1u : 0u);  // I2's, not I1's
   }
 }
 

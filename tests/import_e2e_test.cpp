@@ -60,7 +60,10 @@ TEST(ImportProgram, ConvertsAndSummarises) {
             "  Dangling references skipped: 1\n"
             "  Unreadable dates left out:   0\n"
             "  Pieces cut to 17 bytes:      0\n"
-            "  Characters replaced by '?':  1\n");
+            "  Characters replaced by '?':  1\n"
+            "  Individuals kept private:    0\n"
+            "  Marriages kept private:      0\n"
+            "  Shared notes withheld:       0\n");
   // The five files under their own names, no temporary left.
   for (const std::string& name : kDatabaseFiles) EXPECT_TRUE(dir.exists("db/" + name)) << name;
 

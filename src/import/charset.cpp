@@ -3,9 +3,9 @@
 #include "import/charset.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
+#include "import/gedcom_lines.h"
 #include "import/text_decoders.h"
 
 namespace gedimport {
@@ -13,15 +13,6 @@ namespace {
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-std::string upperTrimmed(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return out;
 }
 
 struct Declaration {

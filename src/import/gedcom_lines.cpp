@@ -135,6 +135,14 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+std::string upperTrimmed(std::string_view text) {
+  std::string upper(trimmed(text));
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
 GedcomFile::GedcomFile(std::string text, TextForm form) : text_(std::move(text)), form_(form) {
   nodes_.reserve(countLines(text_) + 1);
   char* data = text_.data();

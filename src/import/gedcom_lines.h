@@ -128,5 +128,7 @@ class GedcomFile {
 
 // The text without blanks and tabs at either end.
 std::string_view trimmed(std::string_view text);
+// Trimmed, in upper case (ASCII letters only): for keywords and enumerations.
+std::string upperTrimmed(std::string_view text);
 
 }  // namespace gedimport

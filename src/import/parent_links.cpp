@@ -2,23 +2,13 @@
 #include "import/parent_links.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace gedimport {
-namespace {
-
-std::string upperValue(const GedcomNode& line) {
-  std::string value(trimmed(line.value()));
-  for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return value;
-}
-
-}  // namespace
 
 bool isBirthLink(const GedcomNode& line) {
   for (const GedcomNode& part : line.children()) {
-    std::string value = upperValue(part);
+    std::string value = upperTrimmed(part.value());
     if (part.tag() == "PEDI" &&
         (value == "ADOPTED" || value == "FOSTER" || value == "SEALING" || value == "OTHER")) {
       return false;

@@ -10,6 +10,7 @@
 #include "import/event_fields.h"
 #include "import/parent_links.h"
 #include "import/person_builder.h"
+#include "import/restrictions.h"
 
 namespace gedimport {
 namespace {
@@ -75,15 +76,16 @@ class RecordBuilder {
       } else if (record.tag() == "FAM") {
         families_.push_back(&record);
         if (!record.xref().empty()) familyNumbers_.emplace(record.xref(), families_.size());
-      } else if (record.tag() == "NOTE" && !record.xref().empty()) {
+      } else if ((record.tag() == "NOTE" || record.tag() == "SNOTE") && !record.xref().empty()) {
         noteRecords_.emplace(record.xref(), &record);
       }
     }
   }
 
   // The number a pointer names in the index (1 for the first), or 0, counted, when
-  // it names no record of that kind.
+  // it names no record of that kind (@VOID@ names none on purpose: not counted).
   uint16_t resolve(const RecordIndex& index, const GedcomNode& pointer) {
+    if (pointer.isVoidPointer()) return 0;
     auto found = index.find(trimmed(pointer.value()));
     if (found != index.end() && found->second <= kMaxPafRecords) {
       return static_cast<uint16_t>(found->second);
@@ -123,8 +125,10 @@ class RecordBuilder {
 
   std::string addPerson(const GedcomNode& record, uint16_t rin) {
     writer_.addPerson(personOf(record, sexOf(record, rin), fields_));
+    if (isWithheld(record)) ++counts_.withheldIndividuals;
+    NoteCounts notes{counts_.danglingReferences, counts_.withheldNotes};
     std::optional<std::vector<std::string>> lines =
-        personNotes(record, noteRecords_, fields_, counts_.danglingReferences);
+        personNotes(record, noteRecords_, fields_, notes);
     if (lines && lines->empty()) return "";
     if (lines) writer_.setNotes(rin, *lines);
     if (!lines || writer_.individual(rin).firstNote == 0) {
@@ -134,8 +138,11 @@ class RecordBuilder {
     return "";
   }
 
+  // A family that withholds its details keeps only its links.
   void addMarriage(const GedcomNode& family, const FamilyLinks& links) {
-    const GedcomNode* marriage = firstEvent(family, "MARR");
+    bool withheld = isWithheld(family);
+    if (withheld) ++counts_.withheldFamilies;
+    const GedcomNode* marriage = withheld ? nullptr : firstEvent(family, "MARR");
     writer_.addMarriage(links.husband, links.wife, fields_.eventDate(marriage),
                         fields_.eventPlace(marriage));
   }

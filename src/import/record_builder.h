@@ -2,7 +2,10 @@
 // with names, sex, birth, death and notes; families as marriages, chained for
 // husband and wife in the order of each one's FAMS; each child's parents' marriage
 // is his birth family among the families that name him (see parent_links.h).
-// References that name no record are skipped and counted.
+// References that name no record are skipped and counted (GEDCOM 7's @VOID@ names
+// none on purpose and is not counted). An individual whose record withholds his
+// details (RESN, see restrictions.h) keeps only his surname, sex and links, a
+// family only its links; both are counted.
 //   ImportCounts counts; std::string refusal = buildDatabase(file, writer, counts);
 #pragma once
 
@@ -23,8 +26,11 @@ struct ImportCounts {
   uint32_t malformedLines = 0;
   uint32_t unreadableDates = 0;
   uint32_t danglingReferences = 0;
-  uint32_t cutPieces = 0;           // distinct texts cut to 17 bytes
-  uint32_t replacedCharacters = 0;  // characters code page 437 lacks, written as "?"
+  uint32_t cutPieces = 0;            // distinct texts cut to 17 bytes
+  uint32_t replacedCharacters = 0;   // characters code page 437 lacks, written as "?"
+  uint32_t withheldIndividuals = 0;  // stored as "Private" (RESN confidential or privacy)
+  uint32_t withheldFamilies = 0;     // stored without marriage date and place
+  uint32_t withheldNotes = 0;        // references to note records that withhold their text
 };
 
 // Most records of one kind a PAF database holds.
