@@ -218,7 +218,8 @@ TEST(ImportBuild, NotesInlineAndFromRecords) {
 }
 
 // Damaged copies of a small file (bytes changed, cut out, or lines of links put in)
-// convert without a crash, and every link they leave names a record that exists.
+// convert without a crash (or are refused when no individual is left), and every
+// link they leave names a record that exists.
 TEST(ImportBuild, DamagedFilesConvertSafely) {
   const std::string original =
       "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ren\xE2"
@@ -253,6 +254,8 @@ TEST(ImportBuild, DamagedFilesConvertSafely) {
     }
     SCOPED_TRACE(round);
     Converted c = convert(damaged);
+    // Damage that leaves no INDI line leaves nothing to convert.
+    if (c.refusal == "the file holds no individuals (INDI records), nothing to convert") continue;
     ASSERT_EQ(c.refusal, "") << damaged;
     const DatabaseView& db = c.db;
     for (uint16_t rin = 1; rin <= db.individualCount(); ++rin) {

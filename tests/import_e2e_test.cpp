@@ -146,6 +146,14 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
             "\"0 HEAD\"); nothing was written\n");
   EXPECT_EQ(runGed2paf(dir, {"."}).err, "ged2paf: cannot read .: Is a directory\n");
 
+  dir.write("families.ged", "0 HEAD\n0 @F1@ FAM\n1 MARR\n2 DATE 1900\n0 @N1@ NOTE x\n0 TRLR\n");
+  RunResult nobody = runGed2paf(dir, {"families.ged", "db"});
+  EXPECT_EQ(nobody.status, 1);
+  EXPECT_EQ(nobody.out, "");
+  EXPECT_EQ(nobody.err,
+            "ged2paf: families.ged is refused: the file holds no individuals (INDI records), "
+            "nothing to convert; nothing was written\n");
+
   std::string many = "0 HEAD\n";
   for (int i = 0; i <= 65535; ++i) many += "0 INDI\n";
   dir.write("many.ged", many);
@@ -154,7 +162,8 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
   EXPECT_EQ(tooMany.err,
             "ged2paf: many.ged is refused: the file holds 65536 individuals; a PAF database "
             "holds at most 65,535; nothing was written\n");
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"empty.ged", "letter.txt", "many.ged"}));
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"empty.ged", "families.ged", "letter.txt", "many.ged"}));
 }
 
 TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {

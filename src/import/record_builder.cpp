@@ -36,11 +36,10 @@ class RecordBuilder {
     indexRecords(file);
   }
 
-  std::string build(const GedcomFile& file) {
-    if (!(file.records().begin() != file.records().end()))
-      return "the file holds no GEDCOM records";
+  std::string build() {
     if (people_.size() > kMaxPafRecords) return refusal(people_.size(), "individuals");
     if (families_.size() > kMaxPafRecords) return refusal(families_.size(), "families");
+    if (people_.empty()) return "the file holds no individuals (INDI records), nothing to convert";
     linkFamilies();
     for (size_t i = 0; i < people_.size(); ++i) {
       std::string problem = addPerson(*people_[i], static_cast<uint16_t>(i + 1));
@@ -222,7 +221,7 @@ class RecordBuilder {
 
 std::string buildDatabase(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts) {
   counts.malformedLines = static_cast<uint32_t>(file.malformedCount());
-  return RecordBuilder(file, writer, counts).build(file);
+  return RecordBuilder(file, writer, counts).build();
 }
 
 }  // namespace gedimport

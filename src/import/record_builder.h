@@ -37,8 +37,8 @@ struct ImportCounts {
 constexpr uint32_t kMaxPafRecords = 65535;
 
 // Fills the writer. The result is empty, or the reason the file is refused (no
-// record at all, or more than 65,535 individuals, families, pieces or note
-// records); then the writer holds an unfinished database that must not be written.
+// individual, or more than 65,535 individuals, families, pieces or note records);
+// then the writer holds an unfinished database that must not be written.
 std::string buildDatabase(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts);
 
 }  // namespace gedimport
