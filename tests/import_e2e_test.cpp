@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+#ifdef GED2PAF_WITH_LIBZIP
+#include <zip.h>
+#endif
+
+#include <utility>
+
 #include "import_database_view.h"
 #include "paf/paf_writer.h"
 #include "support/e2e.h"
@@ -220,6 +226,73 @@ TEST(ImportProgram, WarnsWhenTheDeclaredCharacterSetDoesNotFit) {
   importtest::DatabaseView db = importtest::readDatabase(dir.file("db"));
   EXPECT_EQ(db.name(1), "J\x94rg|||M\x81ller|");
   EXPECT_EQ(db.birthPlace(1), "K\x94ln|||");
+}
+
+// A zip archive of the entries (name, content), written with libzip (deflated).
+#ifdef GED2PAF_WITH_LIBZIP
+void writeZip(const std::string& path,
+              const std::vector<std::pair<std::string, std::string>>& entries) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const auto& [name, content] : entries) {
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+#endif
+
+TEST(ImportProgram, ReadsGedzipPackages) {
+  ScratchDir dir;
+  // The smallest zip archive: no entry, only the end of its directory.
+  dir.write("empty.gdz", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+  RunResult empty = runGed2paf(dir, {"empty.gdz", "db"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out, "");
+#ifdef GED2PAF_WITH_LIBZIP
+  EXPECT_FALSE(dir.exists("db"));
+  EXPECT_EQ(empty.err,
+            "ged2paf: empty.gdz is refused: the GEDZIP package holds no gedcom.ged; nothing was "
+            "written\n");
+  dir.write("family.ged", kFamily);
+  ASSERT_EQ(runGed2paf(dir, {"family.ged", "plain"}).status, 0);
+  writeZip(dir.file("family.gdz"),
+           {{"photos/ann.jpg", std::string("\xFF\xD8\xFF", 3)}, {"gedcom.ged", kFamily}});
+  RunResult packaged = runGed2paf(dir, {"family.gdz", "db"});
+  EXPECT_EQ(packaged.status, 0);
+  EXPECT_EQ(packaged.err, "");
+  EXPECT_EQ(packaged.out.substr(0, packaged.out.find('\n')),
+            "Converted family.gdz (UTF-8) into the PAF database in db");
+  for (const std::string& name : kDatabaseFiles) {
+    EXPECT_TRUE(dir.read("db/" + name) == dir.read("plain/" + name)) << name << " differs";
+  }
+  // Only an entry named exactly gedcom.ged, at the top, is the GEDCOM file.
+  writeZip(dir.file("other.gdz"), {{"GEDCOM.GED", kFamily}, {"data/gedcom.ged", kFamily}});
+  RunResult other = runGed2paf(dir, {"other.gdz", "other"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err,
+            "ged2paf: other.gdz is refused: the GEDZIP package holds no gedcom.ged; nothing was "
+            "written\n");
+  // A damaged archive, whatever its name.
+  std::string damaged = dir.read("family.gdz");
+  damaged.resize(damaged.size() / 2);
+  dir.write("damaged.ged", damaged);
+  RunResult broken = runGed2paf(dir, {"damaged.ged", "broken"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(
+      broken.err.rfind("ged2paf: damaged.ged is refused: it is not a readable zip archive: ", 0),
+      0u)
+      << broken.err;
+  EXPECT_FALSE(dir.exists("other"));
+  EXPECT_FALSE(dir.exists("broken"));
+#else
+  EXPECT_EQ(empty.err,
+            "ged2paf: empty.gdz is refused: it is a GEDZIP package (a zip archive), and this "
+            "ged2paf was built without libzip, so it cannot read one; unzip it and convert its "
+            "gedcom.ged; nothing was written\n");
+  EXPECT_FALSE(dir.exists("db"));
+#endif
 }
 
 TEST(ImportProgram, ReportsMalformedLinesByNumber) {

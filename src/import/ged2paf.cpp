@@ -13,6 +13,7 @@
 
 #include "import/charset.h"
 #include "import/gedcom_lines.h"
+#include "import/gedzip.h"
 #include "import/import_summary.h"
 #include "import/record_builder.h"
 #include "paf/paf_file.h"
@@ -164,6 +165,10 @@ int runGed2paf(const std::vector<std::string>& args) {
   if (!readWholeFile(input, bytes)) {
     std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(), std::strerror(errno));
     return 1;
+  }
+  if (isZipArchive(bytes)) {
+    std::string problem = unpackGedzip(bytes);
+    if (!problem.empty()) return refuse(input, problem);
   }
   DecodedText decoded = decodeFile(std::move(bytes));
   if (!decoded.refusal.empty()) return refuse(input, decoded.refusal);
