@@ -22,11 +22,15 @@ bool isTagCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// An upper bound of the lines: every LF, and every CR not followed by LF, ends one.
+// An upper bound of the nodes: the lines that are not empty (each begins after a line
+// end, or at the start, with a character that is none).
 size_t countLines(std::string_view text) {
-  size_t lines = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-  for (size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1)) {
-    if (at + 1 >= text.size() || text[at + 1] != '\n') ++lines;
+  size_t lines = 0;
+  bool atStart = true;
+  for (char c : text) {
+    bool lineEnd = c == '\n' || c == '\r';
+    lines += atStart && !lineEnd;
+    atStart = lineEnd;
   }
   return lines;
 }
