@@ -175,12 +175,14 @@ int runGed2paf(const std::vector<std::string>& args) {
   if (!decoded.warning.empty()) {
     std::fprintf(stderr, "ged2paf: %s: %s\n", input.c_str(), decoded.warning.c_str());
   }
-  GedcomFile file(std::move(decoded.text), decoded.form);
-  reportMalformedLines(input, file);
   paf::PafWriter writer;
   ImportCounts counts;
-  std::string refusal = buildDatabase(file, writer, counts);
-  if (!refusal.empty()) return refuse(input, refusal);
+  {  // the text and its tree are given back before the files are written
+    GedcomFile file(std::move(decoded.text), decoded.form);
+    reportMalformedLines(input, file);
+    std::string refusal = buildDatabase(file, writer, counts);
+    if (!refusal.empty()) return refuse(input, refusal);
+  }
   if (!prepareFolder(folder) || !writeDatabase(writer, folder)) return 1;
   printSummary(stdout, input, charsetName(decoded.charset), folder, counts);
   return 0;
