@@ -16,10 +16,14 @@ FUZZ_SECONDS ?= 120
 
 all: build
 
+# libzip (GEDZIP packages for ged2paf) is installed before the configure step, and a
+# folder configured without it is configured again once it is there.
 $(BUILD)/CMakeCache.txt:
+	sh tools/setup-gedzip.sh
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
+	sh tools/setup-gedzip.sh $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build

@@ -1,49 +1,23 @@
 // The record builder on small GEDCOM texts: individuals and their events, titles,
-// sex from the family role, marriage chains in FAMS order, parents from the first
-// FAMC, notes with CONT, CONC and note records, dangling references, cut pieces,
-// malformed lines and the record limits.
+// sex from the family role, marriage chains in FAMS order, parents (the birth
+// family, else the first FAMC), notes with CONT, CONC and note records, restricted
+// records kept private, dangling references, cut pieces, damaged files and the
+// record limits.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "import/charset.h"
-#include "import/gedcom_lines.h"
-#include "import/record_builder.h"
-#include "import_database_view.h"
+#include "import_convert.h"
 #include "paf/paf_writer.h"
-#include "support/e2e.h"
 
 namespace {
 
+using importtest::bytesOf;
+using importtest::convert;
+using importtest::Converted;
 using importtest::DatabaseView;
-
-struct Converted {
-  std::string refusal;
-  gedimport::ImportCounts counts;
-  DatabaseView db;
-};
-
-Converted convert(const std::string& gedcom) {
-  gedimport::GedcomFile file =
-      gedimport::parseGedcom(gedimport::decodeText(gedcom, gedimport::detectCharset(gedcom)));
-  paf::PafWriter writer;
-  Converted converted;
-  converted.refusal = gedimport::buildDatabase(file, writer, converted.counts);
-  if (converted.refusal.empty()) {
-    testsupport::ScratchDir dir;
-    EXPECT_TRUE(writer.write(dir.path()));
-    converted.db = importtest::readDatabase(dir.path());
-  }
-  return converted;
-}
-
-std::string bytesOf(const paf::PafDate& date) {
-  return std::string(reinterpret_cast<const char*>(date.bytes), 4);
-}
-
-const uint16_t kFirstMarriage = 76, kParentsMarriage = 78;
-const uint16_t kHusband = 0, kWife = 2, kWifeNext = 23, kHusbandNext = 25;
+using namespace importtest::offsets;
 
 TEST(ImportBuild, IndividualsWithNamesEventsAndTitles) {
   Converted c = convert(
@@ -120,6 +94,98 @@ TEST(ImportBuild, FamiliesChainsSexAndParents) {
   EXPECT_EQ(c.counts.families, 3u);
 }
 
+// Each child in a family of his own, F1 and F2 the couples that may be his parents.
+struct ParentsCase {
+  const char* label;
+  const char* person;  // his lines after "0 @C@ INDI"
+  const char* f1;      // lines of F1 and F2 after their HUSB and WIFE
+  const char* f2;
+  uint16_t parents;  // the marriage chosen: 1, 2, or 0 for none
+};
+
+TEST(ImportBuild, ParentsAreTheBirthFamily) {
+  const ParentsCase cases[] = {
+      {"adopted first, birth second", "1 FAMC @F1@\n2 PEDI adopted\n1 FAMC @F2@\n", "", "", 2},
+      {"birth by name", "1 FAMC @F1@\n2 PEDI foster\n1 FAMC @F2@\n2 PEDI BIRTH\n", "", "", 2},
+      {"only a foster family", "1 FAMC @F1@\n2 PEDI Foster\n", "", "", 1},
+      {"sealing", "1 FAMC @F1@\n2 PEDI sealing\n", "1 CHIL @C@\n", "1 CHIL @C@\n", 2},
+      {"GEDCOM 7 OTHER", "1 FAMC @F1@\n2 PEDI OTHER\n3 PHRASE step\n1 FAMC @F2@\n", "", "", 2},
+      {"unknown PEDI counts as birth", "1 FAMC @F1@\n2 PEDI step\n1 FAMC @F2@\n", "", "", 1},
+      {"the family's CHIL says adopted", "1 FAMC @F1@\n1 FAMC @F2@\n",
+       "1 CHIL @C@\n2 _FREL Adopted\n2 _MREL Natural\n", "1 CHIL @C@\n", 2},
+      {"CHIL lines alone", "", "1 CHIL @C@\n2 _MREL Step\n", "1 CHIL @C@\n2 _FREL Natural\n", 2},
+      {"natural and birth are birth", "", "1 CHIL @C@\n2 _FREL Natural\n2 _MREL birth\n",
+       "1 CHIL @C@\n", 1},
+      {"every link adopted: the first", "1 FAMC @F2@\n2 PEDI adopted\n",
+       "1 CHIL @C@\n2 _FREL Adopted\n", "", 2},
+      {"none", "", "", "", 0},
+  };
+  for (const ParentsCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    Converted converted = convert(std::string("0 HEAD\n0 @H@ INDI\n0 @W@ INDI\n0 @C@ INDI\n") +
+                                  c.person + "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n" + c.f1 +
+                                  "0 @F2@ FAM\n1 HUSB @H@\n" + c.f2 + "0 TRLR\n");
+    ASSERT_EQ(converted.refusal, "");
+    EXPECT_EQ(converted.db.field(3, kParentsMarriage), c.parents);
+    EXPECT_EQ(converted.counts.danglingReferences, 0u);
+  }
+}
+
+struct RestrictionCase {
+  const char* resn;  // the RESN lines of I1 and F1
+  bool withheld;
+};
+
+TEST(ImportBuild, RestrictedIndividualsAndFamiliesAreKeptPrivate) {
+  const RestrictionCase cases[] = {
+      {"1 RESN confidential\n", true},
+      {"1 RESN privacy\n", true},
+      {"1 RESN Privacy \n", true},
+      {"1 RESN CONFIDENTIAL, LOCKED\n", true},
+      {"1 RESN LOCKED,PRIVACY\n", true},
+      {"1 RESN locked\n", false},
+      {"1 RESN locked\n1 RESN privacy\n", true},
+      {"1 RESN\n", false},
+      {"1 RESN confidentially\n", false},
+      {"", false},
+  };
+  for (const RestrictionCase& c : cases) {
+    SCOPED_TRACE(c.resn);
+    Converted converted = convert(
+        std::string("0 HEAD\n0 @I1@ INDI\n") + c.resn +
+        "1 NAME Maren Louise /Ashdown/ Jr.\n1 TITL Dr.\n1 SEX F\n1 BIRT\n2 DATE 3 MAR 1990\n"
+        "2 PLAC Leeds\n1 DEAT\n2 DATE 2020\n2 PLAC York\n1 NOTE Her own note\n1 NOTE @N1@\n"
+        "1 FAMS @F1@\n1 FAMC @F2@\n"
+        "0 @I2@ INDI\n1 NAME Tom /Ashdown/\n1 FAMS @F1@\n1 NOTE @N1@\n"
+        "0 @F1@ FAM\n" +
+        c.resn +
+        "1 WIFE @I1@\n1 HUSB @I2@\n1 MARR\n2 DATE 2010\n2 PLAC Hull\n"
+        "0 @F2@ FAM\n1 CHIL @I1@\n0 @N1@ NOTE Shared\n" +
+        c.resn + "0 TRLR\n");
+    ASSERT_EQ(converted.refusal, "");
+    const DatabaseView& db = converted.db;
+    EXPECT_EQ(db.name(1), c.withheld ? "Private|||Ashdown|" : "Maren|Louise||Ashdown|Jr.");
+    EXPECT_EQ(db.sex(1), 'F');
+    EXPECT_EQ(db.birthDate(1),
+              c.withheld ? std::string(4, '\0') : bytesOf(paf::packDate(1990, 3, 3)));
+    EXPECT_EQ(db.birthPlace(1), c.withheld ? "|||" : "Leeds|||");
+    EXPECT_EQ(db.deathDate(1), c.withheld ? std::string(4, '\0') : bytesOf(paf::packDate(2020)));
+    EXPECT_EQ(db.deathPlace(1), c.withheld ? "|||" : "York|||");
+    EXPECT_EQ(db.notes(1), c.withheld ? "" : "\n  Her own note\n  Shared\n  ");
+    EXPECT_EQ(db.notes(2), c.withheld ? "" : "\n  Shared\n  ");  // the note record withholds it
+    EXPECT_EQ(db.field(1, kFirstMarriage), 1);
+    EXPECT_EQ(db.field(1, kParentsMarriage), 2);
+    EXPECT_EQ(db.marriageField(1, kWife), 1);
+    EXPECT_EQ(db.marriageField(1, kHusband), 2);
+    EXPECT_EQ(db.marriage(1).substr(6, 4),
+              c.withheld ? std::string(4, '\0') : bytesOf(paf::packDate(2010)));
+    EXPECT_EQ(db.place(db.marriages, 1 * 28 + 10), c.withheld ? "|||" : "Hull|||");
+    EXPECT_EQ(converted.counts.withheldIndividuals, c.withheld ? 1u : 0u);
+    EXPECT_EQ(converted.counts.withheldFamilies, c.withheld ? 1u : 0u);
+    EXPECT_EQ(converted.counts.withheldNotes, c.withheld ? 1u : 0u);  // I2's, not I1's
+  }
+}
+
 TEST(ImportBuild, DanglingReferencesAreSkippedAndCounted) {
   Converted c = convert(
       "0 HEAD\n0 @I1@ INDI\n1 FAMS @F9@\n1 FAMC @F9@\n1 NOTE @N9@\n1 FAMC @I1@\n"
@@ -151,27 +217,9 @@ TEST(ImportBuild, NotesInlineAndFromRecords) {
   EXPECT_EQ(c.counts.noteRecords, 1u);
 }
 
-TEST(ImportBuild, MalformedLinesAreListedWithTheirNumbers) {
-  gedimport::GedcomFile file = gedimport::parseGedcom(
-      U"0 HEAD\n1 CHAR ASCII\nx NAME Bad\n\n0 @I1@ INDI\n1 BIRT\n3 DATE 1850\n1\n"
-      U"1 NA-ME Bad\n1 @X INDI\n   1 NAME Good /Name/\r\n2 GIVN Good\r1 SEX M\n");
-  ASSERT_EQ(file.malformed.size(), 5u);
-  EXPECT_EQ(file.malformed[0].lineNumber, 3);
-  EXPECT_EQ(file.malformed[1].lineNumber, 7);
-  EXPECT_EQ(file.malformed[2].lineNumber, 8);
-  EXPECT_EQ(file.malformed[3].lineNumber, 9);
-  EXPECT_EQ(file.malformed[4].lineNumber, 10);
-  ASSERT_EQ(file.records.size(), 2u);
-  const gedimport::GedcomNode& person = file.records[1];
-  ASSERT_EQ(person.children.size(), 3u);
-  EXPECT_EQ(person.children[1].value, U"Good /Name/");
-  EXPECT_EQ(person.children[1].children.at(0).tag, "GIVN");
-  EXPECT_EQ(person.children[2].lineNumber, 13);
-  EXPECT_EQ(gedimport::parseGedcom(U"1 NAME Orphan\n").malformed.size(), 1u);
-}
-
 // Damaged copies of a small file (bytes changed, cut out, or lines of links put in)
-// convert without a crash, and every link they leave names a record that exists.
+// convert without a crash (or are refused when no individual is left), and every
+// link they leave names a record that exists.
 TEST(ImportBuild, DamagedFilesConvertSafely) {
   const std::string original =
       "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ren\xE2"
@@ -199,18 +247,15 @@ TEST(ImportBuild, DamagedFilesConvertSafely) {
     for (int k = static_cast<int>(random() % 12); k >= 0 && !damaged.empty(); --k) {
       size_t at = random() % damaged.size();
       switch (random() % 3) {
-        case 0:
-          damaged[at] = static_cast<char>(random() % 256);
-          break;
-        case 1:
-          damaged.erase(at, random() % 20);
-          break;
-        default:
-          damaged.insert(at, insertions[random() % std::size(insertions)]);
+        case 0: damaged[at] = static_cast<char>(random() % 256); break;
+        case 1: damaged.erase(at, random() % 20); break;
+        default: damaged.insert(at, insertions[random() % std::size(insertions)]);
       }
     }
     SCOPED_TRACE(round);
     Converted c = convert(damaged);
+    // Damage that leaves no INDI line leaves nothing to convert.
+    if (c.refusal == "the file holds no individuals (INDI records), nothing to convert") continue;
     ASSERT_EQ(c.refusal, "") << damaged;
     const DatabaseView& db = c.db;
     for (uint16_t rin = 1; rin <= db.individualCount(); ++rin) {

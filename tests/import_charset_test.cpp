@@ -1,14 +1,18 @@
-// Character sets of GEDCOM files: detection by byte-order mark and CHAR line, and
-// the decoded text as it reaches the database in code page 437 (ANSEL's combining
-// marks before their letter, decomposed UTF-8, Windows-1252, UTF-16), with "?"
-// for what the code page lacks, counted.
+// Character sets of GEDCOM files: the choice by byte-order mark, CHAR line and
+// GEDCOM 7 header, each set's text as it reaches the database in code page 437
+// (ANSEL's combining marks before their letter, decomposed UTF-8, UTF-16, the code
+// pages through iconv, code page 437 byte for byte) with "?" for what the code page
+// lacks, counted; the warnings where the declaration disagrees with the bytes; and
+// the refusal of what is not GEDCOM.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "import/charset.h"
 #include "import/cp437_encoder.h"
 #include "import/gedcom_lines.h"
+#include "import_nodes.h"
 
 namespace {
 
@@ -22,19 +26,24 @@ std::string fileWithName(const std::string& charLine, const std::string& name) {
 
 struct Decoded {
   Charset charset;
+  std::string warning;
   std::string name;  // code page 437 bytes of the NAME value
   uint32_t replaced;
   std::string sex;  // the line after the NAME, to see that nothing ran on into it
 };
 
 Decoded decode(const std::string& bytes) {
-  Charset charset = gedimport::detectCharset(bytes);
-  gedimport::GedcomFile file = gedimport::parseGedcom(gedimport::decodeText(bytes, charset));
-  gedimport::Cp437Encoder encoder;
-  Decoded decoded{charset, "", 0, ""};
-  if (file.records.size() < 2 || file.records[1].children.size() < 2) return decoded;
-  decoded.name = encoder.encode(file.records[1].children[0].value);
-  decoded.sex = encoder.encode(file.records[1].children[1].value);
+  gedimport::DecodedText text = gedimport::decodeFile(bytes);
+  Decoded decoded{text.charset, text.warning, "", 0, ""};
+  EXPECT_EQ(text.refusal, "");
+  gedimport::GedcomFile file(std::move(text.text), text.form);
+  gedimport::Cp437Encoder encoder(file.form());
+  std::vector<const gedimport::GedcomNode*> records = importtest::listOf(file.records());
+  if (records.size() < 2) return decoded;
+  std::vector<const gedimport::GedcomNode*> lines = importtest::listOf(records[1]->children());
+  if (lines.size() < 2) return decoded;
+  decoded.name = encoder.encode(lines[0]->value());
+  decoded.sex = encoder.encode(lines[1]->value());
   decoded.replaced = encoder.replacedCount();
   return decoded;
 }
@@ -54,7 +63,18 @@ struct CharsetCase {
   Charset charset;
   std::string name;
   uint32_t replaced;
+  std::string warning = "";
 };
+
+void expectDecoded(const CharsetCase& c) {
+  SCOPED_TRACE(c.label);
+  Decoded decoded = decode(c.bytes);
+  EXPECT_EQ(decoded.charset, c.charset);
+  EXPECT_EQ(decoded.name, c.name);
+  EXPECT_EQ(decoded.replaced, c.replaced);
+  EXPECT_EQ(decoded.warning, c.warning);
+  EXPECT_EQ(decoded.sex, "M");
+}
 
 TEST(ImportCharset, EachEncodingReachesCodePage437) {
   const CharsetCase cases[] = {
@@ -67,11 +87,6 @@ TEST(ImportCharset, EachEncodingReachesCodePage437) {
        "Se\xA4or /Gar\x87on/", 0},
       {"UTF-8 outside the code page", fileWithName("UTF-8", "\xC3\x9E\xC3\xB3ra /\xE6\x9D\x8E/"),
        Charset::kUtf8, "?\xA2ra /?/", 2},
-      {"UTF-8 invalid byte",
-       fileWithName("UTF-8",
-                    "Ab\xFF"
-                    "c"),
-       Charset::kUtf8, "Ab?c", 1},
       {"ASCII", fileWithName("ASCII", "John /Smith/"), Charset::kAscii, "John /Smith/", 0},
       {"ANSEL combining marks before the letter",
        fileWithName("ANSEL",
@@ -93,18 +108,86 @@ TEST(ImportCharset, EachEncodingReachesCodePage437) {
        Charset::kAnsel, "ab?", 1},
       {"ANSI", fileWithName("ANSI", "Andr\xE9 \x80 \x93q\x94"), Charset::kWindows1252,
        "Andr\x82 ? ?q?", 3},
+      {"WINDOWS-1252", fileWithName("WINDOWS-1252", "Fran\xE7ois \x9C"), Charset::kWindows1252,
+       "Fran\x87ois ?", 1},
       {"Windows-1252 undeclared", fileWithName("", "M\xFCller \xC4"), Charset::kWindows1252,
        "M\x81ller \x8E", 0},
+      {"ISO-8859-1", fileWithName("ISO-8859-1", "M\xFCller \xBC \xA3"), Charset::kLatin1,
+       "M\x81ller \xAC \x9C", 0},
+      {"LATIN1", fileWithName("LATIN1", "\xC5se"), Charset::kLatin1, "\x8Fse", 0},
+      {"ISO8859-1", fileWithName("ISO8859-1", "\xE9"), Charset::kLatin1, "\x82", 0},
+      {"ISO-8859-15: the euro and OE where Latin-1 has the currency sign and a quarter",
+       fileWithName("ISO-8859-15", "\xA4 \xBC \xE9"), Charset::kLatin9, "? ? \x82", 2},
+      {"WINDOWS-1250: L with stroke where Latin-1 has the pound",
+       fileWithName("WINDOWS-1250",
+                    "\xA3\xF3"
+                    "d\xBC \xE9 \xFC"),
+       Charset::kWindows1250,
+       "?\xA2"
+       "d? \x82 \x81",
+       2},
+      {"CP850", fileWithName("CP850", "M\x81ller J\x94rg \x9B \xD0"), Charset::kCp850,
+       "M\x81ller J\x94rg ? ?", 2},
+      {"IBM850", fileWithName("IBM850", "\x82"), Charset::kCp850, "\x82", 0},
+      {"MACINTOSH", fileWithName("MACINTOSH", "M\x9Fller J\x9Arg \x8E \xA7"), Charset::kMacRoman,
+       "M\x81ller J\x94rg \x82 \xE1", 0},
       {"tab becomes a blank", fileWithName("UTF-8", "a\tb"), Charset::kUtf8, "a b", 0},
   };
-  for (const CharsetCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    Decoded decoded = decode(c.bytes);
-    EXPECT_EQ(decoded.charset, c.charset);
-    EXPECT_EQ(decoded.name, c.name);
-    EXPECT_EQ(decoded.replaced, c.replaced);
-    EXPECT_EQ(decoded.sex, "M");
+  for (const CharsetCase& c : cases) expectDecoded(c);
+}
+
+// Every byte a code page 437 file can hold in a value goes into the database as it
+// is: nothing is "?" (control codes, which end notes in the database, are blanks).
+TEST(ImportCharset, CodePage437KeepsItsBytes) {
+  std::string every;
+  for (int byte = 0x20; byte <= 0xFF; ++byte) {
+    if (byte != 0x7F && byte != '@') every.push_back(static_cast<char>(byte));
   }
+  for (const char* name : {"IBMPC", "IBM-PC", "IBM DOS", "CP437", "ibmpc"}) {
+    SCOPED_TRACE(name);
+    Decoded decoded = decode(fileWithName(name, every + "\t\x7F"));
+    EXPECT_EQ(decoded.charset, Charset::kCp437);
+    EXPECT_EQ(decoded.name, every + "  ");
+    EXPECT_EQ(decoded.replaced, 0u);
+    EXPECT_EQ(decoded.warning, "");
+  }
+}
+
+TEST(ImportCharset, ADeclarationTheBytesContradictIsOverruledWithAWarning) {
+  const CharsetCase cases[] = {
+      {"UTF-8 that is Latin-1", fileWithName("UTF-8", "Jos\xE9 M\xFCller"), Charset::kWindows1252,
+       "Jos\x82 M\x81ller", 0, "declared UTF-8, but its bytes are not UTF-8; read as Windows-1252"},
+      {"UTF-8 with a stray byte", fileWithName("UTF-8", "Jos\xC3\xA9 M\xC3\xBCller \xFF"),
+       Charset::kUtf8, "Jos\x82 M\x81ller ?", 1,
+       "declared UTF-8, but 1 byte is not UTF-8; read as '?'"},
+      {"UTF-8 byte-order mark on Latin-1", "\xEF\xBB\xBF" + fileWithName("", "Jos\xE9"),
+       Charset::kWindows1252, "Jos\x82", 0,
+       "declared UTF-8 (by its byte-order mark), but its bytes are not UTF-8; read as "
+       "Windows-1252"},
+      {"GEDCOM 7 is UTF-8", "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 NAME Jos\xE9\n1 SEX M\n",
+       Charset::kWindows1252, "Jos\x82", 0,
+       "declared UTF-8 (GEDCOM 7), but its bytes are not UTF-8; read as Windows-1252"},
+      {"MACINTOSH whose letters are Latin-1",
+       fileWithName("MACINTOSH", "M\xFCller J\xF6rg \xC5se B\xE4r"), Charset::kWindows1252,
+       "M\x81ller J\x94rg \x8Fse B\x84r", 0,
+       "declared MACINTOSH, but its letters read as Latin-1; read as Windows-1252"},
+      {"IBMPC whose letters are Latin-1", fileWithName("IBMPC", "Jos\xE9 M\xFCller Ren\xE9"),
+       Charset::kWindows1252, "Jos\x82 M\x81ller Ren\x82", 0,
+       "declared IBMPC, but its letters read as Latin-1; read as Windows-1252"},
+      {"two Latin-1 letters are not enough", fileWithName("MACINTOSH", "M\xFCller J\xF6rg"),
+       Charset::kMacRoman, "M?ller J?rg", 2},
+      {"ANSEL that is UTF-8", fileWithName("ANSEL", "Jos\xC3\xA9"), Charset::kUtf8, "Jos\x82", 0,
+       "declared ANSEL, but its bytes are UTF-8; read as UTF-8"},
+      {"ASCII with bytes above 0x7F", fileWithName("ASCII", "M\xFCller"), Charset::kWindows1252,
+       "M\x81ller", 0, "declared ASCII, but it holds bytes above 0x7F; read as Windows-1252"},
+      {"ISO-8859-1 with control codes", fileWithName("ISO-8859-1", "\x80 \xE9"),
+       Charset::kWindows1252, "? \x82", 1,
+       "declared ISO-8859-1, but it holds bytes 0x80 to 0x9F, control codes there; read as "
+       "Windows-1252"},
+      {"a set ged2paf does not know", fileWithName("KOI8-R", "Ivan"), Charset::kUtf8, "Ivan", 0,
+       "declared KOI8-R, a character set ged2paf does not know; read as UTF-8"},
+  };
+  for (const CharsetCase& c : cases) expectDecoded(c);
 }
 
 TEST(ImportCharset, Utf16WithByteOrderMark) {
@@ -121,8 +204,8 @@ TEST(ImportCharset, Utf16WithByteOrderMark) {
   // Without the mark, the "0 " at the start tells UTF-16 and its byte order.
   std::string unmarked = utf16(text, true).substr(2);
   EXPECT_EQ(decode(unmarked).name, "Zo\x89 /\x8Fs/");
-  EXPECT_EQ(gedimport::detectCharset(utf16(text, false).substr(2)), Charset::kUtf16Be);
-  EXPECT_EQ(gedimport::detectCharset(std::string("\0 HEAD\n", 7)), Charset::kUtf8);
+  EXPECT_EQ(gedimport::chooseCharset(utf16(text, false).substr(2)).charset, Charset::kUtf16Be);
+  EXPECT_EQ(gedimport::chooseCharset(std::string("\0 HEAD\n", 7)).charset, Charset::kUtf8);
   // A character outside the basic plane comes as a surrogate pair and counts once.
   Decoded astral = decode(utf16(u"0 HEAD\n0 @I1@ INDI\n1 NAME a\U0001F600b\n1 SEX M\n", true));
   EXPECT_EQ(astral.name, "a?b");
@@ -130,10 +213,37 @@ TEST(ImportCharset, Utf16WithByteOrderMark) {
 }
 
 TEST(ImportCharset, ByteOrderMarkWinsOverTheDeclaration) {
-  EXPECT_EQ(gedimport::detectCharset("\xEF\xBB\xBF" + fileWithName("ANSEL", "x")), Charset::kUtf8);
-  EXPECT_EQ(gedimport::detectCharset(fileWithName("ansel", "x")), Charset::kAnsel);
+  EXPECT_EQ(gedimport::chooseCharset("\xEF\xBB\xBF" + fileWithName("ANSEL", "x")).charset,
+            Charset::kUtf8);
+  EXPECT_EQ(gedimport::chooseCharset(fileWithName("ansel", "x")).charset, Charset::kAnsel);
   // Only the header is searched: a CHAR line in a later record is data.
-  EXPECT_EQ(gedimport::detectCharset("0 HEAD\n0 @N1@ NOTE\n1 CHAR ANSEL\n"), Charset::kUtf8);
+  EXPECT_EQ(gedimport::chooseCharset("0 HEAD\n0 @N1@ NOTE\n1 CHAR ANSEL\n").charset,
+            Charset::kUtf8);
+}
+
+TEST(ImportCharset, WhatIsNotGedcomIsRefused) {
+  struct Refused {
+    std::string bytes;
+    std::string refusal;
+  };
+  const std::string notGedcom = "it is not a GEDCOM file (it does not begin with \"0 HEAD\")";
+  const Refused cases[] = {
+      {"", "the file is empty"},
+      {"\xEF\xBB\xBF \r\n\n", "the file is empty"},
+      {"PK\x03\x04 not a GEDCOM file\n0 HEAD\n", notGedcom},
+      {"1 HEAD\n", notGedcom},
+      {"0 HEADER\n", notGedcom},
+      {"0 @H@ HEAD\n", notGedcom},
+      {"<html>\n1 CHAR UTF-8\n0 HEAD\n", notGedcom},
+      {"0 HEAD", ""},
+      {"\xEF\xBB\xBF\n  0  head \n1 CHAR MACINTOSH\n", ""},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    gedimport::DecodedText decoded = gedimport::decodeFile(c.bytes);
+    EXPECT_EQ(decoded.refusal, c.refusal);
+    EXPECT_EQ(decoded.warning, "");
+  }
 }
 
 TEST(ImportCharset, ComposesOnlyKnownPairs) {
@@ -143,7 +253,7 @@ TEST(ImportCharset, ComposesOnlyKnownPairs) {
   gedimport::Cp437Encoder encoder;
   // A mark with no letter before it, and a letter with two marks of which the
   // second does not compose, are each one "?".
-  EXPECT_EQ(encoder.encode(U"\u0301x a\u0308\u0301"), "?x ?");
+  EXPECT_EQ(encoder.encode("\xCC\x81x a\xCC\x88\xCC\x81"), "?x ?");
   EXPECT_EQ(encoder.replacedCount(), 2u);
 }
 

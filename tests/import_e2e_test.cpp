@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+#ifdef GED2PAF_WITH_LIBZIP
+#include <zip.h>
+#endif
+
+#include <utility>
+
+#include "import_database_view.h"
 #include "paf/paf_writer.h"
 #include "support/e2e.h"
 
@@ -54,7 +61,10 @@ TEST(ImportProgram, ConvertsAndSummarises) {
             "  Dates PAF cannot hold:       0\n"
             "  Days not in their month:     0\n"
             "  Pieces cut to 17 bytes:      0\n"
-            "  Characters replaced by '?':  1\n");
+            "  Characters replaced by '?':  1\n"
+            "  Individuals kept private:    0\n"
+            "  Marriages kept private:      0\n"
+            "  Shared notes withheld:       0\n");
   // The five files under their own names, no temporary left.
   for (const std::string& name : kDatabaseFiles) EXPECT_TRUE(dir.exists("db/" + name)) << name;
 
@@ -124,14 +134,30 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
   dir.write("empty.ged", "");
   RunResult empty = runGed2paf(dir, {"empty.ged"});
   EXPECT_EQ(empty.status, 1);
-  EXPECT_EQ(empty.err,
-            "ged2paf: empty.ged is refused: the file holds no GEDCOM records; nothing was "
-            "written\n");
+  EXPECT_EQ(empty.err, "ged2paf: empty.ged is refused: the file is empty; nothing was written\n");
+  // A file that is not GEDCOM at all is refused at once, in one line.
+  std::string prose;
+  for (int i = 0; i < 150; ++i) prose += "Line " + std::to_string(i) + " of a letter home.\n";
+  dir.write("letter.txt", prose);
+  RunResult letter = runGed2paf(dir, {"letter.txt"});
+  EXPECT_EQ(letter.status, 1);
+  EXPECT_EQ(letter.out, "");
+  EXPECT_EQ(letter.err,
+            "ged2paf: letter.txt is refused: it is not a GEDCOM file (it does not begin with "
+            "\"0 HEAD\"); nothing was written\n");
   EXPECT_EQ(runGed2paf(dir, {"."}).err, "ged2paf: cannot read .: Is a directory\n");
   ASSERT_EQ(mkfifo(dir.file("fifo.ged").c_str(), 0600), 0);  // would block a reader
   EXPECT_EQ(runGed2paf(dir, {"fifo.ged"}).err,
             "ged2paf: cannot read fifo.ged: not a regular file\n");
   std::filesystem::remove(dir.file("fifo.ged"));
+
+  dir.write("families.ged", "0 HEAD\n0 @F1@ FAM\n1 MARR\n2 DATE 1900\n0 @N1@ NOTE x\n0 TRLR\n");
+  RunResult nobody = runGed2paf(dir, {"families.ged", "db"});
+  EXPECT_EQ(nobody.status, 1);
+  EXPECT_EQ(nobody.out, "");
+  EXPECT_EQ(nobody.err,
+            "ged2paf: families.ged is refused: the file holds no individuals (INDI records), "
+            "nothing to convert; nothing was written\n");
 
   std::string many = "0 HEAD\n";
   for (int i = 0; i <= 65535; ++i) many += "0 INDI\n";
@@ -141,7 +167,8 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
   EXPECT_EQ(tooMany.err,
             "ged2paf: many.ged is refused: the file holds 65536 individuals; a PAF database "
             "holds at most 65,535; nothing was written\n");
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"empty.ged", "many.ged"}));
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"empty.ged", "families.ged", "letter.txt", "many.ged"}));
 }
 
 TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {
@@ -158,6 +185,113 @@ TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {
     EXPECT_FALSE(dir.exists("db/" + name)) << name;
     EXPECT_FALSE(dir.exists("db/" + name + ".ged2paf-tmp")) << name;
   }
+}
+
+// 64 MB of short lines with an address space of 32 MB more: the file is read, the
+// lines do not fit. (AddressSanitizer reserves far more than that for itself.)
+TEST(ImportProgram, RunningOutOfMemoryEndsWithAMessage) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "an address-space limit does not work with AddressSanitizer";
+#endif
+  ScratchDir dir;
+  std::string gedcom = "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Lee/\n";
+  const std::string line = "1 NOTE a short line of notes\n";
+  while (gedcom.size() < 64 * 1024 * 1024) gedcom += line;
+  dir.write("big.ged", gedcom);
+  testsupport::RunSpec command;
+  command.program = GED2PAF_BIN;
+  command.args = {"big.ged", "db"};
+  command.workDir = dir.path();
+  command.addressSpaceLimit = static_cast<long>(gedcom.size()) + 32 * 1024 * 1024;
+  RunResult run = testsupport::runProgram(command);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "ged2paf: not enough memory to convert the file; nothing was written\n");
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"big.ged"});
+}
+
+TEST(ImportProgram, WarnsWhenTheDeclaredCharacterSetDoesNotFit) {
+  ScratchDir dir;
+  dir.write("mac.ged",
+            "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME J\xF6rg /M\xFCller/\n"
+            "1 BIRT\n2 PLAC K\xF6ln\n0 TRLR\n");
+  RunResult run = runGed2paf(dir, {"mac.ged", "db"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "ged2paf: mac.ged: declared MACINTOSH, but its letters read as Latin-1; read as "
+            "Windows-1252\n");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "Converted mac.ged (Windows-1252) into the PAF database in db");
+  importtest::DatabaseView db = importtest::readDatabase(dir.file("db"));
+  EXPECT_EQ(db.name(1), "J\x94rg|||M\x81ller|");
+  EXPECT_EQ(db.birthPlace(1), "K\x94ln|||");
+}
+
+// A zip archive of the entries (name, content), written with libzip (deflated).
+#ifdef GED2PAF_WITH_LIBZIP
+void writeZip(const std::string& path,
+              const std::vector<std::pair<std::string, std::string>>& entries) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const auto& [name, content] : entries) {
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+#endif
+
+TEST(ImportProgram, ReadsGedzipPackages) {
+  ScratchDir dir;
+  // The smallest zip archive: no entry, only the end of its directory.
+  dir.write("empty.gdz", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+  RunResult empty = runGed2paf(dir, {"empty.gdz", "db"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out, "");
+#ifdef GED2PAF_WITH_LIBZIP
+  EXPECT_FALSE(dir.exists("db"));
+  EXPECT_EQ(empty.err,
+            "ged2paf: empty.gdz is refused: the GEDZIP package holds no gedcom.ged; nothing was "
+            "written\n");
+  dir.write("family.ged", kFamily);
+  ASSERT_EQ(runGed2paf(dir, {"family.ged", "plain"}).status, 0);
+  writeZip(dir.file("family.gdz"),
+           {{"photos/ann.jpg", std::string("\xFF\xD8\xFF", 3)}, {"gedcom.ged", kFamily}});
+  RunResult packaged = runGed2paf(dir, {"family.gdz", "db"});
+  EXPECT_EQ(packaged.status, 0);
+  EXPECT_EQ(packaged.err, "");
+  EXPECT_EQ(packaged.out.substr(0, packaged.out.find('\n')),
+            "Converted family.gdz (UTF-8) into the PAF database in db");
+  for (const std::string& name : kDatabaseFiles) {
+    EXPECT_TRUE(dir.read("db/" + name) == dir.read("plain/" + name)) << name << " differs";
+  }
+  // Only an entry named exactly gedcom.ged, at the top, is the GEDCOM file.
+  writeZip(dir.file("other.gdz"), {{"GEDCOM.GED", kFamily}, {"data/gedcom.ged", kFamily}});
+  RunResult other = runGed2paf(dir, {"other.gdz", "other"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err,
+            "ged2paf: other.gdz is refused: the GEDZIP package holds no gedcom.ged; nothing was "
+            "written\n");
+  // A damaged archive, whatever its name.
+  std::string damaged = dir.read("family.gdz");
+  damaged.resize(damaged.size() / 2);
+  dir.write("damaged.ged", damaged);
+  RunResult broken = runGed2paf(dir, {"damaged.ged", "broken"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(
+      broken.err.rfind("ged2paf: damaged.ged is refused: it is not a readable zip archive: ", 0),
+      0u)
+      << broken.err;
+  EXPECT_FALSE(dir.exists("other"));
+  EXPECT_FALSE(dir.exists("broken"));
+#else
+  EXPECT_EQ(empty.err,
+            "ged2paf: empty.gdz is refused: it is a GEDZIP package (a zip archive), and this "
+            "ged2paf was built without libzip, so it cannot read one; unzip it and convert its "
+            "gedcom.ged; nothing was written\n");
+  EXPECT_FALSE(dir.exists("db"));
+#endif
 }
 
 TEST(ImportProgram, ReportsMalformedLinesByNumber) {

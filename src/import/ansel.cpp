@@ -2,7 +2,7 @@
 // es zet at 0xCF and 0xC7, the euro at 0xC8) and the combining marks of 0xE0 to 0xFE.
 #include "import/ansel.h"
 
-#include "import/charset.h"
+#include "import/utf8.h"
 
 namespace gedimport {
 namespace {

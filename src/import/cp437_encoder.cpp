@@ -73,28 +73,44 @@ bool isCombiningMark(char32_t code) {
          (code >= 0xFE20 && code <= 0xFE2F);
 }
 
-std::string Cp437Encoder::encode(std::u32string_view text) {
+std::string Cp437Encoder::encode(std::string_view text) {
+  auto isControl = [](char32_t code) { return code < 0x20 || code == 0x7F; };
   std::string out;
   out.reserve(text.size());
+  if (form_ == TextForm::kCp437) {
+    for (char c : text) out.push_back(isControl(static_cast<unsigned char>(c)) ? ' ' : c);
+    return out;
+  }
   for (size_t i = 0; i < text.size();) {
-    char32_t code = text[i++];
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    // A mark is never ASCII: an ASCII character before an ASCII one stands alone.
+    if (byte < 0x80 && (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80)) {
+      out.push_back(isControl(byte) ? ' ' : static_cast<char>(byte));
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    char32_t code = decodeUtf8At(text, i, length);
+    i += length == 0 ? 1 : length;
     bool composed = !isCombiningMark(code);  // a mark without its letter stands alone
-    while (i < text.size() && isCombiningMark(text[i])) {
-      char32_t next = composed ? composeCharacter(code, text[i]) : 0;
+    while (i < text.size()) {
+      char32_t mark = decodeUtf8At(text, i, length);
+      if (!isCombiningMark(mark)) break;
+      char32_t next = composed ? composeCharacter(code, mark) : 0;
       composed = next != 0;
       if (composed) code = next;
-      ++i;
+      i += length;
     }
-    if (code < 0x20 || code == 0x7F) {
+    if (isControl(code)) {
       out.push_back(' ');
       continue;
     }
-    int byte = composed ? platform::unicodeToCp437(code) : -1;
-    if (byte < 0) {
+    int cp437 = composed ? platform::unicodeToCp437(code) : -1;
+    if (cp437 < 0) {
       ++replaced_;
-      byte = '?';
+      cp437 = '?';
     }
-    out.push_back(static_cast<char>(byte));
+    out.push_back(static_cast<char>(cp437));
   }
   return out;
 }

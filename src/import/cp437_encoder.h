@@ -1,13 +1,16 @@
-// Unicode text into code page 437, the character set of the PAF database. A letter
-// and the combining marks after it are first composed into one precomposed
-// character; what code page 437 lacks becomes "?", and the encoder counts those.
-// Control characters (a tab among them) become blanks.
-//   Cp437Encoder e; std::string bytes = e.encode(text); e.replacedCount();
+// The importer's text (UTF-8) into code page 437, the character set of the PAF
+// database. A letter and the combining marks after it are first composed into one
+// precomposed character; what code page 437 lacks becomes "?", and the encoder
+// counts those. The text of a code page 437 file keeps its bytes. Control
+// characters (a tab among them) become blanks.
+//   Cp437Encoder e(form); std::string bytes = e.encode(text); e.replacedCount();
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "import/utf8.h"
 
 namespace gedimport {
 
@@ -17,11 +20,13 @@ bool isCombiningMark(char32_t code);
 
 class Cp437Encoder {
  public:
-  std::string encode(std::u32string_view text);
+  explicit Cp437Encoder(TextForm form = TextForm::kUtf8) : form_(form) {}
+  std::string encode(std::string_view text);
   // Characters (a letter with its marks counts once) written as "?".
   uint32_t replacedCount() const { return replaced_; }
 
  private:
+  TextForm form_;
   uint32_t replaced_ = 0;
 };
 

@@ -7,14 +7,14 @@
 namespace gedimport {
 
 const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
-  for (const GedcomNode& event : record.children) {
-    if (event.tag != tag) continue;
+  for (const GedcomNode& event : record.children()) {
+    if (event.tag() != tag) continue;
     const GedcomNode* date = event.child("DATE");
     const GedcomNode* phrase = date != nullptr ? date->child("PHRASE") : nullptr;
     const GedcomNode* place = event.child("PLAC");
-    if ((date != nullptr && !trimmed(date->value).empty()) ||
-        (phrase != nullptr && !trimmed(phrase->value).empty()) ||
-        (place != nullptr && !trimmed(place->value).empty())) {
+    if ((date != nullptr && !trimmed(date->value()).empty()) ||
+        (phrase != nullptr && !trimmed(phrase->value()).empty()) ||
+        (place != nullptr && !trimmed(place->value()).empty())) {
       return &event;
     }
   }
@@ -22,7 +22,7 @@ const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
 }
 
 std::string FieldReader::text(const GedcomNode* node) {
-  return node == nullptr ? std::string() : encode(node->value);
+  return node == nullptr ? std::string() : encode(node->value());
 }
 
 std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
@@ -49,7 +49,7 @@ paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
   if (value.empty()) return {};
   DateReading reading = readGedcomDate(value);
   if (reading.problem != DateProblem::kNone) {
-    dateReports_.push_back({date->lineNumber, reading.problem, value});
+    dateReports_.push_back({date->lineNumber(), reading.problem, value});
   }
   return reading.date.value_or(paf::PafDate{});
 }

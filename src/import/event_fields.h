@@ -2,7 +2,7 @@
 // characters it lacks counted), name and place pieces fitted to 17 bytes (the cut
 // texts counted), and the date and place of an event (a date that is not held
 // whole is counted and listed with its line number).
-//   FieldReader fields; fields.text(node); fields.eventDate(firstEvent(r, "BIRT"));
+//   FieldReader fields(file.form()); fields.text(node); fields.eventDate(firstEvent(r, "BIRT"));
 #pragma once
 
 #include <array>
@@ -32,7 +32,12 @@ struct DateReport {
 
 class FieldReader {
  public:
-  std::string encode(std::u32string_view text) { return encoder_.encode(text); }
+  explicit FieldReader(TextForm form = TextForm::kUtf8) : form_(form), encoder_(form) {}
+  std::string encode(std::string_view text) { return encoder_.encode(text); }
+  // The characters of a text in the file's form.
+  size_t length(std::string_view text) const {
+    return form_ == TextForm::kCp437 ? text.size() : utf8Length(text);
+  }
   // The value in code page 437; empty for no node.
   std::string text(const GedcomNode* node);
   // A piece as the database holds it: at most 17 bytes and no blank at either end;
@@ -49,6 +54,7 @@ class FieldReader {
   const std::vector<DateReport>& dateReports() const { return dateReports_; }
 
  private:
+  TextForm form_;
   Cp437Encoder encoder_;
   std::set<std::string> cutTexts_;
   std::vector<DateReport> dateReports_;

@@ -3,14 +3,18 @@
 // writing the new files under temporary names, swapping them in, and the summary.
 #include "import/ged2paf.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 
 #include "import/charset.h"
 #include "import/gedcom_lines.h"
+#include "import/gedzip.h"
 #include "import/import_summary.h"
 #include "import/record_builder.h"
 #include "paf/database_swap.h"
@@ -28,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Malformed lines reported one by one; the rest are only counted.
-constexpr size_t kReportedMalformedLines = 100;
+constexpr size_t kReportedMalformedLines = kKeptMalformedLines;
 
 struct Arguments {
   bool force = false;
@@ -71,6 +75,10 @@ std::string existingDatabaseFile(const std::string& folder) {
 bool readWholeFile(const std::string& name, std::string& bytes) {
   platform::File file;
   if (!file.open(name, "rb")) return false;
+  struct stat status {};
+  if (fstat(fileno(file.stream()), &status) == 0 && status.st_size > 0) {
+    bytes.reserve(static_cast<size_t>(status.st_size));  // held once, never grown
+  }
   char buffer[65536];
   size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.stream())) > 0) bytes.append(buffer, got);
@@ -101,14 +109,20 @@ bool prepareFolder(const std::string& folder) {
 }
 
 void reportMalformedLines(const std::string& input, const GedcomFile& file) {
-  for (size_t i = 0; i < file.malformed.size() && i < kReportedMalformedLines; ++i) {
+  for (size_t i = 0; i < file.malformed().size() && i < kReportedMalformedLines; ++i) {
     std::fprintf(stderr, "ged2paf: %s line %d: %s; line skipped\n", input.c_str(),
-                 file.malformed[i].lineNumber, file.malformed[i].reason.c_str());
+                 file.malformed()[i].lineNumber, file.malformed()[i].reason);
   }
-  if (file.malformed.size() > kReportedMalformedLines) {
+  if (file.malformedCount() > kReportedMalformedLines) {
     std::fprintf(stderr, "ged2paf: %s: %zu more malformed lines skipped\n", input.c_str(),
-                 file.malformed.size() - kReportedMalformedLines);
+                 file.malformedCount() - kReportedMalformedLines);
   }
+}
+
+int refuse(const std::string& input, const std::string& reason) {
+  std::fprintf(stderr, "ged2paf: %s is refused: %s; nothing was written\n", input.c_str(),
+               reason.c_str());
+  return 1;
 }
 
 // Only regular files: a link planted at a temporary name stays as it was.
@@ -164,6 +178,9 @@ bool writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
     written = writer.write(folder, paf::kNewFileSuffix, true);
   } catch (const platform::FatalExit&) {
     written = false;
+  } catch (const std::bad_alloc&) {
+    removeTemporaries(folder);
+    throw;
   }
   if (!written) {
     removeTemporaries(folder);
@@ -216,23 +233,29 @@ int runGed2paf(const std::vector<std::string>& args) {
     std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(), openFailureText(errno));
     return 1;
   }
-  Charset charset = detectCharset(bytes);
-  GedcomFile file = parseGedcom(decodeText(bytes, charset));
-  reportMalformedLines(input, file);
+  if (isZipArchive(bytes)) {
+    std::string problem = unpackGedzip(bytes);
+    if (!problem.empty()) return refuse(input, problem);
+  }
+  DecodedText decoded = decodeFile(std::move(bytes));
+  if (!decoded.refusal.empty()) return refuse(input, decoded.refusal);
+  if (!decoded.warning.empty()) {
+    std::fprintf(stderr, "ged2paf: %s: %s\n", input.c_str(), decoded.warning.c_str());
+  }
   paf::PafWriter writer;
   ImportCounts counts;
-  std::string refusal = buildDatabase(file, writer, counts);
-  if (!refusal.empty()) {
-    std::fprintf(stderr, "ged2paf: %s is refused: %s; nothing was written\n", input.c_str(),
-                 refusal.c_str());
-    return 1;
+  {  // the text and its tree are given back before the files are written
+    GedcomFile file(std::move(decoded.text), decoded.form);
+    reportMalformedLines(input, file);
+    std::string refusal = buildDatabase(file, writer, counts);
+    if (!refusal.empty()) return refuse(input, refusal);
   }
   reportDates(stderr, input, counts);
   if (!prepareFolder(folder) || (!claimed && !claimFolder(*arguments)) ||
       !writeDatabase(writer, folder)) {
     return 1;
   }
-  printSummary(stdout, input, charsetName(charset), folder, counts);
+  printSummary(stdout, input, charsetName(decoded.charset), folder, counts);
   return 0;
 }
 

@@ -12,7 +12,7 @@
 namespace gedimport {
 
 // Appends the lines of the note whose text begins in the node (an inline NOTE or a
-// note record); "@@" in the text stands for one at sign.
-void appendNoteLines(const GedcomNode& noteText, std::vector<std::u32string>& lines);
+// note record), in the file's text form.
+void appendNoteLines(const GedcomNode& noteText, std::vector<std::string>& lines);
 
 }  // namespace gedimport

@@ -60,6 +60,9 @@ void printSummary(std::FILE* out, const std::string& input, const char* charset,
   printCount(out, "Days not in their month:", counts.daysLeftOut);
   printCount(out, "Pieces cut to 17 bytes:", counts.cutPieces);
   printCount(out, "Characters replaced by '?':", counts.replacedCharacters);
+  printCount(out, "Individuals kept private:", counts.withheldIndividuals);
+  printCount(out, "Marriages kept private:", counts.withheldFamilies);
+  printCount(out, "Shared notes withheld:", counts.withheldNotes);
 }
 
 }  // namespace gedimport

@@ -4,9 +4,13 @@
 #include "import/gedcom_name.h"
 #include "import/gedcom_notes.h"
 #include "import/note_wrap.h"
+#include "import/restrictions.h"
 
 namespace gedimport {
 namespace {
+
+// The given name of an individual whose details are withheld.
+constexpr const char* kPrivateName = "Private";
 
 // The text that 65,535 note records hold, each line with its end.
 constexpr size_t kMostNoteText = 65535 * paf::kNoteTextLength;
@@ -27,10 +31,14 @@ paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields
               spfx = part("SPFX"), nsfx = part("NSFX"), npfx = part("NPFX"),
               titl = fields.text(record.child("TITL"));
   NameParts parts = splitName({value, givn, surn, spfx, nsfx, npfx, titl});
-  for (int i = 0; i < 3; ++i) person.given[i] = fields.fitPiece(parts.given[i]);
   person.surname = fields.fitPiece(parts.surname);
-  person.title = fields.fitPiece(parts.title);
   person.sex = sex;
+  if (isWithheld(record)) {
+    person.given[0] = kPrivateName;
+    return person;
+  }
+  for (int i = 0; i < 3; ++i) person.given[i] = fields.fitPiece(parts.given[i]);
+  person.title = fields.fitPiece(parts.title);
   const GedcomNode* birth = eitherEvent(record, "BIRT", "CHR");
   person.birthDate = fields.eventDate(birth);
   person.birthPlace = fields.eventPlace(birth);
@@ -42,27 +50,31 @@ paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields
 
 std::optional<std::vector<std::string>> personNotes(const GedcomNode& record,
                                                     const NoteRecords& noteRecords,
-                                                    FieldReader& fields, uint32_t& dangling) {
-  std::vector<std::u32string> lines;
+                                                    FieldReader& fields, NoteCounts& counts) {
+  std::vector<std::string> lines;
+  if (isWithheld(record)) return lines;
   size_t characters = 0;  // a note record can be named many times: the text is counted
-  for (const GedcomNode& note : record.children) {
+  for (const GedcomNode& note : record.children()) {
     if (characters > kMostNoteText) return std::nullopt;
-    if (note.tag != "NOTE") continue;
+    if (note.tag() != "NOTE" && note.tag() != "SNOTE") continue;
     size_t known = lines.size();
-    if (!isPointer(note.value)) {
+    if (!note.isPointer()) {
       appendNoteLines(note, lines);
-    } else if (auto found = noteRecords.find(std::u32string(trimmed(note.value)));
-               found != noteRecords.end()) {
-      appendNoteLines(*found->second, lines);
-    } else {
-      ++dangling;
+    } else if (auto found = noteRecords.find(trimmed(note.value())); found != noteRecords.end()) {
+      if (isWithheld(*found->second)) {
+        ++counts.withheld;
+      } else {
+        appendNoteLines(*found->second, lines);
+      }
+    } else if (!note.isVoidPointer()) {
+      ++counts.dangling;
     }
-    for (size_t k = known; k < lines.size(); ++k) characters += lines[k].size() + 1;
+    for (size_t k = known; k < lines.size(); ++k) characters += fields.length(lines[k]) + 1;
   }
   if (characters > kMostNoteText) return std::nullopt;
   while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back();
   std::vector<std::string> encoded;
-  for (const std::u32string& line : lines) appendWrappedLine(fields.encode(line), encoded);
+  for (const std::string& line : lines) appendWrappedLine(fields.encode(line), encoded);
   return encoded;
 }
 

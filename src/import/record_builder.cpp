@@ -2,33 +2,44 @@
 // families, marriage chains and parents, in that order.
 #include "import/record_builder.h"
 
-#include <map>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "import/event_fields.h"
+#include "import/parent_links.h"
 #include "import/person_builder.h"
+#include "import/restrictions.h"
 
 namespace gedimport {
 namespace {
 
+// Record numbers (1 for the first) by cross-reference.
+using RecordIndex = std::unordered_map<std::string_view, size_t>;
+
+struct ChildLink {
+  uint16_t rin;
+  bool birth;  // what the CHIL line says of the link
+};
+
 struct FamilyLinks {
   uint16_t husband = 0;
   uint16_t wife = 0;
-  std::vector<uint16_t> children;
+  std::vector<ChildLink> children;
 };
 
 class RecordBuilder {
  public:
   RecordBuilder(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts)
-      : writer_(writer), counts_(counts) {
+      : writer_(writer), counts_(counts), fields_(file.form()) {
     indexRecords(file);
   }
 
-  std::string build(const GedcomFile& file) {
-    if (file.records.empty()) return "the file holds no GEDCOM records";
+  std::string build() {
     if (people_.size() > kMaxPafRecords) return refusal(people_.size(), "individuals");
     if (families_.size() > kMaxPafRecords) return refusal(families_.size(), "families");
+    if (people_.empty()) return "the file holds no individuals (INDI records), nothing to convert";
     linkFamilies();
     for (size_t i = 0; i < people_.size(); ++i) {
       std::string problem = addPerson(*people_[i], static_cast<uint16_t>(i + 1));
@@ -66,23 +77,24 @@ class RecordBuilder {
   }
 
   void indexRecords(const GedcomFile& file) {
-    for (const GedcomNode& record : file.records) {
-      if (record.tag == "INDI") {
+    for (const GedcomNode& record : file.records()) {
+      if (record.tag() == "INDI") {
         people_.push_back(&record);
-        if (!record.xref.empty()) rins_.emplace(record.xref, people_.size());
-      } else if (record.tag == "FAM") {
+        if (!record.xref().empty()) rins_.emplace(record.xref(), people_.size());
+      } else if (record.tag() == "FAM") {
         families_.push_back(&record);
-        if (!record.xref.empty()) familyNumbers_.emplace(record.xref, families_.size());
-      } else if (record.tag == "NOTE" && !record.xref.empty()) {
-        noteRecords_.emplace(record.xref, &record);
+        if (!record.xref().empty()) familyNumbers_.emplace(record.xref(), families_.size());
+      } else if ((record.tag() == "NOTE" || record.tag() == "SNOTE") && !record.xref().empty()) {
+        noteRecords_.emplace(record.xref(), &record);
       }
     }
   }
 
   // The number a pointer names in the index (1 for the first), or 0, counted, when
-  // it names no record of that kind.
-  uint16_t resolve(const std::map<std::u32string, size_t>& index, const GedcomNode& pointer) {
-    auto found = index.find(std::u32string(trimmed(pointer.value)));
+  // it names no record of that kind (@VOID@ names none on purpose: not counted).
+  uint16_t resolve(const RecordIndex& index, const GedcomNode& pointer) {
+    if (pointer.isVoidPointer()) return 0;
+    auto found = index.find(trimmed(pointer.value()));
     if (found != index.end() && found->second <= kMaxPafRecords) {
       return static_cast<uint16_t>(found->second);
     }
@@ -95,15 +107,16 @@ class RecordBuilder {
     impliedSex_.assign(people_.size() + 1, 0);
     for (size_t i = 0; i < families_.size(); ++i) {
       FamilyLinks& links = links_[i];
-      for (const GedcomNode& line : families_[i]->children) {
-        if (line.tag == "HUSB" || line.tag == "WIFE") {
+      for (const GedcomNode& line : families_[i]->children()) {
+        if (line.tag() == "HUSB" || line.tag() == "WIFE") {
           uint16_t rin = resolve(rins_, line);
-          uint16_t& role = line.tag == "HUSB" ? links.husband : links.wife;
+          uint16_t& role = line.tag() == "HUSB" ? links.husband : links.wife;
           if (role == 0) role = rin;
-          if (rin != 0 && impliedSex_[rin] == 0) impliedSex_[rin] = line.tag == "HUSB" ? 'M' : 'F';
-        } else if (line.tag == "CHIL") {
+          if (rin != 0 && impliedSex_[rin] == 0)
+            impliedSex_[rin] = line.tag() == "HUSB" ? 'M' : 'F';
+        } else if (line.tag() == "CHIL") {
           uint16_t rin = resolve(rins_, line);
-          if (rin != 0) links.children.push_back(rin);
+          if (rin != 0) links.children.push_back({rin, isBirthLink(line)});
         }
       }
     }
@@ -111,7 +124,7 @@ class RecordBuilder {
 
   char sexOf(const GedcomNode& record, uint16_t rin) const {
     if (const GedcomNode* line = record.child("SEX")) {
-      std::u32string_view value = trimmed(line->value);
+      std::string_view value = trimmed(line->value());
       if (!value.empty() && (value[0] == 'M' || value[0] == 'm')) return 'M';
       if (!value.empty() && (value[0] == 'F' || value[0] == 'f')) return 'F';
     }
@@ -120,8 +133,10 @@ class RecordBuilder {
 
   std::string addPerson(const GedcomNode& record, uint16_t rin) {
     writer_.addPerson(personOf(record, sexOf(record, rin), fields_));
+    if (isWithheld(record)) ++counts_.withheldIndividuals;
+    NoteCounts notes{counts_.danglingReferences, counts_.withheldNotes};
     std::optional<std::vector<std::string>> lines =
-        personNotes(record, noteRecords_, fields_, counts_.danglingReferences);
+        personNotes(record, noteRecords_, fields_, notes);
     if (lines && lines->empty()) return "";
     if (lines) writer_.setNotes(rin, *lines);
     if (!lines || writer_.individual(rin).firstNote == 0) {
@@ -131,8 +146,11 @@ class RecordBuilder {
     return "";
   }
 
+  // A family that withholds its details keeps only its links.
   void addMarriage(const GedcomNode& family, const FamilyLinks& links) {
-    const GedcomNode* marriage = firstEvent(family, "MARR");
+    bool withheld = isWithheld(family);
+    if (withheld) ++counts_.withheldFamilies;
+    const GedcomNode* marriage = withheld ? nullptr : firstEvent(family, "MARR");
     writer_.addMarriage(links.husband, links.wife, fields_.eventDate(marriage),
                         fields_.eventPlace(marriage));
   }
@@ -152,8 +170,8 @@ class RecordBuilder {
       chains[rin].push_back(number);
     };
     for (size_t i = 0; i < people_.size(); ++i) {
-      for (const GedcomNode& line : people_[i]->children) {
-        if (line.tag != "FAMS") continue;
+      for (const GedcomNode& line : people_[i]->children()) {
+        if (line.tag() != "FAMS") continue;
         uint16_t number = resolve(familyNumbers_, line);
         if (number != 0) addTo(static_cast<uint16_t>(i + 1), number);
       }
@@ -178,22 +196,22 @@ class RecordBuilder {
     }
   }
 
-  // Parents: the first FAMC that names a family, else the first family that names
-  // the individual as a child.
+  // Parents: the birth family among those that name him (see parent_links.h).
   void linkParents() {
+    ParentChoice parents;
     for (size_t i = 0; i < people_.size(); ++i) {
-      for (const GedcomNode& line : people_[i]->children) {
-        if (line.tag != "FAMC") continue;
+      for (const GedcomNode& line : people_[i]->children()) {
+        if (line.tag() != "FAMC") continue;
         uint16_t number = resolve(familyNumbers_, line);
-        if (number != 0 && writer_.individual(static_cast<uint16_t>(i + 1)).parentsMarriage == 0) {
-          writer_.addChild(number, static_cast<uint16_t>(i + 1));
-        }
+        parents.offer(static_cast<uint16_t>(i + 1), number, isBirthLink(line));
       }
     }
     for (size_t i = 0; i < links_.size(); ++i) {
-      for (uint16_t child : links_[i].children)
-        writer_.addChild(static_cast<uint16_t>(i + 1), child);
+      for (const ChildLink& child : links_[i].children) {
+        parents.offer(child.rin, static_cast<uint16_t>(i + 1), child.birth);
+      }
     }
+    for (const auto& [child, family] : parents.choose()) writer_.addChild(family, child);
   }
 
   paf::PafWriter& writer_;
@@ -201,8 +219,8 @@ class RecordBuilder {
   FieldReader fields_;
   std::vector<const GedcomNode*> people_;
   std::vector<const GedcomNode*> families_;
-  std::map<std::u32string, size_t> rins_;
-  std::map<std::u32string, size_t> familyNumbers_;
+  RecordIndex rins_;
+  RecordIndex familyNumbers_;
   NoteRecords noteRecords_;
   std::vector<FamilyLinks> links_;
   std::vector<char> impliedSex_;  // index RIN
@@ -211,8 +229,8 @@ class RecordBuilder {
 }  // namespace
 
 std::string buildDatabase(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts) {
-  counts.malformedLines = static_cast<uint32_t>(file.malformed.size());
-  return RecordBuilder(file, writer, counts).build(file);
+  counts.malformedLines = static_cast<uint32_t>(file.malformedCount());
+  return RecordBuilder(file, writer, counts).build();
 }
 
 }  // namespace gedimport

@@ -1,8 +1,11 @@
 // Builds the PAF database from the GEDCOM records: individuals (RINs in file order)
 // with names, sex, birth, death and notes; families as marriages, chained for
 // husband and wife in the order of each one's FAMS; each child's parents' marriage
-// from his first FAMC, else from the first family that names him as a child.
-// References that name no record are skipped and counted.
+// is his birth family among the families that name him (see parent_links.h).
+// References that name no record are skipped and counted (GEDCOM 7's @VOID@ names
+// none on purpose and is not counted). An individual whose record withholds his
+// details (RESN, see restrictions.h) keeps only his surname, sex and links, a
+// family only its links; both are counted.
 //   ImportCounts counts; std::string refusal = buildDatabase(file, writer, counts);
 #pragma once
 
@@ -29,6 +32,9 @@ struct ImportCounts {
   uint32_t danglingReferences = 0;
   uint32_t cutPieces = 0;               // distinct texts cut to 17 bytes
   uint32_t replacedCharacters = 0;      // characters code page 437 lacks, written as "?"
+  uint32_t withheldIndividuals = 0;     // stored as "Private" (RESN confidential or privacy)
+  uint32_t withheldFamilies = 0;        // stored without marriage date and place
+  uint32_t withheldNotes = 0;           // references to note records that withhold their text
   std::vector<DateReport> dateReports;  // every date counted above, in reading order
 };
 
@@ -36,8 +42,8 @@ struct ImportCounts {
 constexpr uint32_t kMaxPafRecords = 65535;
 
 // Fills the writer. The result is empty, or the reason the file is refused (no
-// record at all, or more than 65,535 individuals, families, pieces or note
-// records); then the writer holds an unfinished database that must not be written.
+// individual, or more than 65,535 individuals, families, pieces or note records);
+// then the writer holds an unfinished database that must not be written.
 std::string buildDatabase(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts);
 
 }  // namespace gedimport

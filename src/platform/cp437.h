@@ -11,6 +11,8 @@ char32_t cp437ToUnicode(unsigned char byte);
 // The code page byte of a Unicode character, or -1 when the code page lacks it.
 int unicodeToCp437(char32_t code);
 void appendCp437AsUtf8(std::string& out, std::string_view text);
+// One Unicode character as UTF-8.
+void appendUtf8(std::string& out, char32_t code);
 std::string cp437ToUtf8(std::string_view text);
 
 }  // namespace platform

@@ -134,6 +134,11 @@ constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
                  static_cast<rlim_t>(command.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
+  if (command.addressSpaceLimit >= 0) {
+    rlimit limit{static_cast<rlim_t>(command.addressSpaceLimit),
+                 static_cast<rlim_t>(command.addressSpaceLimit)};
+    setrlimit(RLIMIT_AS, &limit);
+  }
   std::vector<std::string> words;
   words.push_back(command.argv0.empty() ? command.program : command.argv0);
   words.insert(words.end(), command.args.begin(), command.args.end());

@@ -47,8 +47,9 @@ struct RunSpec {
   std::string workDir;
   std::map<std::string, std::string> setEnv;
   std::vector<std::string> unsetEnv;
-  long fileSizeLimit = -1;  // bytes; -1 for none
-  std::string argv0;        // empty: the program path
+  long fileSizeLimit = -1;      // bytes; -1 for none
+  long addressSpaceLimit = -1;  // bytes of memory the program may map; -1 for none
+  std::string argv0;            // empty: the program path
   // Standard output a pipe whose reader has gone (as after "| head"): a write to it
   // raises SIGPIPE. Otherwise it is captured.
   bool brokenPipeOut = false;

@@ -1,0 +1,30 @@
+// Reading a record's restriction notices.
+#include "import/restrictions.h"
+
+#include <string>
+
+namespace gedimport {
+namespace {
+
+bool withholds(std::string_view word) {
+  std::string upper = upperTrimmed(word);
+  return upper == "CONFIDENTIAL" || upper == "PRIVACY";
+}
+
+}  // namespace
+
+bool isWithheld(const GedcomNode& record) {
+  for (const GedcomNode& line : record.children()) {
+    if (line.tag() != "RESN") continue;
+    std::string_view values = line.value();
+    for (size_t start = 0; start <= values.size();) {
+      size_t comma = values.find(',', start);
+      if (comma == std::string_view::npos) comma = values.size();
+      if (withholds(values.substr(start, comma - start))) return true;
+      start = comma + 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace gedimport

@@ -1,0 +1,33 @@
+// UTF-8, the importer's own form of text (a code page 437 file alone keeps its
+// bytes): decoding one character at a time (a sequence that is not UTF-8 reads as
+// one byte of U+FFFD), and checking how well a text reads as UTF-8. Encoding is
+// platform::appendUtf8.
+//   char32_t c = decodeUtf8At(text, i, length); readUtf8(text).strayBytes;
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace gedimport {
+
+// How a text holds its characters: UTF-8, or the bytes of a code page 437 file.
+enum class TextForm { kUtf8, kCp437 };
+
+// Unicode's replacement character, for input that does not decode.
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The character at text[i]; length is set to the bytes it takes, or to 0 when they
+// are no UTF-8 (the result is then U+FFFD, standing for the one byte at i).
+char32_t decodeUtf8At(std::string_view text, size_t i, size_t& length);
+
+struct Utf8Reading {
+  size_t sequences = 0;   // characters of two bytes or more that are valid UTF-8
+  size_t strayBytes = 0;  // bytes above 0x7F that belong to no valid sequence
+};
+Utf8Reading readUtf8(std::string_view text);
+
+// The number of characters of UTF-8 text (the bytes that begin one).
+size_t utf8Length(std::string_view text);
+
+}  // namespace gedimport

@@ -1,0 +1,50 @@
+// Test conversion of a GEDCOM text through the importer's layers, without the
+// program: decoded, read into the tree, built into a database and read back (the
+// refusals of the program itself, such as a text that is not GEDCOM, do not apply).
+//   Converted c = convert(gedcom); c.refusal; c.counts; c.db.name(1);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "import/charset.h"
+#include "import/gedcom_lines.h"
+#include "import/record_builder.h"
+#include "import_database_view.h"
+#include "paf/paf_writer.h"
+#include "support/e2e.h"
+
+namespace importtest {
+
+struct Converted {
+  std::string refusal;
+  gedimport::ImportCounts counts;
+  DatabaseView db;
+};
+
+inline Converted convert(const std::string& gedcom) {
+  gedimport::DecodedText text = gedimport::decodeFile(gedcom);
+  gedimport::GedcomFile file(std::move(text.text), text.form);
+  paf::PafWriter writer;
+  Converted converted;
+  converted.refusal = gedimport::buildDatabase(file, writer, converted.counts);
+  if (converted.refusal.empty()) {
+    testsupport::ScratchDir dir;
+    EXPECT_TRUE(writer.write(dir.path()));
+    converted.db = readDatabase(dir.path());
+  }
+  return converted;
+}
+
+inline std::string bytesOf(const paf::PafDate& date) {
+  return std::string(reinterpret_cast<const char*>(date.bytes), 4);
+}
+
+// Offsets of link fields in individual and marriage records.
+namespace offsets {
+constexpr uint16_t kFirstMarriage = 76, kParentsMarriage = 78;
+constexpr uint16_t kHusband = 0, kWife = 2, kWifeNext = 23, kHusbandNext = 25;
+}  // namespace offsets
+
+}  // namespace importtest
