@@ -12,6 +12,7 @@
 #include "import/gedcom_lines.h"
 #include "import/import_summary.h"
 #include "import/record_builder.h"
+#include "import/xref_map.h"
 #include "paf/paf_file.h"
 #include "paf/paf_writer.h"
 #include "platform/fatal.h"
@@ -27,6 +28,7 @@ constexpr size_t kReportedMalformedLines = 100;
 
 struct Arguments {
   bool force = false;
+  std::string xrefMap;  // -x: where the RIN-to-xref map goes; empty for none
   std::string input;
   std::string folder = ".";
 };
@@ -34,9 +36,12 @@ struct Arguments {
 std::optional<Arguments> readArguments(const std::vector<std::string>& args) {
   Arguments arguments;
   std::vector<std::string> names;
-  for (const std::string& arg : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "-f") {
       arguments.force = true;
+    } else if (arg == "-x" && i + 1 < args.size()) {
+      arguments.xrefMap = args[++i];
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       return std::nullopt;
     } else {
@@ -133,7 +138,7 @@ bool writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
 int runGed2paf(const std::vector<std::string>& args) {
   std::optional<Arguments> arguments = readArguments(args);
   if (!arguments) {
-    std::fprintf(stderr, "usage: ged2paf [-f] INPUT.ged [FOLDER]\n");
+    std::fprintf(stderr, "usage: ged2paf [-f] [-x XREFS] INPUT.ged [FOLDER]\n");
     return 1;
   }
   const std::string& input = arguments->input;
@@ -161,6 +166,11 @@ int runGed2paf(const std::vector<std::string>& args) {
     return 1;
   }
   if (!prepareFolder(folder) || !writeDatabase(writer, folder)) return 1;
+  if (!arguments->xrefMap.empty() && !writeXrefMap(arguments->xrefMap, file)) {
+    std::fprintf(stderr, "ged2paf: cannot write the xref map %s: %s\n", arguments->xrefMap.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
   printSummary(stdout, input, charsetName(charset), folder, counts);
   return 0;
 }

@@ -10,6 +10,8 @@ namespace platform {
 char32_t cp437ToUnicode(unsigned char byte);
 // The code page byte of a Unicode character, or -1 when the code page lacks it.
 int unicodeToCp437(char32_t code);
+// Appends one Unicode character (up to U+10FFFF) in UTF-8.
+void appendUtf8(std::string& out, char32_t code);
 void appendCp437AsUtf8(std::string& out, std::string_view text);
 std::string cp437ToUtf8(std::string_view text);
 
