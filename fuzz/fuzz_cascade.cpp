@@ -66,6 +66,7 @@ std::vector<std::string> optionsOf(Numbers& in, unsigned people) {
   if (flags & 8) args.insert(args.end(), {"-S", std::to_string(in.below(1200))});
   if (flags & 16) args.insert(args.end(), {"-C", std::to_string(in.below(1200))});
   if (flags & 32) args.insert(args.end(), {"-s", std::to_string(in.below(people + 1))});
+  if (flags & 64) args.insert(args.end(), {"-P", std::to_string(in.below(300))});
   return args;
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # make demo: converts the bundled example family with ged2paf and runs pedchart on its
-# youngest person, with notes, in a folder of its own.
+# youngest person, with notes and the living kept private, in a folder of its own.
 #   sh tools/demo.sh [BUILD [FOLDER]]   (defaults: build, BUILD/demo)
 # Prints where the first chart page and the index page are. The browser test uses the
 # same steps on a scratch folder.
@@ -23,7 +23,7 @@ mkdir -p "$demo"
 for frame in ped_hdr ped_tail ndx_hdr ndx_tail; do
   cp "$examples/$frame.txt" "$demo/"
 done
-(cd "$demo" && "$pedchart" -n 1 -r "$start")
+(cd "$demo" && "$pedchart" -n 1 -P 100 -r "$start")
 
 echo
 echo "Pages written in $demo:"

@@ -13,6 +13,7 @@
 #include "paf/paf_file.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "privacy/living_people.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
 #include "textio/text_files.h"
@@ -81,6 +82,7 @@ void run(int argc, char* argv[]) {
   openChartPage(run::runOptions.startChart);
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
   paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
+  if (run::runOptions.livingYears > 0) privacy::keepLivingPrivate(run::runOptions.livingYears);
 
   workfiles::createContinuationQueue();
   workfiles::createPlacementFile();

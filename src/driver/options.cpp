@@ -119,6 +119,7 @@ void readOptions(int argc, char* const argv[]) {
       case 'm': o.maxGenerations = optionValue(); break;
       case 'n': o.showNotes = optionValue(); break;
       case 'R': o.showRin = optionValue(); break;
+      case 'P': o.livingYears = optionValue(); break;
       case 'M':
       case 'L': optionValue(); break;  // converted, with no effect
       case 'f': o.filePrefix = optionScanner.optionArgument; break;

@@ -11,7 +11,7 @@
 
 namespace driver {
 
-constexpr const char* kOptionString = "f:r:s:n:S:C:R:M:L:m:p:d";
+constexpr const char* kOptionString = "f:r:s:n:S:C:R:M:L:m:p:dP:";
 constexpr const char* kVersionText = "REV 2.01";
 // Longest prefix whose page names fit 79 characters for every chart number.
 constexpr size_t kMaxFilePrefix = 67;

@@ -9,6 +9,8 @@ namespace format {
 namespace {
 
 constexpr const char* kNoSurname = "????";
+// The given name of a person shown as living, who has no given names of his own.
+constexpr const char* kLivingGivenNames = "Living ";
 
 std::string pieceText(uint16_t piece) {
   return paf::readNameRecord(piece).text;
@@ -16,6 +18,7 @@ std::string pieceText(uint16_t piece) {
 
 // Every given name present, each followed by one blank.
 std::string givenNames(const paf::IndividualRecord& person) {
+  if (person.living) return kLivingGivenNames;
   std::string text;
   for (uint16_t piece : person.givenPieces) {
     if (piece != 0) text += pieceText(piece) + " ";
@@ -68,14 +71,21 @@ std::string formatPlace(const paf::Place& place) {
   return text;
 }
 
+DateFields dateFields(const paf::PafDate& date) {
+  const uint8_t* b = date.bytes;
+  DateFields fields;
+  fields.year = b[0] * 16 + (b[1] >> 4);
+  fields.month = (b[1] & 0x0F) * 2 + (b[2] >> 7);
+  fields.day = (b[2] >> 2) & 0x1F;
+  fields.qualifier = b[2] & 0x03;
+  fields.addend = b[3];
+  return fields;
+}
+
 std::string formatDate(const paf::PafDate& date) {
   const uint8_t* b = date.bytes;
   if ((b[0] | b[1] | b[2] | b[3]) == 0) return "";
-  int year = b[0] * 16 + (b[1] >> 4);
-  int month = (b[1] & 0x0F) * 2 + (b[2] >> 7);
-  int day = (b[2] >> 2) & 0x1F;
-  int qualifier = b[2] & 0x03;
-  int addend = b[3];
+  auto [year, month, day, qualifier, addend] = dateFields(date);
 
   char text[40];
   int length = std::snprintf(text, sizeof text, "%s", kQualifierWords[qualifier]);

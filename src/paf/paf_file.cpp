@@ -101,6 +101,12 @@ void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer) {
   std::memcpy(&kept->bytes[place * length], buffer, length);
 }
 
+size_t readRecordsQuietly(const PafFile& file, uint32_t first, uint32_t count,
+                          unsigned char* buffer) {
+  return file.stream.readAt(buffer, size_t{count} * file.recordLength,
+                            int64_t{first} * file.recordLength);
+}
+
 void resetPafFiles() {
   for (PafFile& file : pafFiles) {
     file.stream.close();
@@ -108,6 +114,7 @@ void resetPafFiles() {
     forgetKeptRecords(*keptRecordsOf(file));
   }
   rin_max = 0;
+  setLivingPeople({});
 }
 
 }  // namespace paf

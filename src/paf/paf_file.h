@@ -7,6 +7,7 @@
 //   -> readPafRecord(...) for every record the charts need
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/positioned_file.h"
@@ -41,8 +42,14 @@ PafFile* pafFileOfKind(int kind);
 // of which not one byte can be read gives "Error in read %u\n" on standard output.
 void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer);
 
-// Closes the files and forgets counts, kept records and rin_max, for a new run in
-// this process.
+// Reads count records from record first on into buffer (count * recordLength
+// bytes), straight from the file: no message, nothing kept. The bytes read, which is
+// less where the file ends (0 for a file that is not open).
+size_t readRecordsQuietly(const PafFile& file, uint32_t first, uint32_t count,
+                          unsigned char* buffer);
+
+// Closes the files and forgets counts, kept records, rin_max and the living people,
+// for a new run in this process.
 void resetPafFiles();
 
 }  // namespace paf

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "paf/paf_file.h"
 #include "platform/fatal.h"
@@ -32,6 +33,21 @@ void readRecordOfKind(int kind, uint16_t n, unsigned char* buffer) {
   readPafRecord(*pafFileOfKind(kind), n, buffer);
 }
 
+// Index RIN: true for a person shown as living; empty when nobody is.
+std::vector<bool> livingPeople;
+
+// What the run shows of a living person: his surname, sex and family links only.
+void maskLivingPerson(IndividualRecord& person) {
+  for (uint16_t& piece : person.givenPieces) piece = 0;
+  person.titlePiece = 0;
+  person.birthDate = PafDate();
+  person.birthPlace = Place();
+  person.deathDate = PafDate();
+  person.deathPlace = Place();
+  person.firstNote = 0;
+  person.living = true;
+}
+
 }  // namespace
 
 NameRecord readNameRecord(uint16_t n) {
@@ -45,15 +61,9 @@ NameRecord readNameRecord(uint16_t n) {
   return name;
 }
 
-IndividualRecord readIndividual(uint16_t rin) {
-  if (rin_max == 0) {
-    platform::fatal(stderr, "\nApplication err.  Must fill in rin_max. Aborting\n");
-  }
-  IndividualRecord person;
-  if (rin == 0 || rin > rin_max) return person;
-  unsigned char raw[kIndividualRecordLength];
-  readRecordOfKind(kIndividualFile, rin, raw);
+IndividualRecord decodeIndividual(const unsigned char* raw, uint16_t rin) {
   using namespace layout;
+  IndividualRecord person;
   person.surnamePiece = get16(raw, kSurname);
   for (int i = 0; i < 3; ++i) person.givenPieces[i] = get16(raw, kGiven + 2 * i);
   person.titlePiece = get16(raw, kTitle);
@@ -69,9 +79,7 @@ IndividualRecord readIndividual(uint16_t rin) {
   return person;
 }
 
-MarriageRecord readMarriage(uint16_t n) {
-  unsigned char raw[kMarriageRecordLength];
-  readRecordOfKind(kMarriageFile, n, raw);
+MarriageRecord decodeMarriage(const unsigned char* raw, uint16_t n) {
   using namespace layout;
   MarriageRecord marriage;
   marriage.husband = get16(raw, kHusband);
@@ -81,6 +89,37 @@ MarriageRecord readMarriage(uint16_t n) {
   marriage.wifeNextMarriage = get16(raw, kWifeNextMarriage);
   marriage.husbandNextMarriage = get16(raw, kHusbandNextMarriage);
   marriage.marriageNumber = n;
+  return marriage;
+}
+
+void setLivingPeople(std::vector<bool> living) {
+  livingPeople = std::move(living);
+}
+
+bool isLiving(uint16_t rin) {
+  return rin < livingPeople.size() && livingPeople[rin];
+}
+
+IndividualRecord readIndividual(uint16_t rin) {
+  if (rin_max == 0) {
+    platform::fatal(stderr, "\nApplication err.  Must fill in rin_max. Aborting\n");
+  }
+  if (rin == 0 || rin > rin_max) return IndividualRecord();
+  unsigned char raw[kIndividualRecordLength];
+  readRecordOfKind(kIndividualFile, rin, raw);
+  IndividualRecord person = decodeIndividual(raw, rin);
+  if (isLiving(rin)) maskLivingPerson(person);
+  return person;
+}
+
+MarriageRecord readMarriage(uint16_t n) {
+  unsigned char raw[kMarriageRecordLength];
+  readRecordOfKind(kMarriageFile, n, raw);
+  MarriageRecord marriage = decodeMarriage(raw, n);
+  if (isLiving(marriage.husband) || isLiving(marriage.wife)) {
+    marriage.marriageDate = PafDate();
+    marriage.marriagePlace = Place();
+  }
   return marriage;
 }
 

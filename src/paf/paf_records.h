@@ -2,9 +2,13 @@
 // record numbers) and in memory, and their readers. Link fields hold 0 for none.
 //   readIndividual(rin) checks rin_max; readNameRecord, readMarriage and readNote
 //   read whatever number they are given.
+// With living people marked (privacy), the readers give the run's view of them: a
+// living person's record without given names, title, dates, places and notes, and a
+// marriage with a living partner without its date and place.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace paf {
 
@@ -42,7 +46,8 @@ struct IndividualRecord {
   uint16_t firstMarriage = 0;
   uint16_t parentsMarriage = 0;
   uint16_t firstNote = 0;
-  uint16_t rin = 0;  // the RIN the record was read under; 0 in the empty record
+  uint16_t rin = 0;     // the RIN the record was read under; 0 in the empty record
+  bool living = false;  // shown as a living person: "Living" for his given names
 };
 
 struct MarriageRecord {
@@ -63,9 +68,9 @@ struct NoteRecord {
 // Byte offsets of the fields on disk.
 namespace layout {
 constexpr int kPieceText = 2;
-constexpr int kSurname = 0, kGiven = 2, kTitle = 8, kSex = 10, kBirthDate = 11,
-              kBirthPlace = 15, kDeathDate = 35, kDeathPlace = 39, kFirstMarriage = 76,
-              kParentsMarriage = 78, kFirstNote = 90;
+constexpr int kSurname = 0, kGiven = 2, kTitle = 8, kSex = 10, kBirthDate = 11, kBirthPlace = 15,
+              kDeathDate = 35, kDeathPlace = 39, kFirstMarriage = 76, kParentsMarriage = 78,
+              kFirstNote = 90;
 constexpr int kHusband = 0, kWife = 2, kMarriageDate = 6, kMarriagePlace = 10,
               kWifeNextMarriage = 23, kHusbandNextMarriage = 25;
 constexpr int kNextNote = 0, kNoteText = 2;
@@ -73,6 +78,15 @@ constexpr int kNextNote = 0, kNoteText = 2;
 
 // The highest valid RIN (kept with the file table, paf_file.h).
 extern uint16_t rin_max;
+
+// The fields of a raw record, as the readers take them (no check, nothing masked).
+IndividualRecord decodeIndividual(const unsigned char* raw, uint16_t rin);
+MarriageRecord decodeMarriage(const unsigned char* raw, uint16_t n);
+
+// Marks the living people by RIN (index RIN, true for living); an empty table, the
+// default, marks nobody. The readers below give the masked records from then on.
+void setLivingPeople(std::vector<bool> living);
+bool isLiving(uint16_t rin);
 
 NameRecord readNameRecord(uint16_t n);
 // The individual of that RIN; the empty record for RIN 0 or above rin_max. With

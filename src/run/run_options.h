@@ -20,6 +20,7 @@ struct RunOptions {
   int16_t maxGenerations = 32767;
   int16_t showNotes = 0;
   int16_t showRin = 0;
+  int16_t livingYears = 0;  // 1 or more: living people private, by a cutoff so many years ago
   printer::PrinterType printerType = printer::kEpson;
 };
 

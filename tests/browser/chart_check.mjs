@@ -1,8 +1,10 @@
 // Opens the pages of a pedchart run in headless Chromium and checks them as a reader
 // sees them: the chart rows keep their columns in a monospace font, a continuation
 // link lands on position 1 of its chart, a reference link and index links land on
-// their anchors, and the first chart is saved as a screenshot.
-//   node chart_check.mjs PAGES_FOLDER CHROMIUM SCREENSHOT.png
+// their anchors, and the first chart is saved as a screenshot. Given the pages of the
+// same run with the living kept private (-P), it checks that those show nothing of a
+// living person but his surname, and keep their columns.
+//   node chart_check.mjs PAGES_FOLDER CHROMIUM SCREENSHOT.png [PRIVATE_PAGES_FOLDER]
 // Prints one "ok"/"not ok" line per check and ends with status 1 if any failed.
 import { mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,7 +12,7 @@ import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
-const [pagesDir, chromiumPath, screenshotPath] = process.argv.slice(2).map((a) => resolve(a));
+const [pagesDir, chromiumPath, screenshotPath, privateDir] = process.argv.slice(2).map((a) => resolve(a));
 const CHART_ROWS = 108;
 let passed = 0;
 let failed = 0;
@@ -26,7 +28,7 @@ function check(ok, what, detail = '') {
   return ok;
 }
 
-const pageUrl = (name) => pathToFileURL(join(pagesDir, name)).href;
+const pageUrl = (name, dir = pagesDir) => pathToFileURL(join(dir, name)).href;
 const pad = (n, width) => String(n).padStart(width, '0');
 
 // Every character of the chart's <pre> with its visible column and its box, row by row.
@@ -241,6 +243,89 @@ async function checkFirstChart(page) {
   check(statSync(screenshotPath).size > 10000, `screenshot of chart 1 saved as ${screenshotPath}`);
 }
 
+// The name column of each position, by position index.
+const NAME_COLUMNS = [2, 8, 8, 14, 14, 14, 14, 20, 20, 20, 20, 20, 20, 20, 20];
+
+// The text of a chart page's <pre>: its rows, and the notes pages after the form feed.
+async function chartText(page, dir, name) {
+  await page.goto(pageUrl(name, dir));
+  const text = await page.evaluate(() => document.querySelector('pre').textContent);
+  const chartEnd = text.indexOf('\f');
+  return { rows: text.slice(0, chartEnd).split('\n'), notes: text.slice(chartEnd), all: text };
+}
+
+// What a person shows in his block of the open chart: name and the dated lines.
+function blockTexts(rows, nameRow, column, lines) {
+  const texts = [];
+  for (let r = nameRow + 1; r <= nameRow + lines; r++) texts.push((rows[r] ?? '').slice(column + 6).trim());
+  return texts;
+}
+
+// Every living person on the private pages (a block whose name begins with "Living"):
+// his block shows his surname and nothing else, his given names and his dates appear
+// nowhere in the chart, and his notes nowhere in the page. (Notes of people who are
+// shown are printed as written, even where they name someone living.)
+async function checkPrivacy(page) {
+  const charts = readdirSync(privateDir).filter((f) => /^ped_\d{3,}\.html$/.test(f)).sort();
+  let living = 0;
+  for (const chart of charts) {
+    const open = await chartText(page, pagesDir, chart);
+    const closed = await chartText(page, privateDir, chart);
+    const anchorRows = await page.evaluate(() =>
+      [...document.querySelectorAll('pre a[name]')].map((a) => {
+        const range = document.createRange();
+        range.setStart(document.querySelector('pre'), 0);
+        range.setEndBefore(a);
+        return { name: a.getAttribute('name'), row: range.toString().split('\n').length - 1 };
+      }),
+    );
+    const closedChart = closed.rows.join('\n');
+    for (const { name, row } of anchorRows) {
+      const position = Number(name.slice(4));
+      const column = NAME_COLUMNS[position - 1];
+      const shown = closed.rows[row + 1].slice(column).replace(/ ->$/, '');
+      if (!shown.startsWith('Living ') || closed.rows[row + 3].includes('This person is the same')) continue;
+      living++;
+      const lines = position === 1 || position % 2 === 0 ? 6 : 4;
+      const where = `${chart} position ${position}`;
+      check(
+        blockTexts(closed.rows, row + 1, column, lines).every((t) => t === ''),
+        `${where}: the living person's block shows no date or place`,
+      );
+      const surname = shown.slice('Living '.length).trim();
+      const openName = open.rows[row + 1].slice(column).replace(/ ->$/, '');
+      const given = openName.slice(0, openName.lastIndexOf(` ${surname}`));
+      const dates = blockTexts(open.rows, row + 1, column, lines).filter((t, i) => i % 2 === 0 && t !== '');
+      const inChart = [given, ...dates].filter((t) => t !== '' && closedChart.includes(t));
+      check(inChart.length === 0, `${where}: the chart shows neither given names nor dates of ${JSON.stringify(shown)}`, JSON.stringify(inChart));
+      const notes = [];
+      const heading = open.notes.indexOf(`${openName} [${position}]`);
+      if (heading >= 0) {
+        const block = open.notes.slice(heading).split('\n').slice(1);
+        const end = block.findIndex((line) => /\[\d+\]/.test(line) || line.startsWith('\f'));
+        for (const line of block.slice(0, end < 0 ? block.length : end)) {
+          if (line.trim().length > 12) notes.push(line.trim());
+        }
+      }
+      const leaked = notes.filter((t) => closed.all.includes(t));
+      check(leaked.length === 0, `${where}: none of the notes of ${JSON.stringify(shown)} appears`, JSON.stringify(leaked));
+    }
+  }
+  check(living > 0, 'the private pages show living people', `${living}`);
+  const index = await (async () => {
+    await page.goto(pageUrl('ped_ndx.html', privateDir));
+    return page.evaluate(() => document.querySelector('pre').textContent.split('\n'));
+  })();
+  const livingLines = index.filter((line) => / Living +\d/.test(line));
+  check(
+    livingLines.length > 0 && livingLines.every((line) => /Living +\d+ *$/.test(line)),
+    'the index shows the living without dates',
+    JSON.stringify(livingLines.slice(0, 3)),
+  );
+  await page.goto(pageUrl('ped_001.html', privateDir));
+  await checkColumns(page, 'private chart 1');
+}
+
 const profile = mkdtempSync(join(tmpdir(), 'pedchart-chromium-'));
 const isRoot = process.getuid?.() === 0;
 let context;
@@ -269,6 +354,7 @@ try {
   await checkContinuation(page);
   await checkReference(page);
   await checkIndex(page);
+  if (privateDir) await checkPrivacy(page);
 } catch (error) {
   check(false, 'the browser run', error.stack ?? String(error));
 } finally {

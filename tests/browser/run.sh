@@ -1,6 +1,7 @@
 #!/bin/sh
-# The browser test: makes the example's pages as `make demo` does, in a scratch folder,
-# and checks them in headless Chromium (chart_check.mjs).
+# The browser test: makes the example's pages as `make demo` does (the living kept
+# private), in a scratch folder, and the same pages with everyone shown beside them,
+# and checks both in headless Chromium (chart_check.mjs).
 #   sh tests/browser/run.sh BUILD [SCREENSHOT.png]
 # BUILD holds pedchart and ged2paf. Without SCREENSHOT the screenshot stays in the
 # scratch folder; `sh tests/browser/run.sh build docs/chart.png` renews the README's.
@@ -30,5 +31,15 @@ sh "$here/../../tools/demo.sh" "$build" "$scratch/pages" >"$scratch/demo.log" 2>
   echo "browser test: making the example's pages failed" >&2
   exit 1
 }
+# The same run with everyone shown, for the checks of the charts themselves and for
+# what the private pages must not show.
+mkdir "$scratch/open"
+cp "$scratch/pages/"*.dat "$scratch/pages/"*.txt "$scratch/open/"
+(cd "$scratch/open" && "$build/pedchart" -n 1 -r "$(cat "$here/../../examples/family.start")") \
+  >"$scratch/open.log" 2>&1 || {
+  cat "$scratch/open.log"
+  echo "browser test: making the example's pages with everyone shown failed" >&2
+  exit 1
+}
 [ -n "$screenshot" ] || screenshot="$scratch/chart.png"
-node "$here/chart_check.mjs" "$scratch/pages" "$browser" "$screenshot"
+node "$here/chart_check.mjs" "$scratch/open" "$browser" "$screenshot" "$scratch/pages"
