@@ -34,7 +34,7 @@ void ChartProgress::take(std::string_view output) {
 void ChartProgress::finish() {
   if (!pending_.empty()) takeLine(pending_);
   pending_.clear();
-  if (showing_) std::fprintf(stderr, "\rMaking charts: %d, done.\n", chartsBegun_);
+  if (showing_) std::fprintf(console_, "\rMaking charts: %d, done.\n", chartsBegun_);
   showing_ = false;
 }
 
@@ -53,15 +53,15 @@ void ChartProgress::takeLine(const std::string& line) {
     }
     return;
   }
-  if (showing_) std::fputc('\n', stderr);
+  if (showing_) std::fputc('\n', console_);
   showing_ = false;
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fprintf(console_, "%s\n", line.c_str());
 }
 
 void ChartProgress::show() {
   if (!onTerminal_) return;
-  std::fprintf(stderr, "\rMaking charts: %d", chartsBegun_);
-  std::fflush(stderr);
+  std::fprintf(console_, "\rMaking charts: %d", chartsBegun_);
+  std::fflush(console_);
   showing_ = true;
 }
 

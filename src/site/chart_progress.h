@@ -4,9 +4,10 @@
 // shown as one line "Making charts: N" on the error stream that rewrites itself
 // only when that stream is a terminal (and is not shown otherwise); "Sorting index
 // file" is dropped; any other line (such as a read error) goes to the error stream.
-//   ChartProgress progress(isatty(2)); progress.take(output)...; progress.finish();
+//   ChartProgress progress(stderr, isatty(2)); progress.take(output)...; progress.finish();
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ namespace site {
 
 class ChartProgress {
  public:
-  explicit ChartProgress(bool onTerminal) : onTerminal_(onTerminal) {}
+  ChartProgress(std::FILE* console, bool onTerminal) : console_(console), onTerminal_(onTerminal) {}
   void take(std::string_view output);
   // Takes a last line without its end, and ends the progress line.
   void finish();
@@ -24,6 +25,7 @@ class ChartProgress {
   void takeLine(const std::string& line);
   void show();
 
+  std::FILE* console_;
   bool onTerminal_;
   bool pastSummary_ = false;
   bool showing_ = false;  // a progress line stands on the terminal, not yet ended

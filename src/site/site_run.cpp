@@ -139,7 +139,7 @@ void makeCharts(const Person& start, const SiteOptions& options, const ScratchFo
   spec.workDir = work;
   spec.setEnv = {{"TMP", scratch.make("sort")}};  // the index sort's run files
   spec.output = ChildOutput::kRead;
-  ChartProgress progress(isatty(STDERR_FILENO) == 1);
+  ChartProgress progress(stderr, isatty(STDERR_FILENO) == 1);
   int status = runChild(spec, [&progress](std::string_view output) { progress.take(output); });
   progress.finish();
   if (status != 0) {
