@@ -137,10 +137,7 @@ TEST(SiteBuild, ANameOfSeveralPeopleOrOfNobodyStopsBeforeAnyWork) {
 
 TEST(SiteBuild, APafFolderIsReadWhereItIsAndLeftAsItWas) {
   ScratchDir dir;
-  testsupport::RunSpec convert;
-  convert.program = GED2PAF_BIN;
-  convert.args = {testsupport::exampleGedcom(), dir.file("tree")};
-  ASSERT_EQ(testsupport::runProgram(convert).status, 0);
+  testsupport::convertGedcom(testsupport::exampleGedcom(), dir.file("tree"));
   auto before = testsupport::snapshot(dir.file("tree"));
   auto times = fs::last_write_time(dir.file("tree"));
 

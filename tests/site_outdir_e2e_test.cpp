@@ -81,10 +81,7 @@ TEST(SiteOutdir, ForceReplacesAnEarlierSiteAsAWhole) {
   EXPECT_EQ(dir.list(), std::vector<std::string>{"site"});
 
   // An earlier site that holds the input is not replaced.
-  testsupport::RunSpec convert;
-  convert.program = GED2PAF_BIN;
-  convert.args = {testsupport::exampleGedcom(), dir.file("site/tree")};
-  ASSERT_EQ(testsupport::runProgram(convert).status, 0);
+  testsupport::convertGedcom(testsupport::exampleGedcom(), dir.file("site/tree"));
   auto before = testsupport::snapshot(dir.file("site"));
   RunResult kept = testsupport::runPedsite(dir.path(), {"--force", "site/tree", "site"});
   EXPECT_EQ(kept.status, 1);
@@ -131,10 +128,7 @@ TEST(SiteOutdir, AFullDiskLeavesOutdirAsItWas) {
   ScratchDir dir;
   ASSERT_EQ(makeSite(dir, "old").status, 0);
   auto old = testsupport::snapshot(dir.file("old"));
-  testsupport::RunSpec convert;
-  convert.program = GED2PAF_BIN;
-  convert.args = {testsupport::exampleGedcom(), dir.file("tree")};
-  ASSERT_EQ(testsupport::runProgram(convert).status, 0);
+  testsupport::convertGedcom(testsupport::exampleGedcom(), dir.file("tree"));
   // The largest file of the example's database (indiv2.dat) is larger than any of its
   // pages: from a GEDCOM file the conversion fails, from the PAF folder the cascade.
   const std::string gedcom = testsupport::exampleGedcom();

@@ -54,13 +54,17 @@ std::map<std::string, std::string> snapshot(const std::string& folder) {
 }
 
 #ifdef GED2PAF_BIN
+void convertGedcom(const std::string& gedcom, const std::string& folder) {
+  RunSpec convert;
+  convert.program = GED2PAF_BIN;
+  convert.args = {gedcom, folder};
+  if (runProgram(convert).status != 0) throw std::runtime_error("ged2paf failed on " + gedcom);
+}
+
 std::map<std::string, std::string> pagesByHand(const std::string& gedcom,
                                                const std::vector<std::string>& pedchartArgs) {
   ScratchDir dir;
-  RunSpec convert;
-  convert.program = GED2PAF_BIN;
-  convert.args = {gedcom, dir.path()};
-  if (runProgram(convert).status != 0) throw std::runtime_error("ged2paf failed on " + gedcom);
+  convertGedcom(gedcom, dir.path());
   dir.copyExampleFrames();
   RunResult run = runPedchart(dir.path(), pedchartArgs, {{"SOURCE_DATE_EPOCH", kFixedEpoch}});
   if (run.status != 0) throw std::runtime_error("pedchart failed: " + run.err);

@@ -30,6 +30,9 @@ RunResult runPedsite(const std::string& workDir, const std::vector<std::string>&
 // folders appear as "NAME/" with no bytes.
 std::map<std::string, std::string> snapshot(const std::string& folder);
 
+// The database of the GEDCOM file made by ged2paf in the folder.
+void convertGedcom(const std::string& gedcom, const std::string& folder);
+
 // The *.html files made by ged2paf on the GEDCOM file and pedchart with the arguments,
 // in a fresh folder with the example frame files (SOURCE_DATE_EPOCH fixed).
 std::map<std::string, std::string> pagesByHand(const std::string& gedcom,
