@@ -193,8 +193,7 @@ std::string TextMaker::sentence(const NoteFacts& facts) {
     case 0:
       return "Baptized " + day + " " + std::to_string(facts.birthYear) + " at " +
              random_.pick(kChurches) + ", " + town + ".";
-    case 1:
-      return "Occupation: " + random_.pick(kOccupations) + ".";
+    case 1: return "Occupation: " + random_.pick(kOccupations) + ".";
     case 2:
       return "Source: " + random_.pick(kSources) + " of " + town + ", " +
              (place[2].empty() ? "unknown county" : place[2]) + ", " + year + ", folio " +
@@ -213,8 +212,7 @@ std::string TextMaker::sentence(const NoteFacts& facts) {
     case 6:
       return "Residence " + year + ": " + random_.pick(places_)[0] + " & " +
              random_.pick(places_)[0] + ".";
-    case 7:
-      return "Served in the militia, company of Capt. " + surname() + ", " + year + ".";
+    case 7: return "Served in the militia, company of Capt. " + surname() + ", " + year + ".";
     default:
       return "Some researchers give " + facts.name + " a different birth year; the " +
              random_.pick(kSources) + " has not been found.";

@@ -1,9 +1,11 @@
-// make_database SIZE FOLDER [--estimate]: writes a benchmark PAF database of SIZE
-// individuals (at most 65535) into FOLDER with the project's PAF writer, from a fixed
-// seed, so the same size always gives the same files. The youngest person, from
-// whom the cascade starts, has his RIN printed and written to FOLDER/youngest.rin.
-// --estimate also prints (on the error stream) the number of charts a cascade from
-// him should make.
+// make_database SIZE FOLDER [--estimate] [--notes N]: writes a benchmark PAF database
+// of SIZE individuals (at most 65535) into FOLDER with the project's PAF writer, from
+// a fixed seed, so the same size always gives the same files. The youngest person,
+// from whom the cascade starts, has his RIN printed and written to
+// FOLDER/youngest.rin. --estimate also prints (on the error stream) the number of
+// charts a cascade from him should make. --notes N gives every person instead a
+// note of exactly N full note records (lines of the usual sentences run on from
+// record to record), the note-heavy shape; SIZE times N must stay below 65,472.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +27,9 @@ constexpr int kLastNoteToUse = 65535 - 64;
 
 class DatabaseMaker {
  public:
-  DatabaseMaker(const bench::FamilyTree& tree, bench::RandomSource& random)
-      : tree_(tree),
+  DatabaseMaker(const bench::FamilyTree& tree, bench::RandomSource& random, int noteRecords)
+      : noteRecords_(noteRecords),
+        tree_(tree),
         random_(random),
         texts_(random),
         people_(tree.people.size()),
@@ -120,18 +123,41 @@ class DatabaseMaker {
     }
   }
 
-  // About a third of the people have notes, in order of entry.
+  // About a third of the people have notes, in order of entry; in the note-heavy
+  // shape everyone has noteRecords_ full records.
   void addNotes(const std::vector<int>& order, const std::vector<uint16_t>& rin) {
     for (int person : order) {
-      if (!random_.chance(33)) continue;
+      if (noteRecords_ == 0 && !random_.chance(33)) continue;
       const paf::PersonData& data = people_[person];
       bench::NoteFacts facts{data.given[0] + " " + data.surname, tree_.people[person].birthYear,
                              data.birthPlace, data.sex};
       if (writer_.noteCount() > kLastNoteToUse) break;
-      writer_.setNotes(rin[person], texts_.notes(facts));
+      if (noteRecords_ == 0) {
+        writer_.setNotes(rin[person], texts_.notes(facts));
+      } else {
+        writer_.setRawNotes(rin[person], fullRecords(facts));
+      }
     }
   }
 
+  // The marker byte, then lines ended by zero bytes, running on across the records,
+  // until noteRecords_ records are full; the last ends the text with three zeros.
+  std::vector<std::string> fullRecords(const bench::NoteFacts& facts) {
+    size_t length = static_cast<size_t>(noteRecords_) * paf::kNoteTextLength;
+    std::string text = "\1";
+    while (text.size() < length) {
+      for (const std::string& line : texts_.notes(facts)) text += line + '\0';
+    }
+    text.resize(length - 3);
+    text.append(3, '\0');
+    std::vector<std::string> records;
+    for (size_t at = 0; at < length; at += paf::kNoteTextLength) {
+      records.push_back(text.substr(at, paf::kNoteTextLength));
+    }
+    return records;
+  }
+
+  int noteRecords_;
   const bench::FamilyTree& tree_;
   bench::RandomSource& random_;
   bench::TextMaker texts_;
@@ -150,17 +176,32 @@ bool writeText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || std::atoi(argv[1]) < 1 || std::atoi(argv[1]) > 65535) {
-    std::fprintf(stderr, "usage: make_database SIZE FOLDER [--estimate]  (SIZE 1..65535)\n");
+  bool estimate = false;
+  int noteRecords = 0;
+  bool good = argc >= 3 && std::atoi(argv[1]) >= 1 && std::atoi(argv[1]) <= 65535;
+  for (int i = 3; good && i < argc; ++i) {
+    if (std::strcmp(argv[i], "--estimate") == 0) {
+      estimate = true;
+    } else if (std::strcmp(argv[i], "--notes") == 0 && i + 1 < argc) {
+      noteRecords = std::atoi(argv[++i]);
+      good = noteRecords >= 1 && std::atoi(argv[1]) * noteRecords <= kLastNoteToUse;
+    } else {
+      good = false;
+    }
+  }
+  if (!good) {
+    std::fprintf(stderr,
+                 "usage: make_database SIZE FOLDER [--estimate] [--notes N]  (SIZE 1..65535, "
+                 "SIZE * N at most %d)\n",
+                 kLastNoteToUse);
     return 2;
   }
   int size = std::atoi(argv[1]);
   std::string folder = argv[2];
   bench::RandomSource random(0x7065646368617274ull + static_cast<uint64_t>(size));
   bench::FamilyTree tree = bench::buildFamilyTree(size, random);
-  if (argc > 3 && std::strcmp(argv[3], "--estimate") == 0)
-    std::fprintf(stderr, "estimated charts: %d\n", bench::estimateCharts(tree));
-  uint16_t youngest = DatabaseMaker(tree, random).write(folder);
+  if (estimate) std::fprintf(stderr, "estimated charts: %d\n", bench::estimateCharts(tree));
+  uint16_t youngest = DatabaseMaker(tree, random, noteRecords).write(folder);
   if (youngest == 0 || !writeText(folder + "/youngest.rin", std::to_string(youngest) + "\n")) {
     std::fprintf(stderr, "make_database: cannot write the database into %s\n", folder.c_str());
     return 1;

@@ -55,7 +55,11 @@ class ChartRun {
     chart::closeIndexWorkFile();
     return db_.dir().read(chart::kIndexWorkFile);
   }
-  std::string placementFile() const { return db_.dir().read(workfiles::kPlacementFile); }
+  // The file as a fatal error would leave it.
+  std::string placementFile() const {
+    workfiles::writeOutPlacementFile();
+    return db_.dir().read(workfiles::kPlacementFile);
+  }
 
  private:
   testsupport::OpenedDatabase db_;

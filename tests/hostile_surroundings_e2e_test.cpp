@@ -199,6 +199,27 @@ TEST(HostileSurroundings, FilesOfTheRunThatCannotBeCreated) {
   }
 }
 
+TEST(HostileSurroundings, WorkFilesLeftBehindHoldWhatTheRunHadWritten) {
+  // The placements, the queue and the chart's notes are held in memory; a fatal error
+  // (here the second page cannot be made) leaves the files as if every write had gone
+  // straight to them: chart 1's placements, its one queued chart and its notes.
+  Folder folder(twoCharts());
+  fs::create_directory(folder.dir.file("ped_002.html"));
+  BoundedRun run = folder.run(kNotes);
+  expectEndedWith(run, "Unable to open output file ped_002.html. Aborting\n");
+  std::string slots = folder.dir.read("rin_file.$$$");
+  ASSERT_EQ(slots.size(), 4u * 12u);
+  EXPECT_EQ(slots.substr(4, 4), std::string("\x01\x00\x00\x01", 4));   // John at 1
+  EXPECT_EQ(slots.substr(24, 4), std::string("\x01\x00\x07\x01", 4));  // Ned at 8
+  EXPECT_EQ(slots.substr(4 * 8), std::string(16, '\0'));               // beyond chart 1
+  // Ned (6) and his wife (7) on chart 2, from position 8 of chart 1, generation 5.
+  EXPECT_EQ(folder.dir.read("contfile.$$$"),
+            std::string("\x06\x00\x07\x00\x02\x00\x08\x00\x01\x00\x05\x00", 12));
+  std::string notes = folder.dir.read("notes.$$$");
+  EXPECT_EQ(notes.substr(0, 34), "\nJohn Lee [1]\n  John's note line 0");
+  EXPECT_EQ(notes.find("[2]"), std::string::npos);  // his father has no notes
+}
+
 TEST(HostileSurroundings, ReadOnlyCurrentFolder) {
   if (geteuid() == 0 && !testsupport::canRunUnprivileged()) {
     GTEST_SKIP() << "running as root without setpriv: a read-only folder stays writable";
@@ -230,7 +251,10 @@ TEST(HostileSurroundings, FullDiskDuringTheChartsAndTheIndexPage) {
   std::vector<Case> cases;
   cases.push_back({"first page", twoCharts(), 2000, "ped_001.html", {}});
   cases.push_back({"a later chart", twoCharts(), 0, "ped_002.html", {"ped_001.html"}});
-  cases.push_back({"the notes", twoCharts(600), 9000, "notes.$$$", {}});
+  // A chart's notes stay in memory up to 1 MB: a full disk meets them in the page;
+  // beyond that in "notes.$$$", which gets all of them before the page does.
+  cases.push_back({"the notes", twoCharts(600), 9000, "ped_001.html", {}});
+  cases.push_back({"notes beyond 1 MB", twoCharts(60000), 1100000, "notes.$$$", {}});
   cases.push_back(
       {"the index page", twoCharts(), 0, "ped_ndx.html", {"ped_001.html", "ped_002.html"}, 100000});
   for (Case& c : cases) {
@@ -256,16 +280,18 @@ TEST(HostileSurroundings, FullDiskDuringTheChartsAndTheIndexPage) {
 
 TEST(HostileSurroundings, FullDeviceForEveryFileOfTheRun) {
   // Each file the run writes in its folder in turn on a device where every write
-  // fails (the sort's run files are below, in process).
+  // fails (the sort's run files are below, in process). The continuation queue and
+  // the chart's notes are held in memory and written only when a fatal error leaves
+  // them behind, so a run whose queue or notes file alone is on a full device
+  // completes.
   paf::PafWriter w = twoCharts();
   BoundedRun clean = cleanRun(w, kNotes);
   const std::vector<std::string> both = {"ped_001.html", "ped_002.html"};
   struct Case {
     const char* name;
     std::vector<std::string> finished;
-  } cases[] = {{"ped_001.html", {}}, {"contfile.$$$", {}},        {"rin_file.$$$", {}},
-               {"notes.$$$", {}},    {"ped_002.html", {both[0]}}, {"index.$$$", both},
-               {"temp2.$$$", both},  {"ped_ndx.html", both}};
+  } cases[] = {{"ped_001.html", {}}, {"rin_file.$$$", {}}, {"ped_002.html", {both[0]}},
+               {"index.$$$", both},  {"temp2.$$$", both},  {"ped_ndx.html", both}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Folder folder(w);
@@ -273,6 +299,15 @@ TEST(HostileSurroundings, FullDeviceForEveryFileOfTheRun) {
     BoundedRun run = folder.run(kNotes);
     expectEndedWith(run, std::string("Unable to write output file ") + c.name + ". Aborting\n");
     expectPagesIntact(run, clean, c.finished, c.name);
+  }
+  for (const char* held : {"contfile.$$$", "notes.$$$"}) {
+    SCOPED_TRACE(held);
+    Folder folder(w);
+    if (!testsupport::linkToFullDevice(folder.dir.file(held))) GTEST_SKIP() << "no /dev/full";
+    BoundedRun run = folder.run(kNotes);
+    EXPECT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.pages, clean.pages);
+    EXPECT_TRUE(run.leftOver.empty());
   }
 }
 

@@ -14,21 +14,12 @@
 
 namespace {
 
+using testsupport::runGed2paf;
 using testsupport::RunResult;
 using testsupport::ScratchDir;
 
 const std::vector<std::string> kDatabaseFiles = {"indiv2.dat", "marr2.dat", "namadd2.dat",
                                                  "name2.dat", "notes2.dat"};
-
-RunResult runGed2paf(const ScratchDir& dir, const std::vector<std::string>& args,
-                     long fileSizeLimit = -1) {
-  testsupport::RunSpec command;
-  command.program = GED2PAF_BIN;
-  command.args = args;
-  command.workDir = dir.path();
-  command.fileSizeLimit = fileSizeLimit;
-  return testsupport::runProgram(command);
-}
 
 const char* const kFamily =
     "0 HEAD\n1 CHAR UTF-8\n"
@@ -58,6 +49,8 @@ TEST(ImportProgram, ConvertsAndSummarises) {
             "  Malformed lines skipped:     0\n"
             "  Dangling references skipped: 1\n"
             "  Unreadable dates left out:   0\n"
+            "  Dates PAF cannot hold:       0\n"
+            "  Days not in their month:     0\n"
             "  Pieces cut to 17 bytes:      0\n"
             "  Characters replaced by '?':  1\n");
   // The five files under their own names, no temporary left.

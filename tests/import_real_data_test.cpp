@@ -2,8 +2,11 @@
 // the databases an independent converter made from them: names, places and
 // marriages byte for byte, individuals in every field but the number of the first
 // note record (the two pack note lines into records differently), and the notes as
-// the notes pages print them. Then the full cascade with notes runs on each
-// converted database and every link of the pages is checked.
+// the notes pages print them. Where ged2paf reads more than that converter did, the
+// difference is listed and checked: the dates it reads that the other left out, and
+// note lines too long for a page, which ged2paf wraps. The dates it does not hold
+// are reported on the error stream and counted. Then the full cascade with notes
+// runs on each converted database and every link of the pages is checked.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "import_database_view.h"
+#include "paf/paf_writer.h"
 #include "support/e2e.h"
 #include "support/link_check.h"
 
@@ -20,10 +24,20 @@ namespace {
 
 using testsupport::ScratchDir;
 
+// A date the other converter left out that ged2paf reads.
+struct NewDate {
+  uint16_t rin;
+  bool death;  // else the birth
+  paf::PafDate date;
+};
+
 struct RealFile {
   const char* name;
   const char* subject;      // a well-connected RIN for the cascade
   const char* summaryLine;  // one line the summary must hold
+  const char* dateCounts;   // the summary's lines of dates not held whole
+  size_t reportedDates;     // date lines on the error stream
+  std::vector<NewDate> newDates;
 };
 
 // Names the case in the test list.
@@ -31,15 +45,81 @@ void PrintTo(const RealFile& real, std::ostream* out) {
   *out << real.name;
 }
 
+std::string dateCounts(int unreadable, int unheld) {
+  return "  Unreadable dates left out:   " + std::to_string(unreadable) +
+         "\n  Dates PAF cannot hold:       " + std::to_string(unheld) +
+         "\n  Days not in their month:     0\n";
+}
+
+const std::string kRoyalDates = dateCounts(2, 0);  // "10 JAN", "20 JUL": no year
+const std::string kNoDates = dateCounts(0, 0);
+const std::string kQueenDates = dateCounts(108, 318);  // 318 BC dates; "1076 or 1088", ...
+
+const int kAbout = 1;
 const RealFile kRealFiles[] = {
-    {"royal92", "115", "  Individuals:                 3010\n"},
-    {"pres2020", "2185", "  Individuals with notes:      141\n"},
-    {"Queen", "669", "  Unreadable dates left out:   434\n"},
-    {"imp_ANSEL_LF", "3", "  Individuals:                 35\n"},
+    {"royal92", "115", "  Individuals:                 3010\n", kRoyalDates.c_str(), 2, {}},
+    {"pres2020", "2185", "  Individuals with notes:      141\n", kNoDates.c_str(), 0, {}},
+    {"Queen",
+     "669",
+     "  Individuals:                 4683\n",
+     kQueenDates.c_str(),
+     21,
+     // "23 AD", "between 1014 &1020", "abt. 50 AD", "abt 20 AD", "abt 5 AD", "49 AD",
+     // "27 AD", "41 AD"
+     {{1226, true, paf::packDate(23)},
+      {1408, false, paf::packDate(1014)},
+      {1440, true, paf::packDate(50, 0, 0, kAbout)},
+      {1441, true, paf::packDate(20, 0, 0, kAbout)},
+      {1442, true, paf::packDate(5, 0, 0, kAbout)},
+      {2399, true, paf::packDate(49)},
+      {2400, true, paf::packDate(27)},
+      {2509, true, paf::packDate(41)}}},
+    {"imp_ANSEL_LF", "3", "  Individuals:                 35\n", kNoDates.c_str(), 0, {}},
 };
 
 std::string sharedData() {
   return SHARED_DATA_DIR;
+}
+
+// The note lines as the notes pages print them, "\n  " before each.
+std::vector<std::string> printedLines(const std::string& notes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t at; (at = notes.find("\n  ", start)) != std::string::npos; start = at + 3) {
+    lines.push_back(notes.substr(start, at - start));
+  }
+  lines.push_back(notes.substr(start));
+  return lines;
+}
+
+// True when mine's lines from next on are the long line wrapped: each at most 78
+// characters, pieces of the line in their order with only blanks between them and
+// after the last. Moves next past them.
+bool wrapsTo(const std::string& line, const std::vector<std::string>& mine, size_t& next) {
+  if (line.find_first_not_of(' ') == std::string::npos) return mine.at(next++) == "  ";
+  size_t at = 0;
+  while (line.find_first_not_of(' ', at) != std::string::npos) {
+    if (next >= mine.size() || mine[next].size() > 78) return false;
+    std::string piece = mine[next++];
+    while (!piece.empty() && piece.back() == ' ') piece.pop_back();  // a one-byte line's pad
+    size_t start = at == 0 ? 0 : line.find_first_not_of(' ', at);
+    if (piece.empty() || line.compare(start, piece.size(), piece) != 0) return false;
+    at = start + piece.size();
+  }
+  return true;
+}
+
+// The same notes, but for the lines longer than 78 characters that ged2paf wraps.
+bool sameNotes(const std::string& mineText, const std::string& theirsText) {
+  std::vector<std::string> mine = printedLines(mineText), theirs = printedLines(theirsText);
+  size_t next = 0;
+  for (const std::string& line : theirs) {
+    if (line.size() <= 78 ? next >= mine.size() || mine[next++] != line
+                          : !wrapsTo(line, mine, next)) {
+      return false;
+    }
+  }
+  return next == mine.size();
 }
 
 class ImportRealData : public testing::TestWithParam<RealFile> {};
@@ -58,8 +138,14 @@ TEST_P(ImportRealData, MatchesTheIndependentConversion) {
   command.workDir = dir.path();
   testsupport::RunResult run = testsupport::runProgram(command);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find(real.summaryLine), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(real.dateCounts), std::string::npos) << run.out;
+  // Nothing on the error stream but the dates not held whole, one a line.
+  size_t lines = 0;
+  for (size_t at = 0; at < run.err.size(); at = run.err.find('\n', at) + 1, ++lines) {
+    EXPECT_EQ(run.err.compare(at, input.size() + 11, "ged2paf: " + input + ": "), 0) << run.err;
+  }
+  EXPECT_EQ(lines, real.reportedDates) << run.err;
 
   importtest::DatabaseView mine = importtest::readDatabase(dir.file("db"));
   importtest::DatabaseView theirs = importtest::readDatabase(reference);
@@ -68,13 +154,20 @@ TEST_P(ImportRealData, MatchesTheIndependentConversion) {
   EXPECT_TRUE(mine.nameAddresses == theirs.nameAddresses) << "namadd2.dat differs";
   ASSERT_EQ(mine.individuals.size(), theirs.individuals.size());
   EXPECT_EQ(mine.individuals.substr(0, 92), theirs.individuals.substr(0, 92));
+  for (const NewDate& read : real.newDates) {
+    size_t at = read.rin * 92 + (read.death ? 35 : 11);
+    std::string date(reinterpret_cast<const char*>(read.date.bytes), 4);
+    EXPECT_EQ(theirs.individuals.substr(at, 4), std::string(4, '\0')) << read.rin;
+    EXPECT_EQ(mine.individuals.substr(at, 4), date) << read.rin;
+    mine.individuals.replace(at, 4, std::string(4, '\0'));
+  }
   int differing = 0;
   for (size_t rin = 1; rin <= theirs.individualCount(); ++rin) {
     auto r = static_cast<uint16_t>(rin);
     std::string a = mine.individual(r), b = theirs.individual(r);
     bool same = a.substr(0, 90) == b.substr(0, 90) &&
                 (mine.field(r, 90) == 0) == (theirs.field(r, 90) == 0) &&
-                mine.notes(r) == theirs.notes(r);
+                sameNotes(mine.notes(r), theirs.notes(r));
     if (!same && ++differing <= 5) {
       ADD_FAILURE() << "RIN " << rin << " differs: " << mine.name(r) << " / " << theirs.name(r)
                     << "\nnotes:\n"

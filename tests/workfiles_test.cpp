@@ -57,6 +57,9 @@ TEST_F(WorkFilesTest, PlacementSlotsAreLittleEndianAtFourTimesTheRin) {
   EXPECT_EQ(workfiles::writePlacement({-2, 14, 1}, 3), 1);
   EXPECT_EQ(workfiles::writePlacement({0x1234, 8, 1}, 16384), 1);  // beyond the first 64 KB
   EXPECT_EQ(workfiles::writePlacement({300, 0, 1}, 40000), 1);     // RIN = rin_max
+  // The slots are held in memory; the file gets them when a fatal error leaves it.
+  EXPECT_EQ(dir.read("rin_file.$$$"), std::string(4u * 40001u, '\0'));
+  workfiles::writeOutPlacementFile();
 
   std::string file = dir.read("rin_file.$$$");
   ASSERT_EQ(file.size(), 4u * 40001u);
@@ -90,20 +93,30 @@ TEST_F(WorkFilesTest, PlacementBeyondTheEndExtendsTheFileAndReadsBeyondItAreNotP
   paf::rin_max = 2;
   workfiles::createPlacementFile();
   EXPECT_EQ(workfiles::writePlacement({9, 3, 1}, 10), 1);
+  workfiles::writeOutPlacementFile();
   EXPECT_EQ(dir.read("rin_file.$$$"), std::string(40, '\0') + bytes({9, 0, 3, 1}));
 
   RinPlacement read;  // cleared by the caller
   EXPECT_EQ(workfiles::readPlacement(read, 20), 1);
   EXPECT_EQ(read.chartNumber, 0);
   EXPECT_EQ(read.placed, 0);
+  // Beyond the end of the file a placement stays as the caller left it.
+  RinPlacement untouched{7, 5, 1};
+  EXPECT_EQ(workfiles::readPlacement(untouched, 11), 1);
+  EXPECT_EQ(untouched.chartNumber, 7);
+  EXPECT_EQ(untouched.positionIndex, 5);
+}
 
-  // A short slot fills only the bytes that are there.
-  fs::resize_file("rin_file.$$$", 42);
-  RinPlacement partial{7, 5, 1};
-  EXPECT_EQ(workfiles::readPlacement(partial, 10), 1);
-  EXPECT_EQ(partial.chartNumber, 9);
-  EXPECT_EQ(partial.positionIndex, 5);
-  EXPECT_EQ(partial.placed, 1);
+TEST_F(WorkFilesTest, PlacementsWrittenOutOnlyWhileTheFileIsHeld) {
+  paf::rin_max = 3;
+  workfiles::createPlacementFile();
+  workfiles::writePlacement({2, 1, 1}, 3);
+  workfiles::writeOutPlacementFile();
+  workfiles::writeOutPlacementFile();  // the same bytes again
+  EXPECT_EQ(dir.read("rin_file.$$$"), std::string(12, '\0') + bytes({2, 0, 1, 1}));
+  workfiles::removePlacementFile();
+  workfiles::writeOutPlacementFile();  // removed: not made again
+  EXPECT_FALSE(dir.exists("rin_file.$$$"));
 }
 
 TEST_F(WorkFilesTest, PlacementFileFailuresEndTheRunOnStandardOutput) {
@@ -141,6 +154,8 @@ TEST_F(WorkFilesTest, ContinuationEntriesAreTwelveLittleEndianBytes) {
   EXPECT_EQ(dir.read("contfile.$$$"), "");
   workfiles::appendContinuation({1, -2, 300, 8, 1, 5});
   workfiles::appendContinuation({40000 - 65536, 0, 1000, 15, 999, 9});
+  EXPECT_EQ(dir.read("contfile.$$$"), "");  // held in memory until written out
+  workfiles::writeOutContinuationQueue();
   EXPECT_EQ(dir.read("contfile.$$$"),
             bytes({1,    0,    0xFE, 0xFF, 0x2C, 1, 8,  0, 1,    0, 5, 0,  //
                    0x40, 0x9C, 0,    0,    0xE8, 3, 15, 0, 0xE7, 3, 9, 0}));
@@ -178,13 +193,18 @@ TEST_F(WorkFilesTest, EntriesBeyondTheFirst64KAreReadAtTheirOwnOffset) {
     workfiles::appendContinuation(
         {static_cast<int16_t>(i), 0, static_cast<int16_t>(i + 2), 8, 1, 5});
   }
-  EXPECT_EQ(fs::file_size("contfile.$$$"), 12u * 5470u);
-  for (int16_t index : {5461, 5462, 5469}) {
+  // The first 4,096 entries went into the file as one batch, the rest are held.
+  EXPECT_EQ(fs::file_size("contfile.$$$"), 12u * 4096u);
+  for (int16_t index : {0, 4095, 4096, 5461, 5462, 5469}) {
     ContinuationEntry entry;
     ASSERT_EQ(workfiles::readContinuation(entry, index), 1);
     EXPECT_EQ(entry.subjectRin, index);
     EXPECT_EQ(entry.chartNumber, index + 2);
   }
+  workfiles::writeOutContinuationQueue();
+  EXPECT_EQ(fs::file_size("contfile.$$$"), 12u * 5470u);
+  workfiles::writeOutContinuationQueue();  // nothing more to write
+  EXPECT_EQ(fs::file_size("contfile.$$$"), 12u * 5470u);
 }
 
 TEST_F(WorkFilesTest, NewQueueForgetsTheEntriesOfAnEarlierRun) {

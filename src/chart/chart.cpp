@@ -85,7 +85,7 @@ void continueLine(int position, uint16_t rin, const paf::IndividualRecord& perso
 }
 
 void fillPosition(uint16_t subjectRin, uint16_t spouseRin, int position, int lastGenerationStart,
-                  platform::OutFile& notesFile, ChartPositions& listed) {
+                  ChartPositions& listed) {
   uint16_t rin = 0;
   paf::IndividualRecord person;
   if (!findAncestor(subjectRin, position, rin, person)) return;
@@ -93,7 +93,7 @@ void fillPosition(uint16_t subjectRin, uint16_t spouseRin, int position, int las
   uint16_t partnerRin = findPartner(subjectRin, position, person, spouseRin, partner);
   auto positionIndex = static_cast<int16_t>(position - 1);
   if (drawPerson(person, partner, positionIndex, rin) != 0) {
-    if (run::runOptions.showNotes != 0) writePersonNotes(positionIndex, rin, notesFile);
+    if (run::runOptions.showNotes != 0) writePersonNotes(positionIndex, rin);
     if (position > lastGenerationStart && hasKnownParent(subjectRin, position)) {
       continueLine(position, rin, person, partnerRin);
     }
@@ -142,10 +142,10 @@ int buildChart(platform::OutFile& page, int generations, uint16_t subjectRin, ui
   int lastGenerationStart = allPositions / 4;
 
   loadTemplate();
-  platform::OutFile& notesFile = startNotesWorkFile();
+  startNotesWorkFile();
   ChartPositions listed;
   for (int position = 1; position <= lastPosition && position <= kChartPositions; ++position) {
-    fillPosition(subjectRin, spouseRin, position, lastGenerationStart, notesFile, listed);
+    fillPosition(subjectRin, spouseRin, position, lastGenerationStart, listed);
   }
   finishNotesWorkFile();
 

@@ -3,14 +3,16 @@
 // to UTF-8 (pageText) before it goes into the grid.
 #include "chart/chart_page.h"
 
-#include <cstdarg>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "chart/name_index.h"
 #include "chart/page_text.h"
 #include "chart/trim.h"
 #include "chart/visited_numbers.h"
 #include "format/paf_format.h"
+#include "format/text_fields.h"
 #include "platform/cp437.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
@@ -107,8 +109,27 @@ bool startsCharacter(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
 }
 
+// True when no byte is above 0x7F: then every byte is a character of its own.
+bool isAscii(const char* bytes, size_t length) {
+  size_t at = 0;
+  for (; at + 8 <= length; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    if ((word & 0x8080808080808080ull) != 0) return false;
+  }
+  for (; at < length; ++at) {
+    if (static_cast<unsigned char>(bytes[at]) >= 0x80) return false;
+  }
+  return true;
+}
+
 // The byte offset of the character at the column, or npos when the text is shorter.
+// Before the first byte above 0x7F the column is the offset.
 size_t byteOffsetOfColumn(std::string_view text, size_t column) {
+  if (isAscii(text.data(), std::min(column, text.size()))) {
+    if (column > text.size()) return std::string_view::npos;
+    if (column == text.size() || startsCharacter(text[column])) return column;
+  }
   size_t characters = 0;
   for (size_t offset = 0; offset < text.size(); ++offset) {
     if (!startsCharacter(text[offset])) continue;
@@ -119,54 +140,80 @@ size_t byteOffsetOfColumn(std::string_view text, size_t column) {
 }
 
 size_t characterCount(std::string_view text) {
+  if (isAscii(text.data(), text.size())) return text.size();
   size_t characters = 0;
   for (char byte : text) characters += startsCharacter(byte) ? 1 : 0;
   return characters;
 }
 
-std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string printed(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(length > 0 ? length : 0, '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  return text;
-}
+// The texts of a person block, reused from person to person so that drawing takes
+// no memory once they have grown to their size.
+struct BlockTexts {
+  std::string name;       // given names first, with the RIN suffix
+  std::string indexName;  // surname first
+  std::string partner;
+  std::string indexLine;
+  std::string field;  // a date or place, stored bytes
+  std::string shown;  // page text of a field
+  std::string console;
+};
+BlockTexts texts;
 
-std::string cutStored(std::string_view stored, size_t length) {
-  return std::string(stored.substr(0, length));
-}
-
-// The stored text padded with blanks or cut to exactly the width, blanks after it
-// (leftAligned) or before it.
-std::string fitStored(std::string_view stored, size_t width, bool leftAligned) {
-  std::string text = cutStored(stored, width);
-  std::string blanks(width - text.size(), ' ');
-  return leftAligned ? text + blanks : blanks + text;
+// The first width stored bytes of the text (all of a shorter one).
+std::string_view cutStored(std::string_view stored, size_t width) {
+  return stored.substr(0, std::min(stored.size(), width));
 }
 
 // RINs print as the unsigned numbers they are, 0 to 65535, as the chart shows them.
-std::string withRinSuffix(std::string name, uint16_t rin) {
-  if (run::runOptions.showRin != 0) name += printed("-%u", rin);
-  return name;
+void appendRinSuffix(std::string& name, uint16_t rin) {
+  if (run::runOptions.showRin == 0) return;
+  name.push_back('-');
+  format::appendNumber(name, rin);
 }
 
-void printProgressLine(int16_t positionIndex, const std::string& name) {
-  std::string shown = platform::cp437ToUtf8(fitStored(name, kProgressNameLength, false));
-  std::printf("Chart %3.3d Position %2.2d %s\r", run::runState.currentChart, positionIndex + 1,
-              shown.c_str());
+// "<A HREF = \"PREFIX_CHART.html#p01nPOSITION\">": the chart with at least three digits,
+// the position with two.
+void appendLinkStart(std::string& out, int16_t chartNumber, int position) {
+  out.append("<A HREF = \"");
+  out.append(run::runOptions.filePrefix);
+  out.push_back('_');
+  format::appendNumber(out, chartNumber, 3);
+  out.append(".html#p01n");
+  format::appendNumber(out, position, 2);
+  out.append("\">");
 }
 
-std::string indexLinkOf(int16_t positionIndex, const std::string& indexName) {
-  std::string name = pageText(fitStored(indexName, kIndexNameLength, true));
-  return printed("<A HREF = \"%s_%3.3d.html#p%2.2dn%2.2d\">%s</A>",
-                 run::runOptions.filePrefix.c_str(), run::runState.currentChart, 1,
-                 positionIndex + 1, name.c_str());
+// "Chart %3.3d Position %2.2d %32.32s\r" on standard output.
+void printProgressLine(int16_t positionIndex, std::string_view name) {
+  std::string& line = texts.console;
+  line.assign("Chart ");
+  format::appendNumber(line, run::runState.currentChart, 3);
+  line.append(" Position ");
+  format::appendNumber(line, positionIndex + 1, 2);
+  line.push_back(' ');
+  std::string_view shown = cutStored(name, kProgressNameLength);
+  line.append(kProgressNameLength - shown.size(), ' ');
+  platform::appendCp437AsUtf8(line, shown);
+  line.push_back('\r');
+  fwrite_unlocked(line.data(), 1, line.size(), stdout);
+}
+
+// The link to the person's position and his name surname first in 32 columns.
+void startIndexLine(std::string& line, int16_t positionIndex, std::string_view indexName) {
+  line.clear();
+  appendLinkStart(line, run::runState.currentChart, positionIndex + 1);
+  std::string_view shown = cutStored(indexName, kIndexNameLength);
+  appendPageText(line, shown);
+  line.append(kIndexNameLength - shown.size(), ' ');
+  line.append("</A>");
+}
+
+// " %14s" with the page text of a date.
+void appendIndexDate(std::string& line, std::string_view stored) {
+  texts.shown.clear();
+  appendPageText(texts.shown, stored);
+  line.push_back(' ');
+  format::appendAligned(line, texts.shown, 14, false);
 }
 
 // Where the person was placed on an earlier chart: the same-person line and its link.
@@ -174,11 +221,27 @@ void drawReference(const BlockOrigin& origin, const workfiles::RinPlacement& pla
   int position = placement.positionIndex + 1;
   overlayText(origin.row + 2, origin.column + 6, "This person is the same person",
               kChartTextLength);
-  std::string text = printed("as no. %d on chart no. %d", position, placement.chartNumber);
-  std::string link =
-      printed("<A HREF = \"%s_%3.3d.html#p01n%2.2d\">%s</A>", run::runOptions.filePrefix.c_str(),
-              placement.chartNumber, position, text.c_str());
+  std::string& link = texts.field;
+  link.clear();
+  appendLinkStart(link, placement.chartNumber, position);
+  link.append("as no. ");
+  format::appendNumber(link, position);
+  link.append(" on chart no. ");
+  format::appendNumber(link, placement.chartNumber);
+  link.append("</A>");
   overlayText(origin.row + 3, origin.column + 6, link);
+}
+
+void drawDate(int16_t row, int16_t column, const paf::PafDate& date) {
+  texts.field.clear();
+  format::appendDate(texts.field, date);
+  overlayChartText(row, column, texts.field);
+}
+
+void drawPlace(int16_t row, int16_t column, const paf::Place& place) {
+  texts.field.clear();
+  format::appendPlace(texts.field, place);
+  overlayChartText(row, column, texts.field);
 }
 
 // The marriage of the person with the partner (a partner of RIN 0 matches a marriage
@@ -192,32 +255,29 @@ void drawMarriage(const BlockOrigin& origin, const paf::IndividualRecord& person
     paf::MarriageRecord marriage = paf::readMarriage(number);
     uint16_t spouse = isMan ? marriage.wife : marriage.husband;
     if (spouse == partner.rin) {
-      overlayChartText(origin.row + 3, origin.column + 6,
-                       format::formatDate(marriage.marriageDate));
-      overlayChartText(origin.row + 4, origin.column + 6,
-                       format::formatPlace(marriage.marriagePlace));
+      drawDate(origin.row + 3, origin.column + 6, marriage.marriageDate);
+      drawPlace(origin.row + 4, origin.column + 6, marriage.marriagePlace);
       return;
     }
     number = isMan ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
   }
 }
 
+// The dates and places of a person drawn in full, and his index line completed and
+// written.
 void drawInFull(const BlockOrigin& origin, int16_t positionIndex,
-                const paf::IndividualRecord& person, const paf::IndividualRecord& partner,
-                std::string indexLine) {
+                const paf::IndividualRecord& person, const paf::IndividualRecord& partner) {
   bool marriageLines = hasMarriageLines(positionIndex + 1);
   int shift = marriageLines ? 2 : 0;
-  std::string birthDate = format::formatDate(person.birthDate);
-  overlayChartText(origin.row + 1, origin.column + 6, birthDate);
-  indexLine += printed(" %14s", pageText(birthDate).c_str());
-  overlayChartText(origin.row + 2, origin.column + 6, format::formatPlace(person.birthPlace));
+  std::string& line = texts.indexLine;
+  drawDate(origin.row + 1, origin.column + 6, person.birthDate);
+  appendIndexDate(line, texts.field);
+  drawPlace(origin.row + 2, origin.column + 6, person.birthPlace);
   if (marriageLines) drawMarriage(origin, person, partner);
-  std::string deathDate = format::formatDate(person.deathDate);
-  overlayChartText(origin.row + 3 + shift, origin.column + 6, deathDate);
-  indexLine += printed(" %14s", pageText(deathDate).c_str());
-  writeIndexLine(indexLine);
-  overlayChartText(origin.row + 4 + shift, origin.column + 6,
-                   format::formatPlace(person.deathPlace));
+  drawDate(origin.row + 3 + shift, origin.column + 6, person.deathDate);
+  appendIndexDate(line, texts.field);
+  writeIndexLine(line);
+  drawPlace(origin.row + 4 + shift, origin.column + 6, person.deathPlace);
 }
 
 }  // namespace
@@ -248,25 +308,40 @@ void overlayText(int16_t row, int16_t column, std::string_view text, size_t maxL
 }
 
 std::string continuationLink(int16_t chartNumber, std::string_view storedName) {
-  return printed("<A HREF = \"%s_%3.3d.html#p01n01\">%s -></A>", run::runOptions.filePrefix.c_str(),
-                 chartNumber, pageText(storedName).c_str());
+  std::string link;
+  appendLinkStart(link, chartNumber, 1);
+  appendPageText(link, storedName);
+  link.append(" -></A>");
+  return link;
 }
 
 void overlayChartText(int16_t row, int16_t column, std::string_view stored) {
-  overlayText(row, column, pageText(cutStored(stored, kChartTextLength)));
+  static std::string shown;
+  shown.clear();
+  appendPageText(shown, cutStored(stored, kChartTextLength));
+  overlayText(row, column, shown);
 }
 
 int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord& partner,
                int16_t positionIndex, uint16_t rin) {
   const BlockOrigin& origin = blockOrigins[positionIndex];
-  std::string name = withRinSuffix(format::formatName(person), rin);
-  std::string indexName = format::formatNameSurnameFirst(person);
-  std::string indexLine = indexLinkOf(positionIndex, indexName) + printed(" %5u", rin);
+  std::string& name = texts.name;
+  name.clear();
+  format::appendName(name, person);
+  appendRinSuffix(name, rin);
+  texts.indexName.clear();
+  format::appendNameSurnameFirst(texts.indexName, person);
+  std::string& line = texts.indexLine;
+  startIndexLine(line, positionIndex, texts.indexName);
+  line.push_back(' ');
+  format::appendNumber(line, rin, 1, 5);
   printProgressLine(positionIndex, name);
   overlayChartText(origin.row, origin.column, name);
   if (positionIndex == 0 && partner.rin != 0) {
-    std::string partnerName = withRinSuffix(format::formatName(partner), partner.rin);
-    overlayChartText(origin.row + 8, origin.column + 9, partnerName);
+    texts.partner.clear();
+    format::appendName(texts.partner, partner);
+    appendRinSuffix(texts.partner, partner.rin);
+    overlayChartText(origin.row + 8, origin.column + 9, texts.partner);
   }
   workfiles::RinPlacement placement;
   workfiles::readPlacement(placement, rin);
@@ -274,16 +349,18 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
     drawReference(origin, placement);
     return 0;
   }
-  drawInFull(origin, positionIndex, person, partner, indexLine);
+  drawInFull(origin, positionIndex, person, partner);
   return 1;
 }
 
 void writeGrid(platform::OutFile& page) {
-  for (std::string row : chartGrid) {
-    trimTrailingBlanks(row);
-    page.write(row);
-    page.write("\n", 1);
+  static std::string rows;
+  rows.clear();
+  for (const std::string& row : chartGrid) {
+    rows.append(row.data(), trimmedLength(row));
+    rows.push_back('\n');
   }
+  page.write(rows);
 }
 
 }  // namespace chart

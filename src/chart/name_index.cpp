@@ -9,12 +9,14 @@
 namespace chart {
 namespace {
 
+// Index lines go to the file 64 KB at a time.
+constexpr size_t kIndexBuffer = 64 * 1024;
 platform::OutFile indexWorkFile;
 
 }  // namespace
 
 void openIndexWorkFile() {
-  if (!indexWorkFile.open(kIndexWorkFile, "w")) {
+  if (!indexWorkFile.open(kIndexWorkFile, "w", kIndexBuffer)) {
     platform::fatal(stderr, "Unable to open temporary index file. Aborting\n");
   }
 }

@@ -2,12 +2,16 @@
 // (see notes_pages.h).
 #include "chart/notes_pages.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "chart/page_text.h"
 #include "chart/trim.h"
 #include "chart/visited_numbers.h"
 #include "format/paf_format.h"
+#include "format/text_fields.h"
 #include "paf/paf_records.h"
 #include "platform/fatal.h"
 #include "printer/printer.h"
@@ -25,12 +29,45 @@ constexpr int16_t kPageBreakAfter = 55;
 constexpr size_t kPageLineCapacity = 255;
 
 // "notes.$$$" held open for reading and writing from the first chart on, or, where
-// it can only be written, made anew for every chart.
+// it can only be written, made anew for every chart and written as the notes come.
 platform::OutFile notesWorkFile;
 bool notesHeld = false;
+// While the file is held: the chart's notes after the part in the file, and whether
+// a part is there (the notes outgrew kHeldNotesMost; then all of them go there).
+constexpr size_t kHeldNotesMost = 1024 * 1024;
+std::string heldNotes;
+bool notesInFile = false;
 
 bool heldNotesAreThere() {
   return notesHeld && notesWorkFile.isOpen() && notesWorkFile.isFileAt(kNotesWorkFile);
+}
+
+// Opens "notes.$$$" empty for a new chart, held when it can be; false when it cannot
+// be made at all.
+bool makeNotesWorkFile() {
+  notesWorkFile.close();
+  notesHeld = notesWorkFile.open(kNotesWorkFile, "w+");
+  return notesHeld || notesWorkFile.open(kNotesWorkFile, "w");
+}
+
+// The held notes written into the file (made anew if it was removed meanwhile).
+void moveHeldNotesToFile() {
+  if (!heldNotesAreThere() && !makeNotesWorkFile()) {
+    platform::fatal(stderr, "Unable to open temporary note file. Aborting\n");
+  }
+  notesWorkFile.write(heldNotes);
+  heldNotes.clear();
+  notesInFile = true;
+}
+
+// Text of the chart's notes: into memory while the file is held, else into the file.
+void appendChartNotes(std::string_view text) {
+  if (!notesHeld) {
+    notesWorkFile.write(text.data(), text.size());
+    return;
+  }
+  heldNotes.append(text);
+  if (heldNotes.size() > kHeldNotesMost) moveHeldNotesToFile();
 }
 
 // Turns note text into indented lines of "notes.$$$". The line length and the marker
@@ -38,32 +75,41 @@ bool heldNotesAreThere() {
 // records.
 class NoteTextWriter {
  public:
-  explicit NoteTextWriter(platform::OutFile& notesFile) : notesFile_(notesFile) {}
+  explicit NoteTextWriter(std::string& out) : out_(out) {}
 
-  // Takes one record's text up to the mark that ends the record's text, and writes it.
+  // Takes one record's text up to the mark that ends the record's text. A run of
+  // ordinary bytes is copied at once.
   void takeRecord(const unsigned char* text, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-      if (!takeByte(text[i])) break;
+    for (size_t i = 0; i < length;) {
+      unsigned char c = text[i];
+      if (c == 0) {
+        if (!takeZeroByte()) return;
+        ++i;
+      } else if (c == kMarkerByte && lineLength_ == 0) {
+        out_ += kNoteLineBreak;
+        markerFlag_ = true;
+        lineLength_ = 1;
+        ++i;
+      } else {
+        size_t run = ordinaryRun(text + i, length - i);
+        out_.append(reinterpret_cast<const char*>(text + i), run);
+        lineLength_ = static_cast<int16_t>(lineLength_ + static_cast<int>(run));
+        lineHasText_ = true;
+        i += run;
+      }
     }
-    notesFile_.write(out_);
-    out_.clear();
   }
   bool markerSeen() const { return markerFlag_; }
 
  private:
-  // False when the byte ends the record's text.
-  bool takeByte(unsigned char c) {
-    if (c == 0) return takeZeroByte();
-    if (c == kMarkerByte && lineLength_ == 0) {
-      out_ += kNoteLineBreak;
-      markerFlag_ = true;
-      lineLength_ = 1;
-      return true;
-    }
-    out_ += static_cast<char>(c);
-    ++lineLength_;
-    lineHasText_ = true;
-    return true;
+  // Bytes written as they are from the start on: up to the next zero byte, and no
+  // further than where the 16-bit line length comes round to 0 (there a byte 1 would
+  // be the marker again).
+  size_t ordinaryRun(const unsigned char* text, size_t length) const {
+    const void* zero = std::memchr(text, 0, length);
+    size_t run = zero != nullptr ? static_cast<const unsigned char*>(zero) - text : length;
+    size_t toWrap = 65536 - static_cast<uint16_t>(lineLength_);
+    return std::min(run, toWrap);
   }
 
   // A zero byte at the start of a line counts as the line's first byte. A zero byte
@@ -81,12 +127,16 @@ class NoteTextWriter {
     return !endsText;
   }
 
-  platform::OutFile& notesFile_;
-  std::string out_;  // the lines of the record being taken
+  std::string& out_;
   int16_t lineLength_ = 0;
   bool lineHasText_ = false;  // an ordinary byte has been written on this line
   bool markerFlag_ = false;
 };
+
+// One person's block: "\n%s [%d]" with the name and the position, the note lines,
+// and a last line end unless the note began with the marker. Nothing for a record
+// that holds no individual or has no notes.
+void composePersonNotes(int16_t positionIndex, uint16_t rin, std::string& out);
 
 // Takes the chain of note records from the first; a record number met again in the
 // same chain ends it there, as if the record before had no next record.
@@ -100,57 +150,148 @@ void takeNoteChain(uint16_t firstNote, NoteTextWriter& writer) {
 }
 
 void writePageHeading(platform::OutFile& page, int16_t pageNumber) {
-  page.print("                                  Page %d of notes for chart no. %d\n\n", pageNumber,
-             run::runState.currentChart);
+  std::string heading(34, ' ');
+  heading.append("Page ");
+  format::appendNumber(heading, pageNumber);
+  heading.append(" of notes for chart no. ");
+  format::appendNumber(heading, run::runState.currentChart);
+  heading.append("\n\n");
+  page.write(heading);
 }
 
 }  // namespace
 
-platform::OutFile& startNotesWorkFile() {
-  if (heldNotesAreThere() && notesWorkFile.empty()) return notesWorkFile;
-  notesWorkFile.close();
-  notesHeld = notesWorkFile.open(kNotesWorkFile, "w+");
-  if (!notesHeld && !notesWorkFile.open(kNotesWorkFile, "w")) {
+void startNotesWorkFile() {
+  heldNotes.clear();
+  if (notesHeld && notesWorkFile.isOpen() && !notesInFile) return;
+  // The first chart, a file that is written as the notes come, or a file that holds
+  // the notes of the chart before.
+  bool emptied = notesHeld && notesWorkFile.isOpen() && notesWorkFile.empty();
+  notesInFile = false;
+  if (!emptied && !makeNotesWorkFile()) {
     platform::fatal(stderr, "Unable to open temporary note file. Aborting\n");
   }
-  return notesWorkFile;
 }
 
 void finishNotesWorkFile() {
-  if (notesHeld) {
-    notesWorkFile.flushChecked();
-  } else {
+  if (!notesHeld) {
     notesWorkFile.closeChecked();
+    return;
   }
+  if (!notesInFile) return;
+  moveHeldNotesToFile();
+  notesWorkFile.flushChecked();
 }
 
 void removeNotesWorkFile() {
   notesWorkFile.close();
   notesHeld = false;
+  notesInFile = false;
+  heldNotes.clear();
+  heldNotes.shrink_to_fit();
   platform::removeFile(kNotesWorkFile);
 }
 
-void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile) {
+// On the fatal path nothing may end the run again: a failed write is passed over.
+void writeOutNotesWorkFile() {
+  if (!notesHeld || !notesWorkFile.isOpen() || heldNotes.empty()) return;
+  std::fwrite(heldNotes.data(), 1, heldNotes.size(), notesWorkFile.stream());
+  std::fflush(notesWorkFile.stream());
+  heldNotes.clear();
+  notesInFile = true;
+}
+
+namespace {
+
+void composePersonNotes(int16_t positionIndex, uint16_t rin, std::string& out) {
   paf::IndividualRecord person = paf::readIndividual(rin);
   if (person.sex == 'D' || person.firstNote == 0) return;
-  notesFile.print("\n%s [%d]", format::formatName(person).c_str(), positionIndex + 1);
-  NoteTextWriter writer(notesFile);
+  out.push_back('\n');
+  format::appendName(out, person);
+  out.append(" [");
+  format::appendNumber(out, positionIndex + 1);
+  out.push_back(']');
+  NoteTextWriter writer(out);
   takeNoteChain(person.firstNote, writer);
-  if (!writer.markerSeen()) notesFile.write("\n", 1);
+  if (!writer.markerSeen()) out.push_back('\n');
+}
+
+// The lines of a chart's notes: from the text held in memory, or from the file.
+class NotesLines {
+ public:
+  // False when there are no notes to read (the file cannot be opened).
+  bool open() {
+    if (notesHeld && notesWorkFile.isOpen() && !notesInFile) {
+      text_ = translated(heldNotes);
+      next_ = 0;
+      inMemory_ = true;
+      return true;
+    }
+    inMemory_ = false;
+    if (heldNotesAreThere()) {
+      reader_.openShared(notesWorkFile, true);
+      return true;
+    }
+    return reader_.openText(kNotesWorkFile);
+  }
+  // The next line as readTextLine gives it (at most capacity - 1 characters), or
+  // nullptr at the end.
+  char* next(char* line, size_t capacity) {
+    if (!inMemory_) return textio::readTextLine(line, capacity, reader_);
+    if (next_ >= text_.size()) return nullptr;
+    size_t most = std::min(capacity - 1, text_.size() - next_);
+    const void* newline = std::memchr(text_.data() + next_, '\n', most);
+    size_t piece =
+        newline != nullptr ? static_cast<const char*>(newline) - text_.data() - next_ : most;
+    std::memcpy(line, text_.data() + next_, piece);
+    line[piece] = '\0';
+    next_ += piece + (newline != nullptr ? 1 : 0);
+    return line;
+  }
+  void close() { reader_.close(); }
+
+ private:
+  // Text as a text-mode read gives it: a CR right before an LF is dropped.
+  static std::string translated(const std::string& text) {
+    if (std::memchr(text.data(), '\r', text.size()) == nullptr) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+      out.push_back(text[i]);
+    }
+    return out;
+  }
+
+  bool inMemory_ = false;
+  std::string text_;
+  size_t next_ = 0;
+  platform::TextReader reader_;
+};
+
+}  // namespace
+
+void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile) {
+  std::string block;
+  composePersonNotes(positionIndex, rin, block);
+  notesFile.write(block);
+}
+
+void writePersonNotes(int16_t positionIndex, uint16_t rin) {
+  static std::string block;
+  block.clear();
+  composePersonNotes(positionIndex, rin, block);
+  appendChartNotes(block);
 }
 
 void writeNotesPages(platform::OutFile& page) {
   if (run::runOptions.showNotes == 0) return;
   int16_t pageNumber = 1;
   int16_t lineCount = 0;
-  platform::TextReader notes;
-  if (heldNotesAreThere()) {
-    notes.openShared(notesWorkFile, true);
-  } else if (!notes.openText(kNotesWorkFile)) {
-    return;
-  }
+  NotesLines notes;
+  if (!notes.open()) return;
   char line[kPageLineCapacity];
-  while (textio::readTextLine(line, kPageLineCapacity, notes) != nullptr) {
+  while (notes.next(line, kPageLineCapacity) != nullptr) {
     if (lineCount > kPageBreakAfter) {
       lineCount = 0;
       printer::writeFormFeed(page);

@@ -3,11 +3,13 @@
 // each person's block (raw database text); after the chart has been written,
 // writeNotesPages copies the file into the page as numbered pages of notes, escaped
 // and converted, with a form feed after each page.
-// The work file is held open from the first chart to its removal and emptied for
-// every chart.
+// The work file is made at the first chart and held open to its removal; a chart's
+// notes stay in memory up to 1 MB (beyond that all of them go into the file) and go
+// into the file otherwise only when a fatal error leaves it behind.
 //   startNotesWorkFile -> writePersonNotes per person drawn in full
 //   -> finishNotesWorkFile -> (the chart is written) -> writeNotesPages(page)
-//   -> ... -> removeNotesWorkFile at the end of the run
+//   -> ... -> removeNotesWorkFile at the end of the run; writeOutNotesWorkFile on
+//   the fatal path
 #pragma once
 
 #include <cstdint>
@@ -18,16 +20,22 @@ namespace chart {
 
 constexpr const char* kNotesWorkFile = "notes.$$$";
 
-// "notes.$$$" emptied (made when it is not there) for a new chart; ends the run with
-// "Unable to open temporary note file. Aborting\n" when it cannot be made.
-platform::OutFile& startNotesWorkFile();
-// Writes out the chart's notes; a failed write ends the run.
+// The chart's notes emptied, "notes.$$$" made at the first chart (and when it cannot
+// be held open); ends the run with "Unable to open temporary note file. Aborting\n"
+// when it cannot be made.
+void startNotesWorkFile();
+// The chart's notes complete; a failed write of the file ends the run.
 void finishNotesWorkFile();
 // Closes and deletes "notes.$$$".
 void removeNotesWorkFile();
+// Writes the chart's notes held in memory into the held file, so that it holds what
+// writing every block straight to it would have left; the fatal path calls it.
+void writeOutNotesWorkFile();
 
-// Appends the person's heading and note lines, or nothing for a record that holds no
-// individual or has no notes.
+// Appends the person's heading and note lines to the chart's notes, or nothing for a
+// record that holds no individual or has no notes.
+void writePersonNotes(int16_t positionIndex, uint16_t rin);
+// The same block written into an open file.
 void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile);
 // The notes pages of the current chart, when notes are switched on.
 void writeNotesPages(platform::OutFile& page);

@@ -23,17 +23,10 @@ void appendPageText(std::string& out, std::string_view stored) {
     if (plain == stored.size()) break;
     char c = stored[plain];
     switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        platform::appendCp437AsUtf8(out, std::string_view(&c, 1));
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: platform::appendCp437AsUtf8(out, std::string_view(&c, 1));
     }
     at = plain + 1;
   }

@@ -4,10 +4,14 @@
 //   trimTrailingBlanks(text) -> the same text, shortened in place
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace chart {
 
+// The length of the text without its trailing blanks (never below one character).
+size_t trimmedLength(std::string_view text);
 char* trimTrailingBlanks(char* text);
 void trimTrailingBlanks(std::string& text);
 

@@ -27,19 +27,21 @@ namespace {
 constexpr const char* kPageHeader = "ped_hdr.txt";
 constexpr const char* kPageTail = "ped_tail.txt";
 
+// A page goes to its file at its close, in one write, unless it outgrows this buffer.
+constexpr size_t kPageBuffer = 1024 * 1024;
 platform::OutFile currentPage;
 
 // Creates the page of a chart (truncating an old one) and copies the header into it.
 void openChartPage(int16_t chartNumber) {
   const char* name = chartPageName(chartNumber);
-  if (!currentPage.open(name, "w")) {
+  if (!currentPage.open(name, "w", kPageBuffer)) {
     platform::fatal(stderr, "Unable to open output file %s. Aborting\n", name);
   }
-  textio::copyTextFile(kPageHeader, currentPage);
+  textio::copyFrameFile(kPageHeader, currentPage);
 }
 
 void closeChartPage() {
-  textio::copyTextFile(kPageTail, currentPage);
+  textio::copyFrameFile(kPageTail, currentPage);
   currentPage.closeChecked();
 }
 
@@ -67,6 +69,16 @@ void removeWorkFiles() {
   workfiles::removePlacementFile();
   chart::removeNotesWorkFile();
   chart::closeIndexWorkFile();
+}
+
+// The fatal path's write-out of the work files the run holds in memory: each one still
+// held open gets what every write would have put into it, so the files left behind
+// are those of a run that wrote straight to them. Files already removed are not
+// made again. (Nothing else writes them on the way out.)
+void writeOutHeldWorkFiles() {
+  workfiles::writeOutContinuationQueue();
+  workfiles::writeOutPlacementFile();
+  chart::writeOutNotesWorkFile();
 }
 
 void run(int argc, char* argv[]) {
@@ -115,6 +127,7 @@ int runPedchart(int argc, char* argv[]) {
     run(argc, argv);
   } catch (const platform::FatalExit&) {
     status = platform::kFatalStatus;
+    writeOutHeldWorkFiles();
   }
   std::fflush(stdout);
   platform::closeAllFiles();

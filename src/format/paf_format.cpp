@@ -3,7 +3,9 @@
 // (and any read errors they report) come in the same order for both.
 #include "format/paf_format.h"
 
-#include <cstdio>
+#include <algorithm>
+
+#include "format/text_fields.h"
 
 namespace format {
 namespace {
@@ -12,26 +14,37 @@ constexpr const char* kNoSurname = "????";
 // The given name of a person shown as living, who has no given names of his own.
 constexpr const char* kLivingGivenNames = "Living ";
 
-std::string pieceText(uint16_t piece) {
-  return paf::readNameRecord(piece).text;
+// The piece's text: up to 17 bytes, ending at its first NUL.
+void appendPiece(std::string& out, uint16_t piece) {
+  paf::NameRecord name = paf::readNameRecord(piece);
+  out.append(name.text);
 }
 
 // Every given name present, each followed by one blank.
-std::string givenNames(const paf::IndividualRecord& person) {
-  if (person.living) return kLivingGivenNames;
-  std::string text;
-  for (uint16_t piece : person.givenPieces) {
-    if (piece != 0) text += pieceText(piece) + " ";
+void appendGivenNames(std::string& out, const paf::IndividualRecord& person) {
+  if (person.living) {
+    out.append(kLivingGivenNames);
+    return;
   }
-  return text;
+  for (uint16_t piece : person.givenPieces) {
+    if (piece == 0) continue;
+    appendPiece(out, piece);
+    out.push_back(' ');
+  }
 }
 
-std::string surname(const paf::IndividualRecord& person) {
-  return person.surnamePiece != 0 ? pieceText(person.surnamePiece) : kNoSurname;
+void appendSurname(std::string& out, const paf::IndividualRecord& person) {
+  if (person.surnamePiece != 0) {
+    appendPiece(out, person.surnamePiece);
+  } else {
+    out.append(kNoSurname);
+  }
 }
 
-std::string titleSuffix(const paf::IndividualRecord& person) {
-  return person.titlePiece != 0 ? std::string(" ").append(pieceText(person.titlePiece)) : "";
+void appendTitle(std::string& out, const paf::IndividualRecord& person) {
+  if (person.titlePiece == 0) return;
+  out.push_back(' ');
+  appendPiece(out, person.titlePiece);
 }
 
 const char* const kQualifierWords[4] = {"BEF ", "ABT ", "", "AFT "};
@@ -49,26 +62,32 @@ const char* monthWord(int month) {
 
 }  // namespace
 
-std::string formatName(const paf::IndividualRecord& person) {
-  std::string text = givenNames(person);
-  text += surname(person);
-  return text + titleSuffix(person);
+void appendName(std::string& out, const paf::IndividualRecord& person) {
+  appendGivenNames(out, person);
+  appendSurname(out, person);
+  appendTitle(out, person);
 }
 
-std::string formatNameSurnameFirst(const paf::IndividualRecord& person) {
-  std::string given = givenNames(person);
-  std::string text = surname(person) + " " + given;
-  return text + titleSuffix(person);
+// The given names are read before the surname, as for the other form.
+void appendNameSurnameFirst(std::string& out, const paf::IndividualRecord& person) {
+  size_t start = out.size();
+  appendGivenNames(out, person);
+  size_t givenLength = out.size() - start;
+  appendSurname(out, person);
+  out.push_back(' ');
+  // given + surname + " " becomes surname + " " + given
+  std::rotate(out.begin() + static_cast<std::ptrdiff_t>(start),
+              out.begin() + static_cast<std::ptrdiff_t>(start + givenLength), out.end());
+  appendTitle(out, person);
 }
 
-std::string formatPlace(const paf::Place& place) {
-  std::string text;
+void appendPlace(std::string& out, const paf::Place& place) {
+  size_t start = out.size();
   for (int i = 0; i < 4; ++i) {
-    if (place.pieces[i] != 0) text += pieceText(place.pieces[i]);
-    if (i < 3) text += ',';
+    if (place.pieces[i] != 0) appendPiece(out, place.pieces[i]);
+    if (i < 3) out.push_back(',');
   }
-  while (!text.empty() && text.back() == ',') text.pop_back();
-  return text;
+  while (out.size() > start && out.back() == ',') out.pop_back();
 }
 
 DateFields dateFields(const paf::PafDate& date) {
@@ -82,26 +101,56 @@ DateFields dateFields(const paf::PafDate& date) {
   return fields;
 }
 
-std::string formatDate(const paf::PafDate& date) {
+void appendDate(std::string& out, const paf::PafDate& date) {
   const uint8_t* b = date.bytes;
-  if ((b[0] | b[1] | b[2] | b[3]) == 0) return "";
+  if ((b[0] | b[1] | b[2] | b[3]) == 0) return;
   auto [year, month, day, qualifier, addend] = dateFields(date);
 
-  char text[40];
-  int length = std::snprintf(text, sizeof text, "%s", kQualifierWords[qualifier]);
-  char* end = text + length;
-  size_t room = sizeof text - length;
+  out.append(kQualifierWords[qualifier]);
   if (month == 0 && day == 0) {
-    if (year != 0) length += std::snprintf(end, room, "%d", year);
-  } else if (day == 0) {
-    length += std::snprintf(end, room, "%s %d", monthWord(month), year);
+    if (year != 0) appendNumber(out, year);
   } else {
-    length += std::snprintf(end, room, "%2d %s %d", day, monthWord(month), year);
+    if (day != 0) {
+      if (day < 10) out.push_back(' ');  // "%2d"
+      appendNumber(out, day);
+      out.push_back(' ');
+    }
+    out.append(monthWord(month));
+    out.push_back(' ');
+    appendNumber(out, year);
   }
   if (addend != 0) {
-    std::snprintf(text + length, sizeof text - length, "/%d", year + addend);
+    out.push_back('/');
+    appendNumber(out, year + addend);
   }
+}
+
+namespace {
+
+// The text that append writes onto an empty text.
+template <class Value>
+std::string formatted(void (*append)(std::string&, const Value&), const Value& value) {
+  std::string text;
+  append(text, value);
   return text;
+}
+
+}  // namespace
+
+std::string formatName(const paf::IndividualRecord& person) {
+  return formatted(appendName, person);
+}
+
+std::string formatNameSurnameFirst(const paf::IndividualRecord& person) {
+  return formatted(appendNameSurnameFirst, person);
+}
+
+std::string formatPlace(const paf::Place& place) {
+  return formatted(appendPlace, place);
+}
+
+std::string formatDate(const paf::PafDate& date) {
+  return formatted(appendDate, date);
 }
 
 }  // namespace format

@@ -1,7 +1,10 @@
 // Names, places and dates as they print. Every call reads the pieces it needs from
 // "name2.dat" again (nothing is cached): given pieces 1 to 3, then the surname, then
 // the title. Results are raw code page 437 bytes; pages escape and convert them.
-//   formatName, formatNameSurnameFirst, formatPlace, formatDate; dateFields
+// Each form comes as a new text and as an append onto the end of a text the caller
+// reuses (no allocation once it is large enough).
+//   formatName / appendName, formatNameSurnameFirst / appendNameSurnameFirst,
+//   formatPlace / appendPlace, formatDate / appendDate; dateFields
 #pragma once
 
 #include <string>
@@ -19,6 +22,11 @@ std::string formatNameSurnameFirst(const paf::IndividualRecord& person);
 std::string formatPlace(const paf::Place& place);
 // Qualifier word, day, month word and year, dual year; at most 26 characters.
 std::string formatDate(const paf::PafDate& date);
+
+void appendName(std::string& out, const paf::IndividualRecord& person);
+void appendNameSurnameFirst(std::string& out, const paf::IndividualRecord& person);
+void appendPlace(std::string& out, const paf::Place& place);
+void appendDate(std::string& out, const paf::PafDate& date);
 
 // The fields packed into a date.
 enum DateQualifier : int { kBefore = 0, kAbout = 1, kPlain = 2, kAfter = 3 };

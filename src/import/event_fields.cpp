@@ -1,9 +1,6 @@
 // Reading the fields of events and names into database texts.
 #include "import/event_fields.h"
 
-#include <optional>
-
-#include "import/gedcom_date.h"
 #include "import/gedcom_name.h"
 #include "import/gedcom_place.h"
 
@@ -13,8 +10,10 @@ const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
   for (const GedcomNode& event : record.children) {
     if (event.tag != tag) continue;
     const GedcomNode* date = event.child("DATE");
+    const GedcomNode* phrase = date != nullptr ? date->child("PHRASE") : nullptr;
     const GedcomNode* place = event.child("PLAC");
     if ((date != nullptr && !trimmed(date->value).empty()) ||
+        (phrase != nullptr && !trimmed(phrase->value).empty()) ||
         (place != nullptr && !trimmed(place->value).empty())) {
       return &event;
     }
@@ -41,11 +40,18 @@ std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
 }
 
 paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
-  std::string value = trimmedText(text(event == nullptr ? nullptr : event->child("DATE")));
+  const GedcomNode* date = event == nullptr ? nullptr : event->child("DATE");
+  std::string value = trimmedText(text(date));
+  if (value.empty() && date != nullptr) {
+    date = date->child("PHRASE");  // a date known only in words
+    value = trimmedText(text(date));
+  }
   if (value.empty()) return {};
-  std::optional<paf::PafDate> packed = readGedcomDate(value);
-  if (!packed) ++unreadableDates_;
-  return packed.value_or(paf::PafDate{});
+  DateReading reading = readGedcomDate(value);
+  if (reading.problem != DateProblem::kNone) {
+    dateReports_.push_back({date->lineNumber, reading.problem, value});
+  }
+  return reading.date.value_or(paf::PafDate{});
 }
 
 std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {

@@ -1,7 +1,7 @@
 // The texts of GEDCOM lines as the database holds them: code page 437 bytes (the
 // characters it lacks counted), name and place pieces fitted to 17 bytes (the cut
-// texts counted), and the date and place of an event (dates that do not read
-// counted and left out).
+// texts counted), and the date and place of an event (a date that is not held
+// whole is counted and listed with its line number).
 //   FieldReader fields; fields.text(node); fields.eventDate(firstEvent(r, "BIRT"));
 #pragma once
 
@@ -10,15 +10,25 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/cp437_encoder.h"
+#include "import/gedcom_date.h"
 #include "import/gedcom_lines.h"
 #include "paf/paf_records.h"
 
 namespace gedimport {
 
-// The first event of the tag that has a date or a place, or nullptr.
+// The first event of the tag that has a date (or a date's PHRASE) or a place, or
+// nullptr.
 const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag);
+
+// A date that is not held whole: its line, why, and its text (code page 437).
+struct DateReport {
+  int lineNumber = 0;
+  DateProblem problem = DateProblem::kNone;
+  std::string text;
+};
 
 class FieldReader {
  public:
@@ -28,19 +38,20 @@ class FieldReader {
   // A piece as the database holds it: at most 17 bytes and no blank at either end;
   // with singleBlanks (names), one blank between words.
   std::string fitPiece(const std::string& text, bool singleBlanks = true);
-  // The event's DATE packed, or no date.
+  // The event's DATE packed, or no date. A DATE without a value reads its PHRASE.
   paf::PafDate eventDate(const GedcomNode* event);
   // The event's PLAC in four fitted pieces.
   std::array<std::string, 4> eventPlace(const GedcomNode* event);
 
   uint32_t replacedCount() const { return encoder_.replacedCount(); }
   uint32_t cutCount() const { return static_cast<uint32_t>(cutTexts_.size()); }
-  uint32_t unreadableDates() const { return unreadableDates_; }
+  // The dates not held whole, in the order they were read.
+  const std::vector<DateReport>& dateReports() const { return dateReports_; }
 
  private:
   Cp437Encoder encoder_;
   std::set<std::string> cutTexts_;
-  uint32_t unreadableDates_ = 0;
+  std::vector<DateReport> dateReports_;
 };
 
 }  // namespace gedimport

@@ -165,6 +165,7 @@ int runGed2paf(const std::vector<std::string>& args) {
                  refusal.c_str());
     return 1;
   }
+  reportDates(stderr, input, counts);
   if (!prepareFolder(folder) || !writeDatabase(writer, folder)) return 1;
   if (!arguments->xrefMap.empty() && !writeXrefMap(arguments->xrefMap, file)) {
     std::fprintf(stderr, "ged2paf: cannot write the xref map %s: %s\n", arguments->xrefMap.c_str(),

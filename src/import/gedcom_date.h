@@ -1,8 +1,23 @@
-// GEDCOM dates into PAF's packed date. Read: "[day] [month] year", a dual year
-// ("1750/51"), ABT, EST and CAL (about), BEF, AFT, the ranges BET x AND y and FROM
-// x TO y (their first date), and INT x (phrase); keywords and months in any case.
-// A date PAF cannot hold (BC, a year above 4095) or any other text does not read.
-//   std::optional<paf::PafDate> d = readGedcomDate("ABT 12 MAR 1750/51");
+// GEDCOM dates, as the standards write them and as people type them, into PAF's
+// packed date. Read, in any case and with or without a period after a word:
+// - "[day] [month] year" and "month day[,] year", with English month names in full
+//   or cut ("June", "Sept.", "jan"), a day such as "3rd", and a dual year
+//   ("1750/51"); an era after the year: AD or CE is the plain year, BC or BCE a
+//   date PAF cannot hold;
+// - a calendar before a date, as an escape (@#DGREGORIAN@, @#DJULIAN@, @#DHEBREW@,
+//   @#DFRENCH R@, ...) or by its GEDCOM 7 name (GREGORIAN, JULIAN, SWEDISH, HEBREW,
+//   FRENCH_R): Gregorian, Julian and Swedish dates are kept as written, a Hebrew or
+//   French Republican day is converted to its Gregorian day (a month or a year of
+//   those calendars is no Gregorian month or year, so it is left out);
+// - about (ABT, ABOUT, C, CA, CIRCA, APPROX, EST, ESTIMATED, CAL, CALCULATED),
+//   before (BEF, BEFORE, and TO alone), after (AFT, AFTER); the ranges BET x AND y
+//   (also BETWEEN and "&") and FROM x [TO y] keep their first date, plainly;
+//   INT x (phrase) keeps the date;
+// - PAF's status words (STILLBORN, SUBMITTED, DNS/CAN, ...) alone, into the month
+//   field as PAF kept them.
+// A day the month does not have keeps the month and year. The result says what was
+// left out and why.
+//   DateReading r = readGedcomDate("abt. 12 Sept. 1750/51"); r.date; r.problem;
 #pragma once
 
 #include <optional>
@@ -12,6 +27,19 @@
 
 namespace gedimport {
 
-std::optional<paf::PafDate> readGedcomDate(std::string_view text);
+enum class DateProblem {
+  kNone,
+  kNoSuchDay,       // the date holds month and year; the day is not in that month
+  kBeyondPaf,       // a year before 1 or after 4095: no date
+  kNotConvertible,  // a calendar that cannot be turned into Gregorian days: no date
+  kNotRead,         // not a date this reader knows: no date
+};
+
+struct DateReading {
+  std::optional<paf::PafDate> date;
+  DateProblem problem = DateProblem::kNone;
+};
+
+DateReading readGedcomDate(std::string_view text);
 
 }  // namespace gedimport

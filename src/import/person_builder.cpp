@@ -3,6 +3,7 @@
 
 #include "import/gedcom_name.h"
 #include "import/gedcom_notes.h"
+#include "import/note_wrap.h"
 
 namespace gedimport {
 namespace {
@@ -21,8 +22,11 @@ const GedcomNode* eitherEvent(const GedcomNode& record, std::string_view tag,
 paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields) {
   paf::PersonData person;
   const GedcomNode* name = record.child("NAME");
-  NameParts parts = splitName(fields.text(name), fields.text(name ? name->child("NSFX") : nullptr),
-                              fields.text(record.child("TITL")));
+  auto part = [&](const char* tag) { return fields.text(name ? name->child(tag) : nullptr); };
+  std::string value = fields.text(name), givn = part("GIVN"), surn = part("SURN"),
+              spfx = part("SPFX"), nsfx = part("NSFX"), npfx = part("NPFX"),
+              titl = fields.text(record.child("TITL"));
+  NameParts parts = splitName({value, givn, surn, spfx, nsfx, npfx, titl});
   for (int i = 0; i < 3; ++i) person.given[i] = fields.fitPiece(parts.given[i]);
   person.surname = fields.fitPiece(parts.surname);
   person.title = fields.fitPiece(parts.title);
@@ -58,7 +62,7 @@ std::optional<std::vector<std::string>> personNotes(const GedcomNode& record,
   if (characters > kMostNoteText) return std::nullopt;
   while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back();
   std::vector<std::string> encoded;
-  for (const std::u32string& line : lines) encoded.push_back(fields.encode(line));
+  for (const std::u32string& line : lines) appendWrappedLine(fields.encode(line), encoded);
   return encoded;
 }
 

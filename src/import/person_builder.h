@@ -1,7 +1,8 @@
-// One INDI record as the writer takes it: the name in pieces (NAME, its NSFX, the
-// TITL), birth (else christening) and death (else burial) with date and place, and
-// the lines of his notes (his NOTE lines in order, inline or from note records;
-// empty lines at the end dropped).
+// One INDI record as the writer takes it: the name in pieces (NAME with its GIVN,
+// SURN, SPFX, NSFX and NPFX, the TITL), birth (else christening) and death (else
+// burial) with date and place, and the lines of his notes (his NOTE lines in order,
+// inline or from note records; empty lines at the end dropped; long lines wrapped
+// to the width of the notes pages).
 //   PersonData p = personOf(record, sex, fields); lines = personNotes(record, ...);
 #pragma once
 

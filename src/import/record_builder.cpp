@@ -44,7 +44,7 @@ class RecordBuilder {
     counts_.families = writer_.marriageCount();
     counts_.noteRecords = writer_.noteCount();
     counts_.pieces = writer_.pieceCount();
-    counts_.unreadableDates = fields_.unreadableDates();
+    countDates();
     counts_.cutPieces = fields_.cutCount();
     counts_.replacedCharacters = fields_.replacedCount();
     return "";
@@ -54,6 +54,15 @@ class RecordBuilder {
   static std::string refusal(size_t count, const char* what) {
     return "the file holds " + std::to_string(count) + " " + what +
            "; a PAF database holds at most 65,535";
+  }
+
+  void countDates() {
+    counts_.dateReports = fields_.dateReports();
+    for (const DateReport& report : counts_.dateReports) {
+      ++(report.problem == DateProblem::kNotRead     ? counts_.unreadableDates
+         : report.problem == DateProblem::kNoSuchDay ? counts_.daysLeftOut
+                                                     : counts_.unheldDates);
+    }
   }
 
   void indexRecords(const GedcomFile& file) {

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "import/event_fields.h"
 #include "import/gedcom_lines.h"
 #include "paf/paf_writer.h"
 
@@ -21,10 +23,13 @@ struct ImportCounts {
   uint32_t peopleWithNotes = 0;
   uint32_t pieces = 0;
   uint32_t malformedLines = 0;
-  uint32_t unreadableDates = 0;
+  uint32_t unreadableDates = 0;  // not read
+  uint32_t unheldDates = 0;      // beyond PAF's years, or not convertible to Gregorian
+  uint32_t daysLeftOut = 0;      // not in their month: month and year kept
   uint32_t danglingReferences = 0;
-  uint32_t cutPieces = 0;           // distinct texts cut to 17 bytes
-  uint32_t replacedCharacters = 0;  // characters code page 437 lacks, written as "?"
+  uint32_t cutPieces = 0;               // distinct texts cut to 17 bytes
+  uint32_t replacedCharacters = 0;      // characters code page 437 lacks, written as "?"
+  std::vector<DateReport> dateReports;  // every date counted above, in reading order
 };
 
 // Most records of one kind a PAF database holds.

@@ -4,6 +4,7 @@
 // of places, record n in place n % places, made at the first complete read.
 #include "paf/paf_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -60,6 +61,24 @@ void forgetKeptRecords(KeptRecords& kept) {
   kept = KeptRecords();
 }
 
+void keepRecord(KeptRecords& kept, uint16_t n, const unsigned char* record, size_t length) {
+  if (kept.tags == nullptr) {
+    kept.tags = std::make_unique<uint32_t[]>(kept.places);
+    kept.bytes.reset(new unsigned char[kept.places * length]);
+  }
+  uint32_t place = n % kept.places;
+  kept.tags[place] = n + 1u;
+  std::memcpy(&kept.bytes[place * length], record, length);
+}
+
+// Note chains are mostly stored in consecutive records: a note record is read with
+// the ones after it (up to record 65535), which a chain then finds kept.
+constexpr uint32_t kReadAheadRecords = 16;
+uint32_t readAheadOf(const PafFile& file, const KeptRecords* kept, uint16_t n) {
+  if (kept == nullptr || &file != &pafFiles[kNotesFile]) return 1;
+  return std::min<uint32_t>(kReadAheadRecords, 65536u - n);
+}
+
 }  // namespace
 
 void openPafFile(int kind) {
@@ -90,15 +109,23 @@ void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer) {
   std::memset(buffer, 0, length);
   // 32 bits: record 65535 of 256 bytes lies beyond 16 MB.
   uint32_t offset = static_cast<uint32_t>(n) * file.recordLength;
+  uint32_t ahead = readAheadOf(file, kept, n);
+  if (ahead > 1) {
+    // The record and the ones after it in one read; those complete are kept.
+    static unsigned char block[kReadAheadRecords * kNoteRecordLength];
+    size_t got = file.stream.readAt(block, ahead * length, offset);
+    std::memcpy(buffer, block, std::min(got, length));
+    if (got == 0) std::printf("Error in read %u\n", static_cast<unsigned>(n));
+    for (uint32_t i = 1; i < ahead && (i + 1) * length <= got; ++i) {
+      keepRecord(*kept, static_cast<uint16_t>(n + i), block + i * length, length);
+    }
+    if (got >= length) keepRecord(*kept, n, buffer, length);
+    return;
+  }
   size_t got = file.stream.readAt(buffer, length, offset);
   if (got == 0) std::printf("Error in read %u\n", static_cast<unsigned>(n));
   if (got != length || kept == nullptr || kept->places == 0) return;
-  if (kept->tags == nullptr) {
-    kept->tags = std::make_unique<uint32_t[]>(kept->places);
-    kept->bytes.reset(new unsigned char[kept->places * length]);
-  }
-  kept->tags[place] = n + 1u;
-  std::memcpy(&kept->bytes[place * length], buffer, length);
+  keepRecord(*kept, n, buffer, length);
 }
 
 size_t readRecordsQuietly(const PafFile& file, uint32_t first, uint32_t count,

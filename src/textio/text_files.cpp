@@ -1,9 +1,54 @@
-// Line reading and frame-file copying (see text_files.h).
+// Line reading and text-file copying (see text_files.h).
 #include "textio/text_files.h"
 
+#include <array>
+#include <string>
+
 #include "platform/fatal.h"
+#include "platform/file_stamp.h"
 
 namespace textio {
+namespace {
+
+// A frame file as it was last copied: the bytes the copy wrote and the stamp the
+// file had. Larger frame files are copied from the file every time.
+constexpr size_t kKeptFrameMost = 64 * 1024;
+struct KeptFrame {
+  std::string name;
+  platform::FileStamp stamp;
+  std::string text;
+};
+std::array<KeptFrame, 4> keptFrames;
+size_t nextKeptFrame = 0;  // the place the next new frame file takes
+
+void openOrEnd(platform::TextReader& in, const char* fileName) {
+  if (!in.openText(fileName)) {
+    platform::fatal(stderr, "Unable to open input file %s. Aborting\n", fileName);
+  }
+}
+
+// Hands the open file's lines to put(data, length), in pieces as they come; a last
+// line without its newline is given one.
+template <class Put>
+void copyLines(platform::TextReader& in, Put put) {
+  char piece[1024];
+  bool pending = false;  // a line has begun and is not yet ended
+  size_t count;
+  while ((count = in.readLine(piece, sizeof piece)) != 0) {
+    put(piece, count);
+    pending = piece[count - 1] != '\n';
+  }
+  if (pending) put("\n", 1);
+}
+
+KeptFrame* keptFrameOf(const char* fileName) {
+  for (KeptFrame& kept : keptFrames) {
+    if (kept.name == fileName) return &kept;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 char* readTextLine(char* buffer, size_t capacity, platform::TextReader& in) {
   buffer[0] = '\0';
@@ -17,19 +62,36 @@ char* readTextLine(char* buffer, size_t capacity, platform::TextReader& in) {
 
 void copyTextFile(const char* fileName, platform::OutFile& out) {
   platform::TextReader in;
-  if (!in.openText(fileName)) {
-    platform::fatal(stderr, "Unable to open input file %s. Aborting\n", fileName);
-  }
-  // Pieces of lines as they come; a last line without its newline is given one.
-  char piece[1024];
-  bool pending = false;  // a line has begun and is not yet ended
-  size_t count;
-  while ((count = in.readLine(piece, sizeof piece)) != 0) {
-    out.write(piece, count);
-    pending = piece[count - 1] != '\n';
-  }
-  if (pending) out.write("\n", 1);
+  openOrEnd(in, fileName);
+  copyLines(in, [&out](const char* data, size_t length) { out.write(data, length); });
   in.close();
+}
+
+void copyFrameFile(const char* fileName, platform::OutFile& out) {
+  platform::FileStamp stamp;
+  bool stamped = platform::fileStamp(fileName, stamp);
+  KeptFrame* kept = keptFrameOf(fileName);
+  if (stamped && kept != nullptr && kept->stamp == stamp) {
+    out.write(kept->text);
+    return;
+  }
+  platform::TextReader in;
+  openOrEnd(in, fileName);
+  std::string text;
+  bool fits = stamped;
+  copyLines(in, [&](const char* data, size_t length) {
+    out.write(data, length);
+    fits = fits && text.size() + length <= kKeptFrameMost;
+    if (fits) text.append(data, length);
+  });
+  in.close();
+  if (kept == nullptr) {
+    kept = &keptFrames[nextKeptFrame];
+    nextKeptFrame = (nextKeptFrame + 1) % keptFrames.size();
+  }
+  kept->name = fits ? fileName : "";
+  kept->stamp = stamp;
+  kept->text = fits ? std::move(text) : std::string();
 }
 
 }  // namespace textio

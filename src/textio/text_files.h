@@ -1,7 +1,9 @@
 // Text-file helpers of the run: readTextLine reads one line in pieces of at most
 // capacity - 1 characters (the notes pages count these pieces as page lines);
 // copyTextFile copies a whole text file line by line into an open page, each line
-// whole however long it is.
+// whole however long it is; copyFrameFile does the same for a frame file copied into
+// every page, from what it copied last time while the file has not changed (the same
+// file, size, modification and change time).
 #pragma once
 
 #include <cstddef>
@@ -16,5 +18,7 @@ char* readTextLine(char* buffer, size_t capacity, platform::TextReader& in);
 // Copies the named file to out; a file that cannot be opened ends the run with
 // "Unable to open input file %s. Aborting\n".
 void copyTextFile(const char* fileName, platform::OutFile& out);
+// Copies as copyTextFile does, with the same failure.
+void copyFrameFile(const char* fileName, platform::OutFile& out);
 
 }  // namespace textio

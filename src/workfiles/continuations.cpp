@@ -1,8 +1,13 @@
 // The continuation queue (see continuations.h). Messages go to standard output.
-// Entries are appended and read with unbuffered writes and positioned reads on the
-// held file; a file that can be written but not read is made as before and opened
-// around every access.
+// The file is held open; the entries appended are kept in memory and go into the file
+// a batch at a time when the batch is full, or when a fatal error leaves the file
+// behind. A file that can be written but not read is made as before and opened around
+// every access.
 #include "workfiles/continuations.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/positioned_file.h"
@@ -17,6 +22,36 @@ constexpr int kFieldCount = 6;
 int16_t entryCount = 0;
 // Held open from its creation to its removal; closed when it could not be opened so.
 platform::PositionedFile queueFile;
+// Entries after the ones in the held file, at most kHeldEntries of them.
+constexpr size_t kHeldEntries = 4096;
+std::vector<unsigned char> heldEntries;
+int64_t bytesInFile = 0;
+
+void forgetHeldEntries() {
+  heldEntries.clear();
+  bytesInFile = 0;
+}
+
+// The held entries appended to the file; false when they could not all be written.
+bool writeHeldEntries() {
+  if (heldEntries.empty()) return true;
+  if (!queueFile.append(heldEntries.data(), heldEntries.size())) return false;
+  bytesInFile += static_cast<int64_t>(heldEntries.size());
+  heldEntries.clear();
+  return true;
+}
+
+// Up to length bytes of the queue from offset on, from the file or from memory; what
+// is not there leaves image as it was.
+void readHeldEntries(int64_t offset, unsigned char* image, size_t length) {
+  if (offset < bytesInFile) {
+    queueFile.readAt(image, length, offset);
+    return;
+  }
+  auto start = static_cast<size_t>(offset - bytesInFile);
+  if (start >= heldEntries.size()) return;
+  std::memcpy(image, heldEntries.data() + start, std::min(length, heldEntries.size() - start));
+}
 
 void encodeEntry(const ContinuationEntry& entry, unsigned char* bytes) {
   const int16_t fields[kFieldCount] = {entry.subjectRin,     entry.spouseRin,   entry.chartNumber,
@@ -38,11 +73,13 @@ void decodeEntry(const unsigned char* bytes, ContinuationEntry& entry) {
 void resetContinuationQueue() {
   entryCount = 0;
   queueFile.close();
+  forgetHeldEntries();
 }
 
 void createContinuationQueue() {
   entryCount = 0;
   queueFile.close();
+  forgetHeldEntries();
   if (queueFile.open(kContinuationFile, platform::Access::kAppend)) return;
   platform::OutFile file;
   openWorkFile(file, kContinuationFile, "wb", "Unable to open tmp file %s\n");
@@ -54,7 +91,10 @@ void appendContinuation(const ContinuationEntry& entry) {
   unsigned char bytes[kEntryLength];
   encodeEntry(entry, bytes);
   if (queueFile.isOpen()) {
-    if (!queueFile.append(bytes, kEntryLength)) heldWriteFailed(queueFile);
+    heldEntries.insert(heldEntries.end(), bytes, bytes + kEntryLength);
+    if (heldEntries.size() >= kHeldEntries * kEntryLength && !writeHeldEntries()) {
+      heldWriteFailed(queueFile);
+    }
     return;
   }
   platform::OutFile file;
@@ -69,8 +109,11 @@ int16_t readContinuation(ContinuationEntry& entry, int16_t index) {
   unsigned char bytes[kEntryLength];
   encodeEntry(entry, bytes);  // what a short read does not reach stays as it was
   int32_t offset = int32_t{index} * int32_t{kEntryLength};
-  if (!readHeldRecordAt(queueFile, kContinuationFile, "Unable read chart continuation file %s\n",
-                        offset, bytes, kEntryLength)) {
+  if (queueFile.isOpen()) {
+    if (offset < 0) return 0;
+    readHeldEntries(offset, bytes, kEntryLength);
+  } else if (!readRecordAt(kContinuationFile, "Unable read chart continuation file %s\n", offset,
+                           bytes, kEntryLength)) {
     return 0;
   }
   decodeEntry(bytes, entry);
@@ -79,7 +122,12 @@ int16_t readContinuation(ContinuationEntry& entry, int16_t index) {
 
 void removeContinuationQueue() {
   queueFile.close();
+  forgetHeldEntries();
   platform::removeFile(kContinuationFile);
+}
+
+void writeOutContinuationQueue() {
+  if (queueFile.isOpen()) writeHeldEntries();
 }
 
 }  // namespace workfiles

@@ -1,9 +1,11 @@
 // The continuation queue "contfile.$$$": the charts still to be made, as 12-byte
 // entries in the order of appending, plus the count of entries kept in memory. The
 // reader only moves forward by index; nothing is taken out of the file. The file is
-// held open from its creation to its removal; every entry goes straight to it.
+// held open from its creation to its removal; the entries appended are kept in memory
+// and go into it 4,096 at a time, or when a fatal error leaves the file behind.
 //   createContinuationQueue -> appendContinuation / readContinuation(index)
-//   -> removeContinuationQueue; resetContinuationQueue for a new run in this process
+//   -> removeContinuationQueue; resetContinuationQueue for a new run in this process;
+//   writeOutContinuationQueue on the fatal path
 #pragma once
 
 #include <cstdint>
@@ -28,5 +30,8 @@ void appendContinuation(const ContinuationEntry& entry);
 // positioning failed.
 int16_t readContinuation(ContinuationEntry& entry, int16_t index);
 void removeContinuationQueue();
+// Appends the entries held in memory to the held file, so that it holds every entry
+// appended; the fatal path calls it. Nothing when the file is not held.
+void writeOutContinuationQueue();
 
 }  // namespace workfiles

@@ -1,8 +1,7 @@
 // The chart cross-reference file (see placements.h). Messages go to standard output.
-// The file is held open from its creation to its removal and its slots are moved
-// with unbuffered positioned reads and writes; the slots last read are kept until
-// written, so a slot read again costs no read. A file that can be written but not read
-// is made as before and opened around every access.
+// The file is held open from its creation to its removal, made with its zero slots,
+// and its slots are then read and written in memory; a file that can be written but
+// not read is made as before and opened around every access.
 #include "workfiles/placements.h"
 
 #include <cstdio>
@@ -23,32 +22,17 @@ constexpr const char* kCannotOpen = "Unable to open tmp file %s\n";
 // Held open from its creation to its removal; closed when it could not be opened so.
 platform::PositionedFile placementFile;
 
-// The slots last read in full from the held file, slot of RIN r in place
-// r % kKeptSlots; writing a slot forgets it, so it is read again from the file.
-constexpr uint32_t kKeptSlots = 1024;
-struct KeptSlot {
-  uint32_t tag = 0;  // RIN + 1, 0 for none
-  unsigned char bytes[kSlotLength] = {};
-};
-KeptSlot keptSlots[kKeptSlots];
+// The slots of the held file live here: the file gets its zero slots when it is made,
+// and the slots written since only when a fatal error leaves it behind
+// (writeOutPlacementFile). Pages of the table that no slot reaches are never touched.
+unsigned char heldSlots[kSlotLength * 65536];
+uint32_t heldSlotCount = 0;  // the slots the file would hold now
+bool heldSlotsWritten = false;
 
-void keepSlot(uint16_t rin, const unsigned char* slot) {
-  KeptSlot& kept = keptSlots[rin % kKeptSlots];
-  kept.tag = rin + 1u;
-  std::memcpy(kept.bytes, slot, kSlotLength);
-}
-
-void forgetKeptSlot(uint16_t rin) {
-  keptSlots[rin % kKeptSlots].tag = 0;
-}
-
-const KeptSlot* keptSlotOf(uint16_t rin) {
-  const KeptSlot& kept = keptSlots[rin % kKeptSlots];
-  return kept.tag == rin + 1u ? &kept : nullptr;
-}
-
-void forgetKeptSlots() {
-  for (KeptSlot& kept : keptSlots) kept.tag = 0;
+void forgetHeldSlots() {
+  std::memset(heldSlots, 0, heldSlotCount * kSlotLength);
+  heldSlotCount = 0;
+  heldSlotsWritten = false;
 }
 
 int32_t slotOffset(uint16_t rin) {
@@ -78,10 +62,11 @@ void writeZeroSlots(uint32_t slots) {
 
 void createPlacementFile() {
   placementFile.close();
-  forgetKeptSlots();
+  forgetHeldSlots();
   uint32_t slots = uint32_t{paf::rin_max} + 1;
   if (placementFile.open(kPlacementFile, platform::Access::kCreate)) {
     writeZeroSlots(slots);
+    heldSlotCount = slots;
     return;
   }
   platform::OutFile file;
@@ -96,15 +81,8 @@ void createPlacementFile() {
 int16_t readPlacement(RinPlacement& placement, uint16_t rin) {
   unsigned char slot[kSlotLength];
   if (placementFile.isOpen()) {
-    if (const KeptSlot* kept = keptSlotOf(rin)) {
-      decodeSlot(kept->bytes, placement);
-      return 1;
-    }
-    encodeSlot(placement, slot);  // what a short read does not reach stays as it was
-    if (placementFile.readAt(slot, kSlotLength, slotOffset(rin)) == kSlotLength) {
-      keepSlot(rin, slot);
-    }
-    decodeSlot(slot, placement);
+    // A slot beyond the end of the file leaves the placement as it was.
+    if (rin < heldSlotCount) decodeSlot(&heldSlots[rin * kSlotLength], placement);
     return 1;
   }
   encodeSlot(placement, slot);
@@ -118,10 +96,9 @@ int16_t readPlacement(RinPlacement& placement, uint16_t rin) {
 
 int16_t writePlacement(const RinPlacement& placement, uint16_t rin) {
   if (placementFile.isOpen()) {
-    unsigned char slot[kSlotLength];
-    encodeSlot(placement, slot);
-    if (!placementFile.writeAt(slot, kSlotLength, slotOffset(rin))) heldWriteFailed(placementFile);
-    forgetKeptSlot(rin);
+    encodeSlot(placement, &heldSlots[rin * kSlotLength]);
+    if (rin >= heldSlotCount) heldSlotCount = rin + 1u;  // the file grows to hold it
+    heldSlotsWritten = true;
     return 1;
   }
   platform::OutFile file;
@@ -139,8 +116,14 @@ int16_t writePlacement(const RinPlacement& placement, uint16_t rin) {
 
 void removePlacementFile() {
   placementFile.close();
-  forgetKeptSlots();
+  forgetHeldSlots();
   platform::removeFile(kPlacementFile);
+}
+
+void writeOutPlacementFile() {
+  if (!placementFile.isOpen() || !heldSlotsWritten) return;
+  placementFile.writeAt(heldSlots, heldSlotCount * kSlotLength, 0);
+  heldSlotsWritten = false;
 }
 
 }  // namespace workfiles

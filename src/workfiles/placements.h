@@ -1,9 +1,10 @@
 // The chart cross-reference file "rin_file.$$$": for every RIN the chart and position
 // where that individual was last placed in this run. A flat table of 4-byte slots,
-// the slot of RIN r at byte 4 * r; the file is held open from its creation to its
-// removal, and every slot written goes straight to it.
+// the slot of RIN r at byte 4 * r. The file is made with its zero slots and held open
+// from its creation to its removal; the slots themselves are kept in memory (4 bytes
+// per RIN) and go into the file only when a fatal error leaves it behind.
 //   createPlacementFile (rin_max + 1 zero slots) -> readPlacement / writePlacement
-//   -> removePlacementFile
+//   -> removePlacementFile; writeOutPlacementFile on the fatal path
 #pragma once
 
 #include <cstdint>
@@ -26,5 +27,9 @@ int16_t readPlacement(RinPlacement& placement, uint16_t rin);
 // Stores the slot; a RIN beyond the end of the file extends it. 0 when positioning failed.
 int16_t writePlacement(const RinPlacement& placement, uint16_t rin);
 void removePlacementFile();
+// Writes the slots held in memory into the held file, so that it holds what every
+// write would have put there; the fatal path calls it. Nothing when the file is not
+// held (removed, or opened around every access).
+void writeOutPlacementFile();
 
 }  // namespace workfiles

@@ -36,14 +36,6 @@ bool readRecordAt(const char* name, const char* failure, int32_t offset, unsigne
   return true;
 }
 
-bool readHeldRecordAt(const platform::PositionedFile& held, const char* name, const char* failure,
-                      int32_t offset, unsigned char* image, size_t length) {
-  if (!held.isOpen()) return readRecordAt(name, failure, offset, image, length);
-  if (offset < 0) return false;
-  held.readAt(image, length, offset);
-  return true;
-}
-
 void heldWriteFailed(platform::PositionedFile& held) {
   std::string name = held.name();
   held.close();

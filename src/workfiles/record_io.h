@@ -1,8 +1,8 @@
 // Shared access to the binary work files: their little-endian 16-bit fields, opening
-// a work file or ending the run with its message (standard output), and reading one
-// fixed-size record at a byte offset, from the file held open for the run when there
-// is one, else by opening and closing the file around the read.
-//   putInt16 / getInt16, openWorkFile, readRecordAt / readHeldRecordAt, heldWriteFailed
+// a work file or ending the run with its message (standard output), reading one
+// fixed-size record at a byte offset by opening and closing the file around the read,
+// and the failure of a write to a file held open for the run.
+//   putInt16 / getInt16, openWorkFile, readRecordAt, heldWriteFailed
 #pragma once
 
 #include <cstddef>
@@ -25,11 +25,6 @@ void openWorkFile(platform::File& file, const char* name, const char* mode, cons
 // read) leave image as it was. False when the positioning failed: nothing was read.
 bool readRecordAt(const char* name, const char* failure, int32_t offset, unsigned char* image,
                   size_t length);
-
-// Like readRecordAt, but from held when it is open (nothing to open, so no failure
-// message); an offset before the start reads nothing and gives false.
-bool readHeldRecordAt(const platform::PositionedFile& held, const char* name, const char* failure,
-                      int32_t offset, unsigned char* image, size_t length);
 
 // A write to a held work file failed: closes it and ends the run with
 // "Unable to write output file %s. Aborting\n" on the error stream.

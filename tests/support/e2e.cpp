@@ -59,9 +59,13 @@ void ScratchDir::write(const std::string& name, const std::string& content) cons
   writeFile(file(name), content);
 }
 
-std::string ScratchDir::read(const std::string& name) const { return readFile(file(name)); }
+std::string ScratchDir::read(const std::string& name) const {
+  return readFile(file(name));
+}
 
-bool ScratchDir::exists(const std::string& name) const { return fileExists(file(name)); }
+bool ScratchDir::exists(const std::string& name) const {
+  return fileExists(file(name));
+}
 
 std::vector<std::string> ScratchDir::list() const {
   std::vector<std::string> names;
@@ -156,5 +160,17 @@ RunResult runPedchart(const std::string& workDir, const std::vector<std::string>
   command.argv0 = "pedchart";
   return runProgram(command);
 }
+
+#ifdef GED2PAF_BIN
+RunResult runGed2paf(const ScratchDir& dir, const std::vector<std::string>& args,
+                     long fileSizeLimit) {
+  RunSpec command;
+  command.program = GED2PAF_BIN;
+  command.args = args;
+  command.workDir = dir.path();
+  command.fileSizeLimit = fileSizeLimit;
+  return runProgram(command);
+}
+#endif
 
 }  // namespace testsupport

@@ -59,5 +59,11 @@ RunResult runProgram(const RunSpec& command);
 // Runs the built pedchart in the folder with the arguments; argv[0] is "pedchart".
 RunResult runPedchart(const std::string& workDir, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {});
+#ifdef GED2PAF_BIN
+// Runs the built ged2paf in the folder with the arguments, the size of the files it
+// writes limited when fileSizeLimit is not -1.
+RunResult runGed2paf(const ScratchDir& dir, const std::vector<std::string>& args,
+                     long fileSizeLimit = -1);
+#endif
 
 }  // namespace testsupport

@@ -1,0 +1,66 @@
+// Frame files copied into every page: what was copied last time is copied again only
+// while the file is unchanged; a frame file rewritten, replaced or removed between
+// two pages is read again (or its absence ends the run), as if it were read anew for
+// every page.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "support/in_process.h"
+#include "textio/text_files.h"
+
+namespace {
+
+// What one copy of the frame file writes.
+std::string copied(testsupport::WorkingScratchDir& dir, const char* frame) {
+  platform::OutFile page;
+  EXPECT_TRUE(page.open("page", "w"));
+  textio::copyFrameFile(frame, page);
+  page.closeChecked();
+  return dir.read("page");
+}
+
+TEST(FrameFile, ChangesBetweenCopiesAreSeen) {
+  testsupport::WorkingScratchDir dir;
+  dir.write("frame.txt", "one\r\ntwo");
+  EXPECT_EQ(copied(dir, "frame.txt"), "one\ntwo\n");
+  EXPECT_EQ(copied(dir, "frame.txt"), "one\ntwo\n");
+
+  // The same size, written again: a new modification time.
+  dir.write("frame.txt", "ONE\r\nTWO");
+  EXPECT_EQ(copied(dir, "frame.txt"), "ONE\nTWO\n");
+
+  // The same size and modification time, but another file in its place.
+  timespec times[2];
+  struct stat status;
+  ASSERT_EQ(stat("frame.txt", &status), 0);
+  times[0] = status.st_atim;
+  times[1] = status.st_mtim;
+  dir.write("other.txt", "AAA\r\nBBB");
+  ASSERT_EQ(utimensat(AT_FDCWD, "other.txt", times, 0), 0);
+  std::filesystem::rename("other.txt", "frame.txt");
+  EXPECT_EQ(copied(dir, "frame.txt"), "AAA\nBBB\n");
+
+  std::filesystem::remove("frame.txt");
+  platform::OutFile page;
+  ASSERT_TRUE(page.open("page", "w"));
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(textio::copyFrameFile("frame.txt", page), platform::FatalExit);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Unable to open input file frame.txt. Aborting\n");
+}
+
+TEST(FrameFile, LargeFramesAreCopiedWholeEveryTime) {
+  testsupport::WorkingScratchDir dir;
+  std::string large(200 * 1024, 'x');
+  dir.write("frame.txt", large + "\n");
+  EXPECT_EQ(copied(dir, "frame.txt"), large + "\n");
+  EXPECT_EQ(copied(dir, "frame.txt"), large + "\n");
+}
+
+}  // namespace

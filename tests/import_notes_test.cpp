@@ -1,0 +1,69 @@
+// Note lines wrapped for the notes pages: at blanks, words longer than a line cut,
+// indents, runs of blanks and lines of blanks, at a narrow width to show the rules
+// and at the page's width of 78.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import/note_wrap.h"
+
+namespace {
+
+std::string wrapped(const std::string& line, size_t width) {
+  std::vector<std::string> lines{"before"};
+  gedimport::appendWrappedLine(line, lines, width);
+  std::string out;
+  for (size_t i = 1; i < lines.size(); ++i) out += lines[i] + "|";
+  return out;
+}
+
+struct WrapCase {
+  const char* line;
+  const char* expected;  // the lines, each followed by "|"
+};
+
+TEST(ImportNotes, WrapsAtBlanks) {
+  const WrapCase cases[] = {
+      {"", "|"},
+      {"short", "short|"},
+      {"exactly 10", "exactly 10|"},
+      {"one two three four", "one two|three four|"},
+      {"one two   three", "one two|three|"},
+      {"a  b  c  d  e  f", "a  b  c  d|e  f|"},
+      {"  indented line of text", "  indented|line of|text|"},
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghij|klmnopqrst|uvwxyz|"},
+      {"go abcdefghijklmno", "go|abcdefghij|klmno|"},
+      {"trailing blanks      ", "trailing|blanks|"},
+      {"twelve chars", "twelve|chars|"},
+      {"blanks  ", "blanks  |"},
+      {"                    ", "|"},
+      {"            far in", "far in|"},
+      {"exactly 10 exactly 10", "exactly 10|exactly 10|"},
+  };
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(wrapped(c.line, 10), c.expected);
+  }
+}
+
+// At the page's width: no line longer than 78, and the words come back whole and in
+// order when the lines are joined again.
+TEST(ImportNotes, ParagraphAtPageWidth) {
+  std::string paragraph;
+  for (int i = 0; i < 60; ++i) paragraph += "word" + std::to_string(i * 37 % 1000) + " ";
+  paragraph += std::string(200, 'x');
+  std::vector<std::string> lines;
+  gedimport::appendWrappedLine(paragraph, lines);
+  std::string joined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), gedimport::kNoteLineWidth);
+    EXPECT_FALSE(line.empty());
+    joined += line + (line[0] == 'x' ? "" : " ");
+  }
+  EXPECT_EQ(joined, paragraph);
+  EXPECT_EQ(lines.back(), std::string(200 - 2 * 78, 'x'));
+  EXPECT_EQ(lines[lines.size() - 2], std::string(78, 'x'));
+}
+
+}  // namespace
