@@ -1,4 +1,4 @@
-# The two commands of the README: `make demo` and `make test`.
+# The commands of the README: `make demo`, `make test` and `make install`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -7,7 +7,10 @@ BUILD := build-sanitize
 CMAKE_FLAGS += -DSANITIZE=ON
 endif
 
-.PHONY: all build test demo clean fuzz
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: all build test demo install clean fuzz
 
 # `make fuzz`: the libFuzzer targets built with clang in build-fuzz, each run for
 # FUZZ_SECONDS in parallel (see fuzz/README.md).
@@ -28,10 +31,16 @@ build: $(BUILD)/CMakeCache.txt
 
 test: build
 	sh tools/setup-browser.sh
+	sh tools/setup-groff.sh
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 demo: build
 	sh tools/demo.sh $(BUILD)
+
+# `make install PREFIX=$$HOME/.local`: bin/, share/pedchart/ and share/man/man1/ under
+# PREFIX, below DESTDIR when it is given (a staged install).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 fuzz:
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

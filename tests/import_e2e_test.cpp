@@ -122,8 +122,9 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
   ScratchDir dir;
   RunResult usage = runGed2paf(dir, {});
   EXPECT_EQ(usage.status, 1);
-  EXPECT_EQ(usage.err, "usage: ged2paf [-f] INPUT.ged [FOLDER]\n");
-  EXPECT_EQ(runGed2paf(dir, {"-x", "a.ged"}).status, 1);
+  EXPECT_EQ(usage.err, "usage: ged2paf [-f] [-x XREFS] INPUT.ged [FOLDER]\n");
+  EXPECT_EQ(runGed2paf(dir, {"-q", "a.ged"}).status, 1);
+  EXPECT_EQ(runGed2paf(dir, {"a.ged", "-x"}).status, 1);
   EXPECT_EQ(runGed2paf(dir, {"a.ged", "b", "c"}).status, 1);
 
   RunResult missing = runGed2paf(dir, {"missing.ged"});
@@ -169,6 +170,25 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
             "holds at most 65,535; nothing was written\n");
   EXPECT_EQ(dir.list(),
             (std::vector<std::string>{"empty.ged", "families.ged", "letter.txt", "many.ged"}));
+}
+
+TEST(ImportProgram, WritesTheXrefOfEveryRin) {
+  ScratchDir dir;
+  // RINs follow the INDI records in file order, whatever their xrefs and whatever
+  // records stand between them; a record without an xref keeps its RIN.
+  dir.write("family.ged",
+            "0 HEAD\n1 CHAR UTF-8\n0 @F1@ FAM\n1 HUSB @P9@\n0 @P9@ INDI\n1 NAME Ann /Lee/\n"
+            "0 INDI\n1 NAME No /Xref/\n0 @N1@ NOTE x\n0 @\xC3\x89lise_2@ INDI\n0 TRLR\n");
+  RunResult run = runGed2paf(dir, {"-x", "xrefs.txt", "family.ged", "db"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.read("xrefs.txt"), "1\t@P9@\n2\t\n3\t@\xC3\x89lise_2@\n");
+  EXPECT_TRUE(dir.exists("db/indiv2.dat"));
+
+  RunResult unwritable = runGed2paf(dir, {"-f", "-x", "none/xrefs.txt", "family.ged", "db"});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.out, "");
+  EXPECT_EQ(unwritable.err,
+            "ged2paf: cannot write the xref map none/xrefs.txt: No such file or directory\n");
 }
 
 TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {

@@ -17,6 +17,7 @@
 #include "import/gedzip.h"
 #include "import/import_summary.h"
 #include "import/record_builder.h"
+#include "import/xref_map.h"
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
 #include "paf/paf_writer.h"
@@ -36,6 +37,7 @@ constexpr size_t kReportedMalformedLines = kKeptMalformedLines;
 
 struct Arguments {
   bool force = false;
+  std::string xrefMap;  // -x: where the RIN-to-xref map goes; empty for none
   std::string input;
   std::string folder = ".";
 };
@@ -43,9 +45,12 @@ struct Arguments {
 std::optional<Arguments> readArguments(const std::vector<std::string>& args) {
   Arguments arguments;
   std::vector<std::string> names;
-  for (const std::string& arg : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "-f") {
       arguments.force = true;
+    } else if (arg == "-x" && i + 1 < args.size()) {
+      arguments.xrefMap = args[++i];
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       return std::nullopt;
     } else {
@@ -218,7 +223,7 @@ struct FolderUnlock {
 int runGed2paf(const std::vector<std::string>& args) {
   std::optional<Arguments> arguments = readArguments(args);
   if (!arguments) {
-    std::fprintf(stderr, "usage: ged2paf [-f] INPUT.ged [FOLDER]\n");
+    std::fprintf(stderr, "usage: ged2paf [-f] [-x XREFS] INPUT.ged [FOLDER]\n");
     return 1;
   }
   const std::string& input = arguments->input;
@@ -244,15 +249,22 @@ int runGed2paf(const std::vector<std::string>& args) {
   }
   paf::PafWriter writer;
   ImportCounts counts;
-  {  // the text and its tree are given back before the files are written
+  std::string xrefs;  // the RIN-to-xref map's text, when one is asked for
+  {                   // the text and its tree are given back before the files are written
     GedcomFile file(std::move(decoded.text), decoded.form);
     reportMalformedLines(input, file);
     std::string refusal = buildDatabase(file, writer, counts);
     if (!refusal.empty()) return refuse(input, refusal);
+    if (!arguments->xrefMap.empty()) xrefs = xrefMapText(file);
   }
   reportDates(stderr, input, counts);
   if (!prepareFolder(folder) || (!claimed && !claimFolder(*arguments)) ||
       !writeDatabase(writer, folder)) {
+    return 1;
+  }
+  if (!arguments->xrefMap.empty() && !writeXrefMap(arguments->xrefMap, xrefs)) {
+    std::fprintf(stderr, "ged2paf: cannot write the xref map %s: %s\n", arguments->xrefMap.c_str(),
+                 openFailureText(errno));
     return 1;
   }
   printSummary(stdout, input, charsetName(decoded.charset), folder, counts);

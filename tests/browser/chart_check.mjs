@@ -6,27 +6,13 @@
 // living person but his surname, and keep their columns.
 //   node chart_check.mjs PAGES_FOLDER CHROMIUM SCREENSHOT.png [PRIVATE_PAGES_FOLDER]
 // Prints one "ok"/"not ok" line per check and ends with status 1 if any failed.
-import { mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { check, report, withBrowser } from './browser_session.mjs';
 
 const [pagesDir, chromiumPath, screenshotPath, privateDir] = process.argv.slice(2).map((a) => resolve(a));
 const CHART_ROWS = 108;
-let passed = 0;
-let failed = 0;
-
-function check(ok, what, detail = '') {
-  if (ok) {
-    passed++;
-    console.log(`ok - ${what}`);
-  } else {
-    failed++;
-    console.log(`not ok - ${what}${detail ? ': ' + detail : ''}`);
-  }
-  return ok;
-}
 
 const pageUrl = (name, dir = pagesDir) => pathToFileURL(join(dir, name)).href;
 const pad = (n, width) => String(n).padStart(width, '0');
@@ -326,40 +312,12 @@ async function checkPrivacy(page) {
   await checkColumns(page, 'private chart 1');
 }
 
-const profile = mkdtempSync(join(tmpdir(), 'pedchart-chromium-'));
-const isRoot = process.getuid?.() === 0;
-let context;
-try {
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    chromiumSandbox: !isRoot,
-    args: [
-      '--headless',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      ...(isRoot ? ['--no-sandbox'] : []),
-    ],
-    viewport: { width: 900, height: 2000 },
-    timeout: 60000,
-  });
-  const page = context.pages()[0] ?? (await context.newPage());
-  page.setDefaultTimeout(20000);
+await withBrowser(chromiumPath, { viewport: { width: 900, height: 2000 } }, async (page) => {
   await checkFirstChart(page);
   await page.setViewportSize({ width: 900, height: 700 });
   await checkContinuation(page);
   await checkReference(page);
   await checkIndex(page);
   if (privateDir) await checkPrivacy(page);
-} catch (error) {
-  check(false, 'the browser run', error.stack ?? String(error));
-} finally {
-  await context?.close();
-  rmSync(profile, { recursive: true, force: true });
-}
-console.log(`browser: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+});
+process.exit(report());

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The browser test: makes the example's pages as `make demo` does (the living kept
 # private), in a scratch folder, and the same pages with everyone shown beside them,
-# and checks both in headless Chromium (chart_check.mjs).
+# and checks both in headless Chromium (chart_check.mjs); then the navigation of the
+# index pages (index_check.mjs), on the example's and on a large one.
 #   sh tests/browser/run.sh BUILD [SCREENSHOT.png]
-# BUILD holds pedchart and ged2paf. Without SCREENSHOT the screenshot stays in the
+# BUILD holds pedchart, ged2paf, pedsite and bench/make_database. Without SCREENSHOT the screenshot stays in the
 # scratch folder; `sh tests/browser/run.sh build docs/chart.png` renews the README's.
 # Ends with status 77 (skipped) when Chromium, node or playwright-core is missing.
 set -eu
@@ -42,4 +43,16 @@ cp "$scratch/pages/"*.dat "$scratch/pages/"*.txt "$scratch/open/"
   exit 1
 }
 [ -n "$screenshot" ] || screenshot="$scratch/chart.png"
-node "$here/chart_check.mjs" "$scratch/open" "$browser" "$screenshot" "$scratch/pages"
+status=0
+node "$here/chart_check.mjs" "$scratch/open" "$browser" "$screenshot" "$scratch/pages" || status=1
+# The index navigation, on the example's index and on the index of a benchmark
+# database of 65,535 people made by pedsite (more than 25,000 lines).
+{ mkdir "$scratch/large-db" && "$build/bench/make_database" 65535 "$scratch/large-db" &&
+  "$build/pedsite" --no-notes --person "$(cat "$scratch/large-db/youngest.rin")" \
+    --frames "$here/../../examples" "$scratch/large-db" "$scratch/large"; } >"$scratch/large.log" 2>&1 || {
+  cat "$scratch/large.log"
+  echo "browser test: making the large index failed" >&2
+  exit 1
+}
+node "$here/index_check.mjs" "$browser" "$scratch/pages" "$scratch/large" || status=1
+exit $status

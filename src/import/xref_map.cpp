@@ -1,0 +1,44 @@
+// Writing the RIN-to-xref map (see xref_map.h).
+#include "import/xref_map.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+
+namespace gedimport {
+
+std::string xrefMapText(const GedcomFile& file) {
+  std::string text;
+  unsigned rin = 0;
+  for (const GedcomNode& record : file.records()) {
+    if (record.tag() != "INDI") continue;
+    text += std::to_string(++rin) + '\t';
+    if (file.form() == TextForm::kCp437) {
+      platform::appendCp437AsUtf8(text, record.xref());
+    } else {
+      text += record.xref();
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+bool writeXrefMap(const std::string& path, const std::string& text) {
+  platform::File out;
+  if (!out.open(path, "w")) return false;
+  bool written = std::fwrite(text.data(), 1, text.size(), out.stream()) == text.size();
+  int error = written ? 0 : errno;
+  if (!out.close() && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    platform::removeRegularFile(path);  // no half map is left behind
+    errno = error;
+  }
+  return written;
+}
+
+}  // namespace gedimport

@@ -1,0 +1,63 @@
+// Catching the ending signals and passing them on (see ending_signals.h). The
+// handlers are installed without SA_RESTART, so a blocking read or wait returns
+// with EINTR and the work can look at the flag.
+#include "site/ending_signals.h"
+
+#include <signal.h>
+
+#include <csignal>
+
+namespace site {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+volatile sig_atomic_t caught = 0;
+volatile sig_atomic_t runningChild = 0;
+
+void onEndingSignal(int signal) {
+  if (caught == 0) caught = signal;
+  pid_t child = runningChild;
+  if (child > 0) kill(child, signal);
+}
+
+}  // namespace
+
+void catchEndingSignals() {
+  for (int signal : kEndingSignals) {
+    struct sigaction old {};
+    sigaction(signal, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+void setRunningChild(pid_t pid) {
+  runningChild = pid;
+}
+
+int caughtSignal() {
+  return caught;
+}
+
+void checkInterrupted() {
+  if (caught != 0) throw Interrupted();
+}
+
+void dieBySignal(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t unblocked;
+  sigemptyset(&unblocked);
+  sigaddset(&unblocked, signal);
+  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+  raise(signal);
+}
+
+}  // namespace site

@@ -1,0 +1,34 @@
+// INPUT, the family tree to publish: a GEDCOM file (any regular file; ".gdz" and the
+// rest are ged2paf's to read) or a folder holding the five files of a PAF 2.x
+// database. A GEDCOM file is converted with ged2paf into a scratch folder, with the
+// map of RINs to xrefs (ged2paf -x); a PAF folder is never written: its files are
+// read where they are, and pedchart reaches them through symbolic links in the
+// folder it runs in.
+//   FamilyInput input = classifyInput(name);
+//   convertGedcom(input, ged2paf, folder, map, showSummary) or linkPafFiles(input, folder)
+#pragma once
+
+#include <string>
+
+namespace site {
+
+enum class InputKind { kGedcom, kPafFolder };
+
+struct FamilyInput {
+  InputKind kind = InputKind::kGedcom;
+  std::string shown;  // as the user named it
+  std::string path;   // absolute
+};
+
+// A failure with a message when the input is missing, or a folder without a PAF
+// database, or neither a file nor a folder.
+FamilyInput classifyInput(const std::string& name);
+
+// Runs ged2paf; with showSummary its counts are shown under a line of pedsite's,
+// else its standard output is dropped. Its messages go to the error stream, and a
+// failed conversion is a failure.
+void convertGedcom(const FamilyInput& input, const std::string& ged2paf, const std::string& folder,
+                   const std::string& xrefMap, bool showSummary);
+void linkPafFiles(const FamilyInput& input, const std::string& folder);
+
+}  // namespace site

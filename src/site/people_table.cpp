@@ -1,0 +1,54 @@
+// Printing the table of people (see people_table.h).
+#include "site/people_table.h"
+
+#include <algorithm>
+
+namespace site {
+namespace {
+
+struct Row {
+  std::string cells[5];
+  size_t widths[5];
+};
+
+constexpr bool kRightAligned[5] = {true, false, false, true, true};
+
+Row rowOf(const Person& person) {
+  Row row{{std::to_string(person.rin), person.xref.empty() ? "-" : person.xref, person.name,
+           person.born, person.died},
+          {}};
+  for (int i = 0; i < 5; ++i) row.widths[i] = characterCount(row.cells[i]);
+  row.widths[2] = person.nameWidth;
+  return row;
+}
+
+void printRow(std::FILE* out, const Row& row, const size_t (&widths)[5],
+              const std::string& indent) {
+  std::string line = indent;
+  for (int i = 0; i < 5; ++i) {
+    std::string padding(widths[i] - row.widths[i], ' ');
+    if (i > 0) line += "  ";
+    line += kRightAligned[i] ? padding + row.cells[i] : row.cells[i] + padding;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  std::fprintf(out, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+void printPeopleTable(std::FILE* out, const std::vector<const Person*>& people,
+                      const std::string& indent) {
+  Row heading{{"RIN", "XREF", "NAME", "BORN", "DIED"}, {3, 4, 4, 4, 4}};
+  std::vector<Row> rows;
+  rows.reserve(people.size());
+  for (const Person* person : people) rows.push_back(rowOf(*person));
+  size_t widths[5];
+  for (int i = 0; i < 5; ++i) {
+    widths[i] = heading.widths[i];
+    for (const Row& row : rows) widths[i] = std::max(widths[i], row.widths[i]);
+  }
+  printRow(out, heading, widths, indent);
+  for (const Row& row : rows) printRow(out, row, widths, indent);
+}
+
+}  // namespace site

@@ -1,0 +1,26 @@
+// Finding people in the input: --person WHO names the person of the first chart by
+// RIN (digits only), by GEDCOM xref ("@I57@", as the file writes it) or by words of
+// his name (name_folding.h); --list's words pick the people it prints. A name that
+// matches several people lists them and fails; one that matches nobody, a RIN or
+// xref that names nobody, fail with a message that says how to find the right one.
+//   const Person& start = findPerson(who, people, input);
+//   std::vector<const Person*> rows = peopleMatching(people, words);
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "site/family_people.h"
+
+namespace site {
+
+struct PeopleSource {
+  std::string label;  // the input as the user named it
+  bool hasXrefs = false;
+};
+
+const Person& findPerson(const std::string& who, const std::vector<Person>& people,
+                         const PeopleSource& source);
+std::vector<const Person*> peopleMatching(const std::vector<Person>& people, const Words& query);
+
+}  // namespace site

@@ -1,0 +1,32 @@
+// OUTDIR, the folder that receives the site: checked before any work (planOutput)
+// and put in place at the end (putInPlace) by renaming the finished site over it, so
+// a failure anywhere before leaves OUTDIR as it was. OUTDIR may be missing (its
+// parent folder must exist) or an empty folder. A folder that is not empty is
+// refused, and with --force it is replaced as a whole only when it holds an earlier
+// site (an index page "*_ndx.html" at its top) and not the input or the frame files.
+// A symbolic link stands for the folder it leads to.
+//   OutputPlan plan = planOutput(outdir, force, {input, frames});
+//   ... ScratchFolder beside it in plan.parent ... putInPlace(staging, plan, scratch)
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace site {
+
+struct OutputPlan {
+  std::string shown;         // as the user named it
+  std::string path;          // absolute
+  std::string parent;        // the folder that holds it, where the scratch folder goes
+  bool replaceSite = false;  // --force over an earlier site
+};
+
+// mustNotHold: paths that replacing OUTDIR must not remove (the input, the frames).
+OutputPlan planOutput(const std::string& outdir, bool force,
+                      const std::vector<std::string>& mustNotHold);
+
+// Writes the finished site folder out to the disk and renames it to OUTDIR; an old
+// site that --force replaces is moved into the scratch folder, to be removed with it.
+void putInPlace(const std::string& finished, const OutputPlan& plan, const std::string& scratch);
+
+}  // namespace site

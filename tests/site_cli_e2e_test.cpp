@@ -1,0 +1,205 @@
+// pedsite's command line: --help and --version, usage errors in the GNU form, inputs
+// that are missing or are no family tree, and --list, which prints the people of a
+// GEDCOM file or a PAF folder (all of them, or those whose name matches the words)
+// as the charts show them and leaves no scratch folder behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "paf/paf_writer.h"
+#include "support/site_support.h"
+
+#ifdef PEDSITE_BIN
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunResult;
+using testsupport::ScratchDir;
+
+TEST(SiteCommandLine, HelpAndVersionAnswerOnStandardOutput) {
+  ScratchDir dir;
+  RunResult help = testsupport::runPedsite(dir.path(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.substr(0, help.out.find("\n\n")),
+            "Usage: pedsite [OPTION]... INPUT OUTDIR\n"
+            "  or:  pedsite --list INPUT [WORD]...\n"
+            "Publish a family tree as linked HTML pedigree charts: the cascade of pedchart from\n"
+            "one person through his whole known ancestry, with notes and an index of names.\n"
+            "INPUT is a GEDCOM file (.ged, .gdz) or a folder holding a PAF 2.x database, which\n"
+            "is only read. OUTDIR is made anew and receives the pages and nothing else.");
+  for (const char* option :
+       {"--person WHO", "--living-years N", "--show-living", "--no-notes", "--rins",
+        "--prefix TEXT", "--frames DIR", "--force", "--list", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
+  }
+  // --help wins over what follows it; an error before it is reported.
+  EXPECT_EQ(testsupport::runPedsite(dir.path(), {"x", "--help", "--bogus"}).out, help.out);
+  RunResult version = testsupport::runPedsite(dir.path(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "pedsite (pedchart) 1.0.0\n");
+  EXPECT_TRUE(dir.list().empty());
+}
+
+TEST(SiteCommandLine, UsageErrorsSayWhatIsWrong) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "missing INPUT and OUTDIR"},
+      {{"family.ged"}, "missing OUTDIR after 'family.ged'"},
+      {{"a", "b", "c"}, "extra operand 'c'"},
+      {{"--bogus", "a", "b"}, "unrecognized option '--bogus'"},
+      {{"-h"}, "invalid option -- 'h'"},
+      {{"a", "b", "--person"}, "option '--person' requires an argument"},
+      {{"--force=yes", "a", "b"}, "option '--force' doesn't allow an argument"},
+      {{"--person=", "a", "b"}, "--person needs a RIN, an xref such as @I57@ or a name"},
+      {{"--living-years", "0", "a", "b"},
+       "invalid --living-years '0': give a number of years "
+       "from 1 to 32767 (or --show-living)"},
+      {{"--living-years=40000", "a", "b"},
+       "invalid --living-years '40000': give a number of "
+       "years from 1 to 32767 (or --show-living)"},
+      {{"--living-years", "-5", "a", "b"},
+       "invalid --living-years '-5': give a number of years "
+       "from 1 to 32767 (or --show-living)"},
+      {{"--show-living", "--living-years", "50", "a", "b"},
+       "--show-living and --living-years exclude each other"},
+      {{"--prefix", "my site", "a", "b"},
+       "invalid --prefix 'my site': give 1 to 67 letters, digits, '-', '_' or '.', not "
+       "beginning with '.'"},
+      {{"--prefix", ".hidden", "a", "b"},
+       "invalid --prefix '.hidden': give 1 to 67 letters, digits, '-', '_' or '.', not "
+       "beginning with '.'"},
+      {{"--prefix", std::string(68, 'p'), "a", "b"},
+       "invalid --prefix '" + std::string(68, 'p') +
+           "': give 1 to 67 letters, digits, '-', '_' or '.', not beginning with '.'"},
+      {{"--frames=", "a", "b"}, "--frames needs a folder"},
+      {{"--list"}, "--list needs INPUT"},
+      {{"--list", "--person", "1", "a"}, "--person does not go with --list"},
+      {{"--force", "--list", "a"}, "--force does not go with --list"},
+  };
+  ScratchDir dir;
+  for (const auto& [args, message] : cases) {
+    RunResult run = testsupport::runPedsite(dir.path(), args);
+    EXPECT_EQ(run.status, 1) << message;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "pedsite: " + message + "\nTry 'pedsite --help' for more information.\n");
+  }
+  EXPECT_TRUE(dir.list().empty());
+}
+
+TEST(SiteCommandLine, InputsThatAreNoFamilyTreeAreRefused) {
+  ScratchDir dir;
+  dir.write("empty.ged", "");
+  dir.write("head.ged", "0 HEAD\n1 CHAR UTF-8\n0 TRLR\n");
+  fs::create_directory(dir.file("folder"));
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"missing.ged", "site"}, "pedsite: missing.ged: No such file or directory\n"},
+      {{"--list", "missing.ged"}, "pedsite: missing.ged: No such file or directory\n"},
+      {{"/dev/null", "site"},
+       "pedsite: /dev/null is neither a GEDCOM file nor a folder holding a PAF database\n"},
+      {{"folder", "site"},
+       "pedsite: folder is no PAF database: it holds no name2.dat (a folder "
+       "as INPUT holds the five files of a PAF 2.x database)\n"},
+      {{"--list", "empty.ged"},
+       "ged2paf: empty.ged is refused: the file is empty; nothing was written\n"
+       "pedsite: empty.ged could not be converted (see ged2paf's message)\n"},
+      {{"head.ged", "site"},
+       "ged2paf: head.ged is refused: the file holds no individuals (INDI records), nothing to "
+       "convert; nothing was written\n"
+       "pedsite: head.ged could not be converted (see ged2paf's message)\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    testsupport::SiteRun how;
+    how.env = {{"TMPDIR", dir.file("folder")}};
+    RunResult run = testsupport::runPedsite(dir.path(), args, how);
+    EXPECT_EQ(run.status, 1) << message;
+    EXPECT_EQ(run.err, message);
+  }
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"empty.ged", "folder", "head.ged"}));
+  EXPECT_TRUE(fs::is_empty(dir.file("folder")));
+}
+
+const char* const kFamily =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @P1@ INDI\n1 NAME \xC3\x89mile /Dubois/ Jr.\n1 BIRT\n2 DATE 5 MAR 1850\n1 DEAT\n2 DATE "
+    "ABT 1920\n"
+    "0 INDI\n1 NAME Anne-Marie /Dubois/\n1 BIRT\n2 DATE BEF 1880\n"
+    "0 @Kid@ INDI\n1 NAME Ole /Bj\xC3\xB8rnsen/\n"
+    "0 TRLR\n";
+
+TEST(SiteCommandLine, ListPrintsThePeopleAsTheChartsShowThem) {
+  ScratchDir dir;
+  dir.write("family.ged", kFamily);
+  fs::create_directory(dir.file("tmp"));
+  testsupport::SiteRun how;
+  how.env = {{"TMPDIR", dir.file("tmp")}};
+  RunResult all = testsupport::runPedsite(dir.path(), {"--list", "family.ged"}, how);
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(all.out,
+            "RIN  XREF   NAME                      BORN      DIED\n"
+            "  1  @P1@   \xC3\x89mile Dubois Jr.    5 Mar 1850  ABT 1920\n"
+            "  2  -      Anne-Marie Dubois     BEF 1880\n"
+            "  3  @Kid@  Ole Bj?rnsen\n");
+  const std::pair<std::vector<std::string>, std::string> matches[] = {
+      {{"EMILE"}, "1"},      {{"dub"}, "1 2"},    {{"marie", "dubois"}, "2"},
+      {{"anne marie"}, "2"}, {{"bj rnsen"}, "3"}, {{"du", "jr"}, "1"},
+  };
+  for (const auto& [words, rins] : matches) {
+    std::vector<std::string> args = {"--list", "family.ged"};
+    args.insert(args.end(), words.begin(), words.end());
+    RunResult run = testsupport::runPedsite(dir.path(), args, how);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string found;
+    size_t at = run.out.find('\n');
+    while (at != std::string::npos && at + 1 < run.out.size()) {
+      found += (found.empty() ? "" : " ") + std::to_string(std::stoi(run.out.substr(at + 1, 3)));
+      at = run.out.find('\n', at + 1);
+    }
+    EXPECT_EQ(found, rins) << ::testing::PrintToString(words);
+  }
+  RunResult none = testsupport::runPedsite(dir.path(), {"--list", "family.ged", "Smith"}, how);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "pedsite: nobody in family.ged has a name that matches 'Smith'\n");
+  EXPECT_TRUE(fs::is_empty(dir.file("tmp")));
+}
+
+TEST(SiteCommandLine, ListReadsAPafFolderAndPassesOverWhatItDoesNotHold) {
+  ScratchDir dir;
+  paf::PafWriter writer;
+  paf::PersonData person;
+  person.given[0] = "Ada";
+  person.surname = "Lind";
+  person.sex = 'F';
+  writer.addPerson(person);
+  person.given[0] = "Gone";
+  person.sex = 'D';  // a record that holds no individual
+  writer.addPerson(person);
+  person.given[0] = "Bo";
+  person.sex = 'M';
+  writer.addPerson(person);
+  writer.addPerson(person);
+  ASSERT_TRUE(writer.write(dir.path()));
+  RunResult run = testsupport::runPedsite(dir.path(), {"--list", "."});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "RIN  XREF  NAME      BORN  DIED\n"
+            "  1  -     Ada Lind\n"
+            "  3  -     Bo Lind\n"
+            "  4  -     Bo Lind\n");
+  // A header that counts more individuals than the file holds.
+  fs::resize_file(dir.file("indiv2.dat"), 3 * 92 + 10);
+  RunResult cut = testsupport::runPedsite(dir.path(), {"--list", "."});
+  EXPECT_EQ(cut.status, 0);
+  EXPECT_EQ(cut.err,
+            "pedsite: .: indiv2.dat counts 4 individuals but holds only 3; the others "
+            "are left out\n");
+  EXPECT_EQ(cut.out, "RIN  XREF  NAME      BORN  DIED\n  1  -     Ada Lind\n  3  -     Bo Lind\n");
+}
+
+}  // namespace
+
+#endif

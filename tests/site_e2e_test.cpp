@@ -1,0 +1,259 @@
+// pedsite as a user runs it: the site it makes from the bundled example is byte for
+// byte the pages of ged2paf and pedchart made by hand with the same frames, whichever
+// way the first person is named (RIN, xref, name), and OUTDIR holds nothing else;
+// a name that matches several people or nobody stops before any work; a PAF folder
+// as input is left as it was; the files the frame files link to travel with the
+// pages and nothing else of the frames folder does; the progress line on a terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/site_support.h"
+
+#ifdef PEDSITE_BIN
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunResult;
+using testsupport::ScratchDir;
+
+struct StartCase {
+  std::vector<std::string> options;
+  std::vector<std::string> pedchartArgs;
+};
+
+TEST(SiteBuild, PagesAreThoseOfTheCascadeMadeByHand) {
+  const std::string gedcom = testsupport::exampleGedcom();
+  const StartCase cases[] = {
+      {{"--person", "101"}, {"-n", "1", "-P", "100", "-r", "101"}},
+      {{"--person", "@I101@"}, {"-n", "1", "-P", "100", "-r", "101"}},
+      {{"--person", "maren ASHDOWN"}, {"-n", "1", "-P", "100", "-r", "101"}},
+      {{"--person=JURGEN jr"}, {"-n", "1", "-P", "100", "-r", "72"}},  // Jürgen Ashdown Jr.
+      {{}, {"-n", "1", "-P", "100", "-r", "1"}},                       // the first individual
+      {{"--person", "72", "--living-years", "30", "--no-notes", "--rins", "--prefix", "tree"},
+       {"-P", "30", "-R", "1", "-f", "tree", "-r", "72"}},
+      {{"--show-living", "--person", "@I101@"}, {"-n", "1", "-r", "101"}},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    ScratchDir dir;
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {gedcom, "site"});
+    RunResult run = testsupport::runPedsite(dir.path(), args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(testsupport::snapshot(dir.file("site")),
+              testsupport::pagesByHand(gedcom, c.pedchartArgs));
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"site"});  // no scratch folder left
+  }
+}
+
+TEST(SiteBuild, SaysWhatItDoesAndWhereThePagesAre) {
+  ScratchDir dir;
+  RunResult run = testsupport::runPedsite(dir.path(), {testsupport::exampleGedcom(), "out/"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string gedcom = testsupport::exampleGedcom();
+  EXPECT_EQ(
+      run.out,
+      "Converting " + gedcom +
+          " with ged2paf:\n"
+          "  Individuals:                 101\n"
+          "  Families:                    40\n"
+          "  Individuals with notes:      13\n"
+          "  Note records:                21\n"
+          "  Name and place pieces:       136\n"
+          "  Malformed lines skipped:     0\n"
+          "  Dangling references skipped: 0\n"
+          "  Unreadable dates left out:   0\n"
+          "  Dates PAF cannot hold:       0\n"
+          "  Days not in their month:     0\n"
+          "  Pieces cut to 17 bytes:      0\n"
+          "  Characters replaced by '?':  3\n"
+          "  Individuals kept private:    0\n"
+          "  Marriages kept private:      0\n"
+          "  Shared notes withheld:       0\n"
+          "Starting from RIN 1 (@I1@): Casimir Ashdown\n"
+          "Privacy: anyone who may be living is shown as \"Living\", without dates, places or "
+          "notes (--living-years 100).\n"
+          "Made 1 chart of 1 person (of 101 in " +
+          gedcom +
+          ") in out.\n"
+          "Open out/ped_001.html in a browser; the index of names is out/ped_ndx.html.\n");
+  EXPECT_EQ(run.err, "");
+
+  RunResult open = testsupport::runPedsite(
+      dir.path(), {"--show-living", "--person", "101", testsupport::exampleGedcom(), "all"});
+  ASSERT_EQ(open.status, 0) << open.err;
+  EXPECT_NE(open.out.find("Privacy off (--show-living): everyone is published in full, the living "
+                          "included.\n"),
+            std::string::npos)
+      << open.out;
+  EXPECT_NE(open.out.find("Made 13 charts of 68 people (of 101 in "), std::string::npos)
+      << open.out;
+}
+
+TEST(SiteBuild, ANameOfSeveralPeopleOrOfNobodyStopsBeforeAnyWork) {
+  ScratchDir dir;
+  std::string gedcom = testsupport::exampleGedcom();
+  RunResult several = testsupport::runPedsite(dir.path(), {"--person", "karl", gedcom, "site"});
+  EXPECT_EQ(several.status, 1);
+  EXPECT_EQ(several.err,
+            "pedsite: 5 people in " + gedcom +
+                " have a name that matches 'karl'; give one of their RINs or xrefs with "
+                "--person:\n"
+                "  RIN  XREF   NAME                               BORN         DIED\n"
+                "   25  @I25@  Matthias Karl Marchetti        ABT 1800  14 Aug 1867\n"
+                "   31  @I31@  Casimir Karl Vasseur        23 Jul 1828  26 Aug 1875\n"
+                "   40  @I40@  Oskar Karl Ormsby                  1853  18 Aug 1924\n"
+                "   57  @I57@  Cornelius Karl Rosenm\xC3\xBCller     ABT 1883   6 Aug 1962\n"
+                "   63  @I63@  Josu\xC3\xA9 Karl Kaltenbach       23 Jul 1886  26 Aug 1961\n");
+  EXPECT_TRUE(dir.list().empty());
+
+  RunResult nobody = testsupport::runPedsite(dir.path(), {"--person", "Zebedee", gedcom, "site"});
+  EXPECT_EQ(nobody.status, 1);
+  EXPECT_EQ(nobody.err, "pedsite: nobody in " + gedcom +
+                            " has a name that matches 'Zebedee'; 'pedsite --list " + gedcom +
+                            "' shows everyone\n");
+  const std::pair<const char*, std::string> unknown[] = {
+      {"102", "pedsite: " + gedcom + " has no individual with RIN 102; 'pedsite --list " + gedcom +
+                  "' shows the RINs\n"},
+      {"0", "pedsite: " + gedcom + " has no individual with RIN 0; 'pedsite --list " + gedcom +
+                "' shows the RINs\n"},
+      {"@I999@", "pedsite: " + gedcom + " has no individual @I999@; 'pedsite --list " + gedcom +
+                     "' shows the xrefs\n"},
+      {"--",
+       "pedsite: --person '--' holds no letters or digits; give a RIN, an xref such as "
+       "@I57@ or words of a name\n"},
+  };
+  for (const auto& [who, message] : unknown) {
+    RunResult run = testsupport::runPedsite(dir.path(), {"--person", who, gedcom, "site"});
+    EXPECT_EQ(run.status, 1) << who;
+    EXPECT_EQ(run.err, message);
+  }
+  EXPECT_TRUE(dir.list().empty());
+}
+
+TEST(SiteBuild, APafFolderIsReadWhereItIsAndLeftAsItWas) {
+  ScratchDir dir;
+  testsupport::convertGedcom(testsupport::exampleGedcom(), dir.file("tree"));
+  auto before = testsupport::snapshot(dir.file("tree"));
+  auto times = fs::last_write_time(dir.file("tree"));
+
+  RunResult run = testsupport::runPedsite(dir.path(), {"--person", "Maren", "tree", "site"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), "Reading the PAF database in tree\n");
+  EXPECT_EQ(testsupport::snapshot(dir.file("tree")), before);
+  EXPECT_EQ(fs::last_write_time(dir.file("tree")), times);
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")),
+            testsupport::pagesByHand(testsupport::exampleGedcom(),
+                                     {"-n", "1", "-P", "100", "-r", "101"}));
+
+  RunResult byXref = testsupport::runPedsite(dir.path(), {"--person", "@I101@", "tree", "x"});
+  EXPECT_EQ(byXref.status, 1);
+  EXPECT_EQ(byXref.err,
+            "pedsite: tree is a PAF database, which keeps no GEDCOM xrefs; give a RIN "
+            "or words of a name with --person\n");
+
+  fs::remove(dir.file("tree/marr2.dat"));
+  RunResult broken = testsupport::runPedsite(dir.path(), {"tree", "y"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(broken.err,
+            "pedsite: tree is no PAF database: it holds no marr2.dat (a folder as "
+            "INPUT holds the five files of a PAF 2.x database)\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"site", "tree"}));
+}
+
+TEST(SiteBuild, FilesTheFramesLinkToTravelWithThePagesAndNothingElse) {
+  ScratchDir dir;
+  fs::create_directories(dir.file("frames/img"));
+  dir.write("frames/ped_hdr.txt",
+            "<html><head><link rel=\"stylesheet\" HREF = 'style.css?v=2'>\n"
+            "<script src=\"https://example.org/x.js\"></script></head><body>\n"
+            "<a href=\"ped_ndx.html#top\">Index</a> <a href=\"../secret.txt\">x</a>\n<pre>\n");
+  dir.write("frames/ped_tail.txt", "</pre><img src=img/logo.png alt=\"\"></body></html>\n");
+  dir.write("frames/ndx_hdr.txt", "<html><body><a href=\"/etc/passwd\">x</a><pre>\n");
+  dir.write("frames/ndx_tail.txt", "</pre><a href='missing.html'>x</a></body></html>\n");
+  dir.write("frames/style.css", "body { background: url(\"img/paper.png\") }\n");
+  dir.write("frames/img/logo.png", "logo");
+  dir.write("frames/img/paper.png", "paper");
+  dir.write("frames/family.ged", "0 HEAD\n");  // kept beside the frames, never published
+  dir.write("frames/notes.txt", "private");
+  dir.write("secret.txt", "secret");
+
+  RunResult run = testsupport::runPedsite(
+      dir.path(), {"--frames", "frames", "--person", "96", testsupport::exampleGedcom(), "site"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto site = testsupport::snapshot(dir.file("site"));
+  std::vector<std::string> others;  // beside the pages
+  for (const auto& [name, bytes] : site) {
+    if (name.compare(0, 4, "ped_") != 0) others.push_back(name);
+  }
+  EXPECT_EQ(others,
+            (std::vector<std::string>{"img/", "img/logo.png", "img/paper.png", "style.css"}));
+  EXPECT_EQ(site.size(), others.size() + 10);  // 9 charts and the index
+  EXPECT_EQ(site["img/paper.png"], "paper");
+  EXPECT_NE(site["ped_001.html"].find("HREF = 'style.css?v=2'"), std::string::npos);
+}
+
+TEST(SiteBuild, MissingFrameFilesAreNamed) {
+  ScratchDir dir;
+  dir.copyExampleFrames();
+  fs::remove(dir.file("ndx_tail.txt"));
+  RunResult run =
+      testsupport::runPedsite(dir.path(), {"--frames", ".", testsupport::exampleGedcom(), "site"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "pedsite: the frames folder . holds no readable ndx_tail.txt; --frames names "
+            "a folder with ped_hdr.txt, ped_tail.txt, ndx_hdr.txt and ndx_tail.txt\n");
+  EXPECT_FALSE(dir.exists("site"));
+}
+
+// Runs pedsite with its error stream on a terminal; what the terminal showed.
+std::string runOnTerminal(const std::string& workDir, const std::vector<std::string>& args) {
+  int terminal = -1;
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    if (chdir(workDir.c_str()) != 0) _exit(121);
+    std::vector<std::string> words{"pedsite"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(PEDSITE_BIN, argv.data());
+    _exit(122);
+  }
+  std::string shown;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(terminal, buffer, sizeof buffer)) > 0) shown.append(buffer, got);
+  waitpid(pid, nullptr, 0);
+  close(terminal);
+  return shown;
+}
+
+TEST(SiteBuild, TheProgressLineRewritesItselfOnlyOnATerminal) {
+  ScratchDir dir;
+  std::string shown = runOnTerminal(
+      dir.path(), {"--show-living", "--person", "101", testsupport::exampleGedcom(), "site"});
+  EXPECT_EQ(shown.substr(0, 18), "\rMaking charts: 1\r") << shown;
+  EXPECT_NE(shown.find("\rMaking charts: 12\rMaking charts: 13"), std::string::npos) << shown;
+  const std::string end = "\rMaking charts: 13, done.\r\n";
+  EXPECT_TRUE(shown.size() > end.size() &&
+              shown.compare(shown.size() - end.size(), end.size(), end) == 0)
+      << shown;
+  // Not on a terminal: no progress line at all (the other tests check the error stream).
+}
+
+}  // namespace
+
+#endif

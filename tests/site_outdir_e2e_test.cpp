@@ -1,0 +1,231 @@
+// OUTDIR as pedsite treats it: an existing folder that is not empty is refused, and
+// --force replaces only an earlier site (and never one that holds the input); a
+// folder that cannot be written, a disk that fills and a signal in the middle of the
+// cascade each end with a clear message (or by that signal), OUTDIR as it was and no
+// scratch folder left behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/bounded_run.h"
+#include "support/site_support.h"
+
+#ifdef PEDSITE_BIN
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunResult;
+using testsupport::ScratchDir;
+
+const std::vector<std::string> kPages = {"ped_001.html", "ped_ndx.html"};
+
+// A site of RIN 1, who has one chart: two pages.
+RunResult makeSite(const ScratchDir& dir, const std::string& outdir,
+                   const std::vector<std::string>& more = {},
+                   const testsupport::SiteRun& how = {}) {
+  std::vector<std::string> args = more;
+  args.insert(args.end(), {testsupport::exampleGedcom(), outdir});
+  return testsupport::runPedsite(dir.path(), args, how);
+}
+
+TEST(SiteOutdir, AFolderThatIsNotEmptyIsRefusedAndAnEmptyOneTaken) {
+  ScratchDir dir;
+  fs::create_directory(dir.file("site"));
+  dir.write("site/mine.txt", "mine");
+  RunResult refused = makeSite(dir, "site");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "pedsite: site already exists and is not empty; name a new folder, or "
+            "give --force to replace an earlier site there\n");
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")),
+            (std::map<std::string, std::string>{{"mine.txt", "mine"}}));
+
+  RunResult notSite = makeSite(dir, "site", {"--force"});
+  EXPECT_EQ(notSite.status, 1);
+  EXPECT_EQ(notSite.err,
+            "pedsite: site holds no index page (*_ndx.html), so it is no earlier "
+            "site; --force replaces only an earlier site: name a new folder\n");
+
+  dir.write("file", "x");
+  EXPECT_EQ(makeSite(dir, "file").err,
+            "pedsite: file exists and is not a folder; name a new folder\n");
+  EXPECT_EQ(makeSite(dir, "no/site").err,
+            "pedsite: cannot make no/site: there is no folder " + dir.file("no") + "\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"file", "site"}));
+
+  fs::create_directory(dir.file("empty"));
+  ASSERT_EQ(makeSite(dir, "empty").status, 0);
+  EXPECT_EQ(testsupport::snapshot(dir.file("empty")).size(), kPages.size());
+}
+
+TEST(SiteOutdir, ForceReplacesAnEarlierSiteAsAWhole) {
+  ScratchDir dir;
+  ASSERT_EQ(makeSite(dir, "site", {"--show-living", "--person", "101"}).status, 0);
+  dir.write("site/added.txt", "added by hand");
+  RunResult replaced = makeSite(dir, "site", {"--force"});
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(
+      testsupport::snapshot(dir.file("site")),
+      testsupport::pagesByHand(testsupport::exampleGedcom(), {"-n", "1", "-P", "100", "-r", "1"}));
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"site"});
+
+  // An earlier site that holds the input is not replaced.
+  testsupport::convertGedcom(testsupport::exampleGedcom(), dir.file("site/tree"));
+  auto before = testsupport::snapshot(dir.file("site"));
+  RunResult kept = testsupport::runPedsite(dir.path(), {"--force", "site/tree", "site"});
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(kept.err, "pedsite: site holds " + dir.file("site/tree") +
+                          ", which replacing it would remove; name another folder\n");
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")), before);
+}
+
+TEST(SiteOutdir, AFolderThatCannotBeWrittenIsNamed) {
+  bool asNobody = testsupport::canRunUnprivileged();
+  if (!asNobody && geteuid() == 0) GTEST_SKIP() << "root without setpriv cannot lose write access";
+  ScratchDir dir;
+  fs::permissions(dir.path(),
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::create_directory(dir.file("closed"));
+  fs::permissions(dir.file("closed"), fs::perms::owner_all | fs::perms::group_exec |
+                                          fs::perms::others_exec | fs::perms::group_read |
+                                          fs::perms::others_read);
+  if (!asNobody)
+    fs::permissions(dir.file("closed"), fs::perms::owner_write, fs::perm_options::remove);
+  testsupport::SiteRun how;
+  how.unprivileged = true;
+  RunResult parent = makeSite(dir, "closed/site", {}, how);
+  EXPECT_EQ(parent.status, 1);
+  EXPECT_EQ(parent.err,
+            "pedsite: cannot make a folder in " + dir.file("closed") + ": Permission denied\n");
+  EXPECT_TRUE(fs::is_empty(dir.file("closed")));
+
+  // An empty OUTDIR of its own that the user may not write, in a folder he may.
+  fs::create_directory(dir.file("open"));
+  fs::permissions(dir.file("open"), fs::perms::all);
+  fs::create_directory(dir.file("open/site"));
+  if (!asNobody)
+    fs::permissions(dir.file("open/site"), fs::perms::owner_write, fs::perm_options::remove);
+  RunResult own = makeSite(dir, "open/site", {}, how);
+  EXPECT_EQ(own.status, 1);
+  EXPECT_EQ(own.err,
+            "pedsite: open/site is not writable (Permission denied); name another folder\n");
+  EXPECT_EQ(testsupport::snapshot(dir.file("open")),
+            (std::map<std::string, std::string>{{"site/", ""}}));
+}
+
+TEST(SiteOutdir, AFullDiskLeavesOutdirAsItWas) {
+  ScratchDir dir;
+  ASSERT_EQ(makeSite(dir, "old").status, 0);
+  auto old = testsupport::snapshot(dir.file("old"));
+  testsupport::convertGedcom(testsupport::exampleGedcom(), dir.file("tree"));
+  // The largest file of the example's database (indiv2.dat) is larger than any of its
+  // pages: from a GEDCOM file the conversion fails, from the PAF folder the cascade.
+  const std::string gedcom = testsupport::exampleGedcom();
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {gedcom,
+       {"ged2paf: cannot write the database into ",
+        "pedsite: " + gedcom + " could not be converted (see ged2paf's message)\n"}},
+      {"tree",
+       {"Unable to write output file ped_001.html. Aborting\n",
+        "pedsite: the charts could not be made (pedchart ended with status 255 after "
+        "the message above); OUTDIR is as it was\n"}},
+  };
+  testsupport::SiteRun how;
+  how.fileSizeLimit = 5000;  // above every frame file
+  for (const auto& [input, messages] : cases) {
+    for (const char* outdir : {"site", "old"}) {
+      SCOPED_TRACE(input + " " + outdir);
+      RunResult run =
+          testsupport::runPedsite(dir.path(), {"--force", "--person", "101", input, outdir}, how);
+      EXPECT_EQ(run.status, 1);
+      std::string end = messages[1];
+      if (size_t at = end.find("OUTDIR"); at != std::string::npos) end.replace(at, 6, outdir);
+      EXPECT_NE(run.err.find(messages[0]), std::string::npos) << run.err;
+      EXPECT_TRUE(run.err.size() > end.size() && run.err.substr(run.err.size() - end.size()) == end)
+          << run.err;
+      EXPECT_EQ(dir.list(), (std::vector<std::string>{"old", "tree"}));
+    }
+  }
+  EXPECT_EQ(testsupport::snapshot(dir.file("old")), old);
+}
+
+// A small file system of its own, mounted while the object lives (root only).
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const std::string& path) : path_(path) {
+    fs::create_directory(path);
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=48k") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+TEST(SiteOutdir, AFullFileSystemLeavesNothingOnIt) {
+  ScratchDir dir;
+  SmallFileSystem small(dir.file("small"));
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
+  RunResult run = makeSite(dir, "small/site", {"--person", "101"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_empty(dir.file("small")));
+}
+
+// pedsite copied beside the real ged2paf and a stand-in pedchart that marks its start
+// and then waits; the run is given a signal while the stand-in waits.
+TEST(SiteOutdir, ASignalEndsTheRunAndRemovesTheScratchFolder) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(signal));
+    ScratchDir dir;
+    fs::create_directory(dir.file("bin"));
+    fs::copy_file(PEDSITE_BIN, dir.file("bin/pedsite"));
+    fs::copy_file(GED2PAF_BIN, dir.file("bin/ged2paf"));
+    dir.write("bin/pedchart", "#!/bin/sh\ntouch \"$MARK\"\nexec sleep 600\n");
+    fs::permissions(dir.file("bin/pedchart"), fs::perms::owner_all);
+    std::string mark = dir.file("started");
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("MARK", mark.c_str(), 1);
+      if (chdir(dir.path().c_str()) != 0) _exit(121);
+      execl(dir.file("bin/pedsite").c_str(), "pedsite", "--frames", EXAMPLES_DIR,
+            testsupport::exampleGedcom().c_str(), "site", static_cast<char*>(nullptr));
+      _exit(122);
+    }
+    for (int i = 0; i < 600 && !fs::exists(mark); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(fs::exists(mark));
+    kill(pid, signal);
+    int waitStatus = 0;
+    for (int i = 0; i < 600 && waitpid(pid, &waitStatus, WNOHANG) == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!WIFSIGNALED(waitStatus) && !WIFEXITED(waitStatus)) {
+      kill(pid, SIGKILL);  // it hung: the stand-in was not given the signal
+      waitpid(pid, &waitStatus, 0);
+      ADD_FAILURE() << "pedsite did not end after the signal";
+    }
+    EXPECT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == signal) << waitStatus;
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"bin", "started"}));
+  }
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,45 @@
+// End-to-end support for pedsite: running the built pedsite as a process, the pages
+// the same cascade gives when made by hand (ged2paf, the frame files, pedchart in
+// one folder), and snapshots of folders to compare byte for byte.
+//   RunResult run = runPedsite(dir, {"--person", "101", input, "site"});
+//   EXPECT_EQ(snapshot(dir.file("site")), pagesByHand(input, {"-n", "1", "-r", "101"}));
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/e2e.h"
+
+namespace testsupport {
+
+// A fixed time for the privacy rule's current year: 2027-01-01.
+extern const char* const kFixedEpoch;
+
+struct SiteRun {
+  std::map<std::string, std::string> env;  // SOURCE_DATE_EPOCH is kFixedEpoch unless set
+  long fileSizeLimit = -1;
+  bool unprivileged = false;  // as the user "nobody", when this process is root
+  std::string program;        // empty: the built pedsite
+};
+
+RunResult runPedsite(const std::string& workDir, const std::vector<std::string>& args,
+                     const SiteRun& how = {});
+
+// Every file below the folder by its path relative to it ("a/b.png"), with its bytes;
+// folders appear as "NAME/" with no bytes.
+std::map<std::string, std::string> snapshot(const std::string& folder);
+
+// The database of the GEDCOM file made by ged2paf in the folder.
+void convertGedcom(const std::string& gedcom, const std::string& folder);
+
+// The *.html files made by ged2paf on the GEDCOM file and pedchart with the arguments,
+// in a fresh folder with the example frame files (SOURCE_DATE_EPOCH fixed).
+std::map<std::string, std::string> pagesByHand(const std::string& gedcom,
+                                               const std::vector<std::string>& pedchartArgs);
+
+// The example family and its youngest person.
+std::string exampleGedcom();
+extern const char* const kExampleYoungest;
+
+}  // namespace testsupport
