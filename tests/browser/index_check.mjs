@@ -3,8 +3,9 @@
 // with it the lines keep their text, the bar holds the initial letters of the names in
 // their order and each letter lands on the first name under it, and the filter box
 // shows exactly the lines in which every word typed begins a word, case and accents
-// ignored. On a large index (25,000 lines or more) every filtering must answer within
-// a second, timed in the page.
+// ignored, leaving the index as high as the lines it shows. On a large index (25,000
+// lines or more) every filtering must answer within a second, timed in the page, with
+// only matching lines on the screen at that moment.
 //   node index_check.mjs CHROMIUM EXAMPLE_PAGES LARGE_PAGES
 // Prints one "ok"/"not ok" line per check and ends with status 1 if any failed.
 import { readFileSync } from 'node:fs';
@@ -60,7 +61,7 @@ const shownLines = (page) =>
   }));
 
 // Types the query into the filter box and times, in the page, until the frame after
-// the change is drawn.
+// the change is drawn; with the index lines on the screen at that moment.
 const timedFilter = (page, query) =>
   page.evaluate(async (q) => {
     const box = document.querySelector('nav.index input');
@@ -69,8 +70,19 @@ const timedFilter = (page, query) =>
     box.dispatchEvent(new Event('input', { bubbles: true }));
     void document.body.offsetHeight;
     await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-    return performance.now() - start;
+    const ms = performance.now() - start;
+    const onScreen = [...document.querySelectorAll('pre span')]
+      .filter((span) => span.firstChild?.nodeName === 'A' && !span.hidden)
+      .filter((span) => {
+        const box = span.getBoundingClientRect();
+        return box.height > 0 && box.bottom > 0 && box.top < window.innerHeight;
+      })
+      .map((span) => span.textContent.replace(/\n$/, ''));
+    return { ms, onScreen };
   }, query);
+
+// The lines the script leaves for later are all shown or hidden.
+const settled = (page) => page.waitForFunction(() => !('pending' in document.querySelector('pre').dataset));
 
 async function checkLetters(page, what, lines) {
   const expected = [];
@@ -99,16 +111,25 @@ async function checkLetters(page, what, lines) {
 
 async function checkFilter(page, what, lines, queries, timed) {
   for (const query of queries) {
-    const ms = timed ? await timedFilter(page, query) : (await page.locator('nav.index input').fill(query), 0);
-    const shown = await shownLines(page);
+    const answer = timed ? await timedFilter(page, query) : (await page.locator('nav.index input').fill(query), null);
     const expected = lines.filter((line) => matches(line.text, query)).map((line) => line.text);
+    if (answer) {
+      const wanted = new Set(expected);
+      check(
+        answer.onScreen.every((text) => wanted.has(text)) && (answer.onScreen.length > 0) === (expected.length > 0),
+        `${what}: "${query}" shows on the screen at once only lines that match`,
+        `${answer.onScreen.length} on the screen`,
+      );
+    }
+    await settled(page);
+    const shown = await shownLines(page);
     const count = foldedWords(query).length ? `${expected.length} of ${lines.length} entries` : `${lines.length} entries`;
     check(
       JSON.stringify(shown.lines) === JSON.stringify(expected) && shown.count === count,
       `${what}: "${query}" shows the ${expected.length} lines that match`,
       `${shown.lines.length} shown, count "${shown.count}"`,
     );
-    if (timed) check(ms < ANSWER_MS, `${what}: filtering "${query}" answers within a second (${ms.toFixed(0)} ms)`);
+    if (answer) check(answer.ms < ANSWER_MS, `${what}: filtering "${query}" answers within a second (${answer.ms.toFixed(0)} ms)`);
     // The lines laid out only when on the screen take their height meanwhile: the
     // index is as long as the lines it shows, with no blank stretches.
     const height = await page.evaluate(() => {
@@ -148,6 +169,7 @@ async function checkIndexPage(dir, what, queries, timed) {
     // A letter clicked while a filter is on shows the whole index again.
     await page.locator('nav.index input').fill(queries[0]);
     await page.locator('nav.index .letters a').first().click();
+    await settled(page);
     check((await shownLines(page)).lines.length === lines.length, `${what}: a letter clears the filter`);
   });
   return lines;
