@@ -141,13 +141,19 @@ TEST(SiteOutdir, AFullDiskLeavesOutdirAsItWas) {
         "pedsite: the charts could not be made (pedchart ended with status 255 after "
         "the message above); OUTDIR is as it was\n"}},
   };
+  // Frame files of a few bytes, so the limit falls on a page or a database file.
+  ScratchDir frames;
+  for (const char* name : {"ped_hdr.txt", "ped_tail.txt", "ndx_hdr.txt", "ndx_tail.txt"}) {
+    frames.write(name, "<!-- frame -->\n");
+  }
   testsupport::SiteRun how;
-  how.fileSizeLimit = 5000;  // above every frame file
+  how.fileSizeLimit = 4000;
   for (const auto& [input, messages] : cases) {
     for (const char* outdir : {"site", "old"}) {
       SCOPED_TRACE(input + " " + outdir);
-      RunResult run =
-          testsupport::runPedsite(dir.path(), {"--force", "--person", "101", input, outdir}, how);
+      RunResult run = testsupport::runPedsite(
+          dir.path(), {"--force", "--frames", frames.path(), "--person", "101", input, outdir},
+          how);
       EXPECT_EQ(run.status, 1);
       std::string end = messages[1];
       if (size_t at = end.find("OUTDIR"); at != std::string::npos) end.replace(at, 6, outdir);
