@@ -223,7 +223,7 @@ struct FolderUnlock {
 int runGed2paf(const std::vector<std::string>& args) {
   std::optional<Arguments> arguments = readArguments(args);
   if (!arguments) {
-    std::fprintf(stderr, "usage: ged2paf [-f] [-x XREFS] INPUT.ged [FOLDER]\n");
+    std::fprintf(stderr, "usage: ged2paf [-f] [-x XREFS] INPUT [FOLDER]\n");
     return 1;
   }
   const std::string& input = arguments->input;
