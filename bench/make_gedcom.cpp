@@ -19,9 +19,10 @@ namespace {
 
 constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr const char* kStatusWords[12] = {"STILLBORN", "INFANT",    "CHILD",     "DEAD",
-                                          "BIC",       "CLEARED",   "DNS",       "SUBMITTED",
-                                          "COMPLETED", "CANCELLED", "UNCLEARED", "QUALIFIED"};
+// PAF's status words, in the order of their month numbers from 13 on.
+constexpr const char* kStatusWords[12] = {"SEENOTES",  "SUBMITTED", "CLEARED",   "UNCLEARED",
+                                          "COMPLETED", "CANCELLED", "STILLBORN", "INFANT",
+                                          "DNS/CAN",   "DNS",       "BIC",       "CHILD"};
 // Exporters break note lines with CONC at about this many characters.
 constexpr size_t kConcAt = 200;
 

@@ -58,7 +58,9 @@ bool prepareOpened(int descriptor, const OpenMode& mode) {
     errno = S_ISDIR(status.st_mode) ? EISDIR : kNotARegularFile;
     return false;
   }
-  if (mode.truncate && ftruncate(descriptor, 0) != 0) return false;
+  // A file just made is empty already; emptying it again would make the file system
+  // treat it as a file replaced by truncation and write it out at its close.
+  if (mode.truncate && status.st_size != 0 && ftruncate(descriptor, 0) != 0) return false;
   // The status flags it was opened with, without O_NONBLOCK.
   return fcntl(descriptor, F_SETFL, mode.append ? O_APPEND : 0) == 0;
 }
