@@ -188,7 +188,9 @@ TEST(ImportProgram, WritesTheXrefOfEveryRin) {
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.out, "");
   EXPECT_EQ(unwritable.err,
-            "ged2paf: cannot write the xref map none/xrefs.txt: No such file or directory\n");
+            "ged2paf: the database was written into db, but the xref map none/xrefs.txt cannot "
+            "be written: No such file or directory\n");
+  EXPECT_FALSE(dir.exists("none"));
 }
 
 TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {

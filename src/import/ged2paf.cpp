@@ -263,8 +263,10 @@ int runGed2paf(const std::vector<std::string>& args) {
     return 1;
   }
   if (!arguments->xrefMap.empty() && !writeXrefMap(arguments->xrefMap, xrefs)) {
-    std::fprintf(stderr, "ged2paf: cannot write the xref map %s: %s\n", arguments->xrefMap.c_str(),
-                 openFailureText(errno));
+    std::fprintf(stderr,
+                 "ged2paf: the database was written into %s, but the xref map %s cannot be "
+                 "written: %s\n",
+                 folder.c_str(), arguments->xrefMap.c_str(), openFailureText(errno));
     return 1;
   }
   printSummary(stdout, input, charsetName(decoded.charset), folder, counts);
