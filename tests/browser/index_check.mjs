@@ -157,6 +157,25 @@ async function checkIndexPage(dir, what, queries, timed) {
     plain = await preText(page);
     check((await page.locator('nav').count()) === 0, `${what}: without JavaScript the page is the plain index`);
   });
+  // On a screen narrower than the lines, the page scrolls sideways to their ends, as
+  // the plain index does.
+  await withBrowser(chromiumPath, { viewport: { width: 400, height: 700 } }, async (page) => {
+    await page.goto(url);
+    const reach = await page.evaluate(() => {
+      const range = document.createRange();
+      range.selectNodeContents(document.querySelector('pre'));
+      let right = 0;
+      for (const rect of range.getClientRects()) {
+        if (rect.top < window.innerHeight && rect.bottom > 0) right = Math.max(right, rect.right);
+      }
+      return { scrollWidth: document.scrollingElement.scrollWidth, right };
+    });
+    check(
+      reach.right > 400 && reach.scrollWidth >= reach.right - 1,
+      `${what}: on a narrow screen the page scrolls sideways to the ends of the lines`,
+      `scroll width ${reach.scrollWidth} px, lines end at ${reach.right} px`,
+    );
+  });
   await withBrowser(chromiumPath, { viewport: { width: 900, height: 700 } }, async (page) => {
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
