@@ -162,7 +162,17 @@ TEST(SiteBuild, APafFolderIsReadWhereItIsAndLeftAsItWas) {
             "pedsite: tree is a PAF database, which keeps no GEDCOM xrefs; give a RIN "
             "or words of a name with --person\n");
 
-  fs::remove(dir.file("tree/marr2.dat"));
+  // A replacement left unfinished (here at its first step, the old files renamed to
+  // their backup names) is for ged2paf or pedchart in that folder to finish.
+  dir.write("tree/ged2paf.journal", "backup\n");
+  fs::rename(dir.file("tree/marr2.dat"), dir.file("tree/marr2.dat.ged2paf-old"));
+  RunResult halfReplaced = testsupport::runPedsite(dir.path(), {"tree", "y"});
+  EXPECT_EQ(halfReplaced.status, 1);
+  EXPECT_EQ(halfReplaced.err,
+            "pedsite: tree holds a database that ged2paf left half replaced (ged2paf.journal); "
+            "run ged2paf or pedchart in that folder to finish the replacement, then try again\n");
+  fs::remove(dir.file("tree/ged2paf.journal"));
+  fs::remove(dir.file("tree/marr2.dat.ged2paf-old"));
   RunResult broken = testsupport::runPedsite(dir.path(), {"tree", "y"});
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.err,

@@ -2,6 +2,7 @@
 // family_input.h).
 #include "site/family_input.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "paf/database_swap.h"
 #include "paf/paf_file.h"
 #include "site/child_process.h"
 #include "site/site_failure.h"
@@ -23,6 +25,15 @@ std::string pafFileName(int kind) {
 }
 
 void checkPafFolder(const FamilyInput& input) {
+  // A replacement that ged2paf left unfinished is finished by the next ged2paf or
+  // pedchart run in that folder; the folder is never written here, so it is refused.
+  struct stat journal;
+  if (lstat((fs::path(input.path) / paf::kSwapJournal).c_str(), &journal) == 0) {
+    fail(
+        "%s holds a database that ged2paf left half replaced (%s); run ged2paf or pedchart "
+        "in that folder to finish the replacement, then try again",
+        input.shown.c_str(), paf::kSwapJournal);
+  }
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
     fs::path file = fs::path(input.path) / pafFileName(kind);
     std::error_code ec;
