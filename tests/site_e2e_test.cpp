@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +163,20 @@ TEST(SiteBuild, APafFolderIsReadWhereItIsAndLeftAsItWas) {
             "pedsite: tree is a PAF database, which keeps no GEDCOM xrefs; give a RIN "
             "or words of a name with --person\n");
 
+  // A folder that a run writing there holds is not read; one that another reader
+  // holds is.
+  {
+    int held = open(dir.file("tree").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    RunResult locked = testsupport::runPedsite(dir.path(), {"tree", "y"});
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_EQ(locked.err,
+              "pedsite: another run is using the folder tree; try again when it has ended\n");
+    ASSERT_EQ(flock(held, LOCK_SH), 0);
+    RunResult shared = testsupport::runPedsite(dir.path(), {"--list", "tree", "Maren"});
+    EXPECT_EQ(shared.status, 0) << shared.err;
+    close(held);
+  }
   // A replacement left unfinished (here at its first step, the old files renamed to
   // their backup names) is for ged2paf or pedchart in that folder to finish.
   dir.write("tree/ged2paf.journal", "backup\n");

@@ -14,13 +14,13 @@ int lockedFolder = -1;  // the descriptor that holds the lock
 
 }  // namespace
 
-FolderLock lockFolder(const std::string& path) {
+FolderLock lockFolder(const std::string& path, FolderAccess access) {
   unlockFolder();
   int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return FolderLock::kNotLockable;
   int locked;
   do {
-    locked = flock(descriptor, LOCK_EX | LOCK_NB);
+    locked = flock(descriptor, (access == FolderAccess::kRead ? LOCK_SH : LOCK_EX) | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
     bool held = errno == EWOULDBLOCK;

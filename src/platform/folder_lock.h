@@ -2,8 +2,10 @@
 // behind), taken before a program touches anything in it and held until the run
 // ends (unlockFolder, or the end of the process). A folder that cannot be opened for
 // reading, or whose file system has no such locks, cannot be locked; the run then
-// goes on without the lock, as before there was one.
-//   lockFolder(path) -> ... -> unlockFolder
+// goes on without the lock, as before there was one. A program that only reads a
+// folder takes the lock shared: readers go on together, and no run that writes there
+// can begin meanwhile (nor can a reader while one does).
+//   lockFolder(path) -> ... -> unlockFolder;  lockFolder(path, FolderAccess::kRead)
 #pragma once
 
 #include <string>
@@ -16,7 +18,9 @@ enum class FolderLock {
   kNotLockable,
 };
 
-FolderLock lockFolder(const std::string& path);
+enum class FolderAccess { kWrite, kRead };
+
+FolderLock lockFolder(const std::string& path, FolderAccess access = FolderAccess::kWrite);
 void unlockFolder();
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
+#include "platform/folder_lock.h"
 #include "site/child_process.h"
 #include "site/site_failure.h"
 
@@ -25,6 +26,12 @@ std::string pafFileName(int kind) {
 }
 
 void checkPafFolder(const FamilyInput& input) {
+  // Held shared to the end of the run: no ged2paf or pedchart can begin to write there
+  // while the database is read.
+  if (platform::lockFolder(input.path, platform::FolderAccess::kRead) ==
+      platform::FolderLock::kHeldByAnother) {
+    fail("another run is using the folder %s; try again when it has ended", input.shown.c_str());
+  }
   // A replacement that ged2paf left unfinished is finished by the next ged2paf or
   // pedchart run in that folder; the folder is never written here, so it is refused.
   struct stat journal;
