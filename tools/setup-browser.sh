@@ -30,12 +30,9 @@ have_browser || packages=" chromium fonts-dejavu-core"
 have node || packages="$packages nodejs"
 have npm || packages="$packages npm"
 if [ -n "$packages" ]; then
-  echo "setup-browser: apt-get install$packages"
-  export DEBIAN_FRONTEND=noninteractive
-  log=$(mktemp)
-  { apt-get update -q && apt-get install -y -q --no-install-recommends $packages; } >"$log" 2>&1 ||
-    { tail -n 20 "$log"; echo "setup-browser: apt-get failed; the browser test will be skipped"; }
-  rm -f "$log"
+  . "$(dirname "$0")/apt_install.sh"
+  # shellcheck disable=SC2086
+  apt_install setup-browser "the browser test will be skipped" $packages
 fi
 
 if have npm && ! have_driver; then

@@ -32,11 +32,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 0
 fi
 
-echo "setup-gedzip: apt-get install libzip-dev"
-export DEBIAN_FRONTEND=noninteractive
-log=$(mktemp)
-{ apt-get update -q && apt-get install -y -q --no-install-recommends libzip-dev; } >"$log" 2>&1 ||
-  { tail -n 20 "$log"; echo "setup-gedzip: apt-get failed; ged2paf is built without GEDZIP"; }
-rm -f "$log"
+. "$(dirname "$0")/apt_install.sh"
+apt_install setup-gedzip "ged2paf is built without GEDZIP" libzip-dev
 reconfigure
 exit 0

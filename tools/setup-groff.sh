@@ -13,10 +13,6 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "setup-groff: until then that test is skipped"
   exit 0
 fi
-echo "setup-groff: apt-get install groff-base"
-export DEBIAN_FRONTEND=noninteractive
-log=$(mktemp)
-{ apt-get update -q && apt-get install -y -q --no-install-recommends groff-base; } >"$log" 2>&1 ||
-  { tail -n 20 "$log"; echo "setup-groff: apt-get failed; the test of the manual pages will be skipped"; }
-rm -f "$log"
+. "$(dirname "$0")/apt_install.sh"
+apt_install setup-groff "the test of the manual pages will be skipped" groff-base
 exit 0

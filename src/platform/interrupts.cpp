@@ -49,6 +49,12 @@ void removeHeldFiles() {
 void onInterrupt(int signal) {
   removeHeldFiles();
   removeRunFolderAfterInterrupt();
+  endBySignal(signal);
+}
+
+}  // namespace
+
+void endBySignal(int signal) {
   struct sigaction standard = {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -59,8 +65,6 @@ void onInterrupt(int signal) {
   sigprocmask(SIG_UNBLOCK, &self, nullptr);
   raise(signal);
 }
-
-}  // namespace
 
 void installInterruptCleanup() {
   struct sigaction handler = {};

@@ -18,6 +18,10 @@ namespace platform {
 
 void installInterruptCleanup();
 
+// Ends the process by the signal, with its default action restored and the signal
+// unblocked, so that the parent sees what ended it. Async-signal-safe.
+void endBySignal(int signal);
+
 // One file removed if the process is interrupted while it is held: a name relative to
 // a folder descriptor (AT_FDCWD for the current folder). Only a regular file is
 // removed; a link or anything else at the name stays.

@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+#include "platform/interrupts.h"
+
 namespace site {
 namespace {
 
@@ -49,15 +51,7 @@ void checkInterrupted() {
 }
 
 void dieBySignal(int signal) {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  sigset_t unblocked;
-  sigemptyset(&unblocked);
-  sigaddset(&unblocked, signal);
-  sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
-  raise(signal);
+  platform::endBySignal(signal);
 }
 
 }  // namespace site
