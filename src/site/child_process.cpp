@@ -20,9 +20,9 @@ extern char** environ;
 namespace site {
 namespace {
 
-// The environment of pedsite with the spec's variables set, as "NAME=value" texts.
-std::vector<std::string> childEnvironment(const ChildSpec& spec) {
-  std::map<std::string, std::string> set(spec.setEnv.begin(), spec.setEnv.end());
+// The environment of pedsite with the child's own variables set, as "NAME=value" texts.
+std::vector<std::string> childEnvironment(const ChildSpec& child) {
+  std::map<std::string, std::string> set(child.setEnv.begin(), child.setEnv.end());
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string text = *entry;
@@ -51,16 +51,16 @@ class SpawnActions {
   posix_spawn_file_actions_t actions_;
 };
 
-pid_t startChild(const ChildSpec& spec, int outputFd) {
+pid_t startChild(const ChildSpec& child, int outputFd) {
   SpawnActions actions;
   posix_spawn_file_actions_addopen(actions.get(), 0, "/dev/null", O_RDONLY, 0);
-  if (spec.output == ChildOutput::kDiscard) {
+  if (child.output == ChildOutput::kDiscard) {
     posix_spawn_file_actions_addopen(actions.get(), 1, "/dev/null", O_WRONLY, 0);
-  } else if (spec.output == ChildOutput::kRead) {
+  } else if (child.output == ChildOutput::kRead) {
     posix_spawn_file_actions_adddup2(actions.get(), outputFd, 1);
   }
-  if (!spec.workDir.empty()) {
-    posix_spawn_file_actions_addchdir_np(actions.get(), spec.workDir.c_str());
+  if (!child.workDir.empty()) {
+    posix_spawn_file_actions_addchdir_np(actions.get(), child.workDir.c_str());
   }
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -69,16 +69,16 @@ pid_t startChild(const ChildSpec& spec, int outputFd) {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
 
-  std::vector<std::string> argTexts{spec.name};
-  argTexts.insert(argTexts.end(), spec.args.begin(), spec.args.end());
-  std::vector<std::string> envTexts = childEnvironment(spec);
+  std::vector<std::string> argTexts{child.name};
+  argTexts.insert(argTexts.end(), child.args.begin(), child.args.end());
+  std::vector<std::string> envTexts = childEnvironment(child);
   std::vector<char*> argv = pointersTo(argTexts);
   std::vector<char*> envp = pointersTo(envTexts);
   pid_t pid = 0;
-  int error =
-      posix_spawn(&pid, spec.program.c_str(), actions.get(), &attributes, argv.data(), envp.data());
+  int error = posix_spawn(&pid, child.program.c_str(), actions.get(), &attributes, argv.data(),
+                          envp.data());
   posix_spawnattr_destroy(&attributes);
-  if (error != 0) fail("cannot run %s: %s", spec.program.c_str(), std::strerror(error));
+  if (error != 0) fail("cannot run %s: %s", child.program.c_str(), std::strerror(error));
   return pid;
 }
 
@@ -107,15 +107,15 @@ int waitForChild(pid_t pid) {
 
 }  // namespace
 
-int runChild(const ChildSpec& spec, const std::function<void(std::string_view)>& onOutput) {
+int runChild(const ChildSpec& child, const std::function<void(std::string_view)>& onOutput) {
   checkInterrupted();
   int pipeFds[2] = {-1, -1};
-  if (spec.output == ChildOutput::kRead && pipe2(pipeFds, O_CLOEXEC) != 0) {
-    fail("cannot run %s: %s", spec.program.c_str(), std::strerror(errno));
+  if (child.output == ChildOutput::kRead && pipe2(pipeFds, O_CLOEXEC) != 0) {
+    fail("cannot run %s: %s", child.program.c_str(), std::strerror(errno));
   }
   pid_t pid = 0;
   try {
-    pid = startChild(spec, pipeFds[1]);
+    pid = startChild(child, pipeFds[1]);
   } catch (...) {
     for (int fd : pipeFds) {
       if (fd >= 0) close(fd);
@@ -124,7 +124,7 @@ int runChild(const ChildSpec& spec, const std::function<void(std::string_view)>&
   }
   setRunningChild(pid);
   if (caughtSignal() != 0) kill(pid, caughtSignal());  // caught before the child was known
-  if (spec.output == ChildOutput::kRead) {
+  if (child.output == ChildOutput::kRead) {
     close(pipeFds[1]);
     readOutput(pipeFds[0], onOutput);
     close(pipeFds[0]);

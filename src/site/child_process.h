@@ -4,7 +4,7 @@
 // discarded or read through a pipe; the error stream is always inherited. A signal
 // that pedsite catches meanwhile is passed on to the child (ending_signals.h);
 // runChild waits for the child to end before it throws Interrupted.
-//   int status = runChild(spec, [](std::string_view output) { ... });
+//   int status = runChild(child, [](std::string_view output) { ... });
 #pragma once
 
 #include <functional>
@@ -29,7 +29,7 @@ struct ChildSpec {
 // Runs the child to its end; with kRead every piece of its standard output goes to
 // onOutput as it comes. The result is the exit status, or 128 + the signal that
 // ended it. A child that cannot be started is a failure with a message.
-int runChild(const ChildSpec& spec,
+int runChild(const ChildSpec& child,
              const std::function<void(std::string_view)>& onOutput = nullptr);
 
 }  // namespace site

@@ -96,16 +96,16 @@ FamilyInput classifyInput(const std::string& name) {
 
 void convertGedcom(const FamilyInput& input, const std::string& ged2paf, const std::string& folder,
                    const std::string& xrefMap, bool showSummary) {
-  ChildSpec spec;
-  spec.program = ged2paf;
-  spec.name = "ged2paf";
+  ChildSpec child;
+  child.program = ged2paf;
+  child.name = "ged2paf";
   // A name that ged2paf would take for an option goes by its absolute path.
-  spec.args = {"-x", xrefMap, input.shown[0] == '-' ? input.path : input.shown, folder};
-  spec.output = showSummary ? ChildOutput::kRead : ChildOutput::kDiscard;
+  child.args = {"-x", xrefMap, input.shown[0] == '-' ? input.path : input.shown, folder};
+  child.output = showSummary ? ChildOutput::kRead : ChildOutput::kDiscard;
   if (showSummary) std::printf("Converting %s with ged2paf:\n", input.shown.c_str());
   std::fflush(stdout);
   SummaryLines summary;
-  int status = runChild(spec, [&summary](std::string_view output) { summary.take(output); });
+  int status = runChild(child, [&summary](std::string_view output) { summary.take(output); });
   std::fflush(stdout);
   if (status != 0) fail("%s could not be converted (see ged2paf's message)", input.shown.c_str());
 }

@@ -132,15 +132,15 @@ std::vector<std::string> pedchartArgs(const Person& start, const SiteOptions& op
 
 void makeCharts(const Person& start, const SiteOptions& options, const ScratchFolder& scratch,
                 const std::string& work) {
-  ChildSpec spec;
-  spec.program = siblingProgram("pedchart");
-  spec.name = "pedchart";
-  spec.args = pedchartArgs(start, options);
-  spec.workDir = work;
-  spec.setEnv = {{"TMP", scratch.make("sort")}};  // the index sort's run files
-  spec.output = ChildOutput::kRead;
+  ChildSpec child;
+  child.program = siblingProgram("pedchart");
+  child.name = "pedchart";
+  child.args = pedchartArgs(start, options);
+  child.workDir = work;
+  child.setEnv = {{"TMP", scratch.make("sort")}};  // the index sort's run files
+  child.output = ChildOutput::kRead;
   ChartProgress progress(stderr, isatty(STDERR_FILENO) == 1);
-  int status = runChild(spec, [&progress](std::string_view output) { progress.take(output); });
+  int status = runChild(child, [&progress](std::string_view output) { progress.take(output); });
   progress.finish();
   if (status != 0) {
     fail(
