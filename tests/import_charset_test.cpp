@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "import/charset.h"
 #include "import/cp437_encoder.h"
+#include "import/gedcom_import.h"
 #include "import/gedcom_lines.h"
-#include "import_nodes.h"
+#include "import/text_decoders.h"
+#include "paf/paf_writer.h"
 
 namespace {
 
@@ -32,18 +36,34 @@ struct Decoded {
   std::string sex;  // the line after the NAME, to see that nothing ran on into it
 };
 
+// The file through the importer (its character set and warning), and the values
+// of the first two lines of its individual as the importer reads and decodes them.
 Decoded decode(const std::string& bytes) {
-  gedimport::DecodedText text = gedimport::decodeFile(bytes);
-  Decoded decoded{text.charset, text.warning, "", 0, ""};
-  EXPECT_EQ(text.refusal, "");
-  gedimport::GedcomFile file(std::move(text.text), text.form);
-  gedimport::Cp437Encoder encoder(file.form());
-  std::vector<const gedimport::GedcomNode*> records = importtest::listOf(file.records());
-  if (records.size() < 2) return decoded;
-  std::vector<const gedimport::GedcomNode*> lines = importtest::listOf(records[1]->children());
-  if (lines.size() < 2) return decoded;
-  decoded.name = encoder.encode(lines[0]->value());
-  decoded.sex = encoder.encode(lines[1]->value());
+  gedimport::StringSource whole(bytes);
+  paf::PafWriter writer;
+  gedimport::GedcomImport result = gedimport::importGedcom(whole, writer);
+  EXPECT_EQ(result.refusal, "");
+  Decoded decoded{result.charset, result.warning, "", 0, ""};
+  gedimport::StringSource source(bytes);
+  gedimport::Mark mark = gedimport::markOf(bytes);
+  bool utf16 = mark == gedimport::Mark::kUtf16Le || mark == gedimport::Mark::kUtf16Be;
+  gedimport::Utf16Source units(source, mark == gedimport::Mark::kUtf16Le);
+  gedimport::LineReader reader(utf16 ? static_cast<gedimport::ByteSource&>(units) : source);
+  gedimport::LineParser parser;
+  std::optional<gedimport::TextDecoder> decoder = gedimport::TextDecoder::make(result.charset);
+  gedimport::Cp437Encoder encoder(decoder->form());
+  std::vector<std::string> values;  // of the lines after the INDI line
+  gedimport::RawLine raw;
+  gedimport::GedcomLine line;
+  bool inPerson = false;
+  while (reader.next(raw)) {
+    if (parser.parse(raw, line) != gedimport::LineResult::kLine) continue;
+    if (line.level == 0) inPerson = line.tag == "INDI";
+    if (inPerson && line.level == 1) values.push_back(encoder.encode(decoder->decode(line.value)));
+  }
+  if (values.size() < 2) return decoded;
+  decoded.name = values[0];
+  decoded.sex = values[1];
   decoded.replaced = encoder.replacedCount();
   return decoded;
 }
@@ -240,9 +260,14 @@ TEST(ImportCharset, WhatIsNotGedcomIsRefused) {
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.bytes);
-    gedimport::DecodedText decoded = gedimport::decodeFile(c.bytes);
-    EXPECT_EQ(decoded.refusal, c.refusal);
-    EXPECT_EQ(decoded.warning, "");
+    gedimport::StringSource source(c.bytes);
+    paf::PafWriter writer;
+    gedimport::GedcomImport result = gedimport::importGedcom(source, writer);
+    // A file that begins as GEDCOM is then refused as one without individuals.
+    EXPECT_EQ(result.refusal, c.refusal.empty()
+                                  ? "the file holds no individuals (INDI records), nothing to convert"
+                                  : c.refusal);
+    EXPECT_EQ(result.warning, "");
   }
 }
 

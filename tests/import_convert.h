@@ -1,6 +1,6 @@
-// Test conversion of a GEDCOM text through the importer's layers, without the
-// program: decoded, read into the tree, built into a database and read back (the
-// refusals of the program itself, such as a text that is not GEDCOM, do not apply).
+// Test conversion of a GEDCOM text through the importer, without the program: read
+// in its two passes from memory, built into a database and read back (the refusal
+// of a text that does not begin with 0 HEAD, the program's, does not apply).
 //   Converted c = convert(gedcom); c.refusal; c.counts; c.db.name(1);
 #pragma once
 
@@ -8,9 +8,7 @@
 
 #include <string>
 
-#include "import/charset.h"
-#include "import/gedcom_lines.h"
-#include "import/record_builder.h"
+#include "import/gedcom_import.h"
 #include "import_database_view.h"
 #include "paf/paf_writer.h"
 #include "support/e2e.h"
@@ -24,11 +22,13 @@ struct Converted {
 };
 
 inline Converted convert(const std::string& gedcom) {
-  gedimport::DecodedText text = gedimport::decodeFile(gedcom);
-  gedimport::GedcomFile file(std::move(text.text), text.form);
+  gedimport::StringSource source(gedcom);
   paf::PafWriter writer;
+  gedimport::GedcomImport result =
+      gedimport::importGedcom(source, writer, {.checkBeginning = false});
   Converted converted;
-  converted.refusal = gedimport::buildDatabase(file, writer, converted.counts);
+  converted.refusal = result.refusal;
+  converted.counts = result.counts;
   if (converted.refusal.empty()) {
     testsupport::ScratchDir dir;
     EXPECT_TRUE(writer.write(dir.path()));

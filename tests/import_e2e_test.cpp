@@ -209,8 +209,9 @@ TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {
   }
 }
 
-// 64 MB of short lines with an address space of 32 MB more: the file is read, the
-// lines do not fit. (AddressSanitizer reserves far more than that for itself.)
+// 64 MB of short lines of notes with an address space of 20 MB: the program starts,
+// the notes that a database could still hold do not fit. (AddressSanitizer reserves
+// far more than that for itself.)
 TEST(ImportProgram, RunningOutOfMemoryEndsWithAMessage) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "an address-space limit does not work with AddressSanitizer";
@@ -224,7 +225,7 @@ TEST(ImportProgram, RunningOutOfMemoryEndsWithAMessage) {
   command.program = GED2PAF_BIN;
   command.args = {"big.ged", "db"};
   command.workDir = dir.path();
-  command.addressSpaceLimit = static_cast<long>(gedcom.size()) + 32 * 1024 * 1024;
+  command.addressSpaceLimit = 20 * 1024 * 1024;
   RunResult run = testsupport::runProgram(command);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");

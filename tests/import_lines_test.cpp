@@ -1,65 +1,65 @@
-// GEDCOM lines into the tree of nodes: malformed lines listed by number (the first
-// hundred kept, all counted), the tree of levels, tags upper-cased, line ends of
-// every kind, the escapes of at signs in GEDCOM 5 and GEDCOM 7 files, pointers, and
-// the node size that keeps the tree small.
+// GEDCOM lines as the importer reads them: malformed lines listed by number (the
+// first hundred kept, all counted), the level rule, tags upper-cased, line ends of
+// every kind, the escapes of at signs in GEDCOM 5 and GEDCOM 7 files, pointers, the
+// records as trees of their lines, and lines too long to be held.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "import/gedcom_lines.h"
+#include "import/line_reader.h"
 #include "import_nodes.h"
 
 namespace {
 
-using gedimport::GedcomFile;
-using gedimport::GedcomNode;
-using importtest::listOf;
+using importtest::readLines;
+using importtest::recordTrees;
 
 TEST(ImportLines, MalformedLinesAreListedWithTheirNumbers) {
-  GedcomFile file(
+  const std::string text =
       "0 HEAD\n1 CHAR ASCII\nx NAME Bad\n\n0 @I1@ INDI\n1 BIRT\n3 DATE 1850\n1\n"
       "1 NA-ME Bad\n1 @X INDI\n   1 name Good /Name/\r\n2 GIVN Good\r1 SEX M\n" +
-      std::string("1 ") + std::string(256, 'T') + "\n0 TRLR");
-  ASSERT_EQ(file.malformedCount(), 6u);
-  const std::vector<int> numbers = {3, 7, 8, 9, 10, 14};
+      std::string("1 ") + std::string(256, 'T') + "\n0 TRLR";
+  importtest::ReadLines read = readLines(text);
+  ASSERT_EQ(read.malformed.count, 6u);
+  const std::vector<uint64_t> numbers = {3, 7, 8, 9, 10, 14};
   const std::vector<std::string> reasons = {"no level number",        "level jumps too deep",
                                             "no tag after the level", "bad character in the tag",
                                             "bad cross-reference",    "tag too long"};
   for (size_t i = 0; i < numbers.size(); ++i) {
-    EXPECT_EQ(file.malformed()[i].lineNumber, numbers[i]);
-    EXPECT_EQ(file.malformed()[i].reason, reasons[i]);
+    EXPECT_EQ(read.malformed.first[i].lineNumber, numbers[i]);
+    EXPECT_EQ(read.malformed.first[i].reason, reasons[i]);
   }
-  std::vector<const GedcomNode*> records = listOf(file.records());
-  ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(records[2]->tag(), "TRLR");
-  EXPECT_EQ(records[2]->lineNumber(), 15);
-  const GedcomNode& person = *records[1];
+  auto trees = recordTrees(text);
+  ASSERT_EQ(trees.size(), 3u);
+  EXPECT_EQ(trees[2]->root().tag(), "TRLR");
+  EXPECT_EQ(trees[2]->root().lineNumber(), 15u);
+  const gedimport::GedcomNode& person = trees[1]->root();
   EXPECT_EQ(person.xref(), "@I1@");
-  std::vector<const GedcomNode*> lines = listOf(person.children());
+  std::vector<const gedimport::GedcomNode*> lines;
+  for (const gedimport::GedcomNode& line : person.children()) lines.push_back(&line);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1]->tag(), "NAME");
   EXPECT_EQ(lines[1]->value(), "Good /Name/");
   EXPECT_EQ(lines[1]->child("GIVN")->value(), "Good");
   EXPECT_EQ(lines[1]->child("SURN"), nullptr);
-  EXPECT_EQ(lines[2]->lineNumber(), 13);
-  EXPECT_EQ(person.child("BIRT")->children().begin() != person.child("BIRT")->children().end(),
-            false);
+  EXPECT_EQ(lines[2]->lineNumber(), 13u);
+  EXPECT_FALSE(person.child("BIRT")->children().begin() != person.child("BIRT")->children().end());
 
-  GedcomFile orphan("1 NAME Orphan\n");
-  EXPECT_EQ(orphan.malformedCount(), 1u);
-  EXPECT_STREQ(orphan.malformed()[0].reason, "no record of level 0 before it");
-  EXPECT_TRUE(listOf(orphan.records()).empty());
-  EXPECT_TRUE(listOf(GedcomFile("").records()).empty());
+  importtest::ReadLines orphan = readLines("1 NAME Orphan\n");
+  EXPECT_EQ(orphan.malformed.count, 1u);
+  EXPECT_STREQ(orphan.malformed.first[0].reason, "no record of level 0 before it");
+  EXPECT_TRUE(orphan.lines.empty());
+  EXPECT_TRUE(readLines("").lines.empty());
 }
 
 TEST(ImportLines, OnlyTheFirstMalformedLinesAreKept) {
   std::string text = "0 HEAD\n";
   for (int i = 0; i < 250; ++i) text += "bad\n";
-  GedcomFile file(text);
-  EXPECT_EQ(file.malformedCount(), 250u);
-  ASSERT_EQ(file.malformed().size(), gedimport::kKeptMalformedLines);
-  EXPECT_EQ(file.malformed().back().lineNumber, 101);
+  importtest::ReadLines read = readLines(text);
+  EXPECT_EQ(read.malformed.count, 250u);
+  ASSERT_EQ(read.malformed.first.size(), gedimport::kKeptMalformedLines);
+  EXPECT_EQ(read.malformed.first.back().lineNumber, 101u);
 }
 
 struct EscapeCase {
@@ -89,32 +89,57 @@ TEST(ImportLines, AtSignsAreUnescapedByTheFileVersion) {
     SCOPED_TRACE(c.label);
     std::string head = "0 HEAD\n";
     if (*c.version != '\0') head += "1 GEDC\n2 VERS " + std::string(c.version) + "\n";
-    GedcomFile file(head + "0 @N1@ NOTE " + c.value + "\n1 CONT " + c.value + "\n");
-    std::vector<const GedcomNode*> records = listOf(file.records());
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(file.isVersion7(), std::string(c.version).substr(0, 1) == "7");
-    for (const GedcomNode* node : {records[1], records[1]->child("CONT")}) {
-      EXPECT_EQ(node->value(), c.read);
-      EXPECT_EQ(node->isPointer(), c.pointer);
+    importtest::ReadLines read = readLines(head + "0 @N1@ NOTE " + c.value + "\n1 CONT " +
+                                           c.value + "\n");
+    ASSERT_GE(read.lines.size(), 2u);
+    EXPECT_EQ(read.version7, std::string(c.version).substr(0, 1) == "7");
+    for (size_t i = read.lines.size() - 2; i < read.lines.size(); ++i) {
+      EXPECT_EQ(read.lines[i].value, c.read);
+      EXPECT_EQ(read.lines[i].pointer, c.pointer);
     }
-    EXPECT_EQ(records[1]->isVoidPointer(), std::string(c.value) == "@VOID@");
+    EXPECT_EQ(read.lines[read.lines.size() - 2].voidPointer, std::string(c.value) == "@VOID@");
   }
 }
 
 TEST(ImportLines, TagsAndLineEnds) {
-  GedcomFile file("0 head\r\n1 _myTag  two  blanks \r0 @F1@ fam\n1 chil @I1@\n\n\n0 TRLR\r\n");
-  std::vector<const GedcomNode*> records = listOf(file.records());
-  ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(records[0]->tag(), "HEAD");
-  const GedcomNode* custom = records[0]->child("_MYTAG");
+  const std::string text =
+      "0 head\r\n1 _myTag  two  blanks \r0 @F1@ fam\n1 chil @I1@\n\n\n0 TRLR\r\n";
+  auto trees = recordTrees(text);
+  ASSERT_EQ(trees.size(), 3u);
+  EXPECT_EQ(trees[0]->root().tag(), "HEAD");
+  const gedimport::GedcomNode* custom = trees[0]->root().child("_MYTAG");
   ASSERT_NE(custom, nullptr);
   EXPECT_EQ(custom->value(), " two  blanks ");  // only the one blank after the tag goes
   EXPECT_EQ(gedimport::trimmed(custom->value()), "two  blanks");
-  EXPECT_EQ(records[1]->tag(), "FAM");
-  EXPECT_TRUE(records[1]->child("CHIL")->isPointer());
-  EXPECT_EQ(records[2]->lineNumber(), 7);
-  EXPECT_EQ(file.malformedCount(), 0u);
-  EXPECT_EQ(sizeof(GedcomNode), 24u);
+  EXPECT_EQ(trees[1]->root().tag(), "FAM");
+  EXPECT_TRUE(trees[1]->root().child("CHIL")->isPointer());
+  EXPECT_EQ(trees[2]->root().lineNumber(), 7u);
+  EXPECT_EQ(readLines(text).malformed.count, 0u);
+}
+
+// A line longer than the reader holds is read through and reported once, at its
+// number, whatever ends it and wherever the reads of the source cut it.
+TEST(ImportLines, ALineTooLongIsReadThroughWithoutBeingHeld) {
+  const std::string huge(3 * gedimport::kLongestLine + 17, 'x');
+  for (const char* end : {"\n", "\r\n", "\r", ""}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    std::string text = "0 HEAD\n1 NOTE " + huge + end + "1 NOTE after\r0 TRLR\n";
+    if (*end == '\0') text = "0 HEAD\n1 NOTE " + huge;
+    importtest::ReadLines read = readLines(text);
+    ASSERT_EQ(read.malformed.count, 1u);
+    EXPECT_EQ(read.malformed.first[0].lineNumber, 2u);
+    EXPECT_STREQ(read.malformed.first[0].reason, "line too long");
+    if (*end == '\0') continue;
+    ASSERT_EQ(read.lines.size(), 3u);
+    EXPECT_EQ(read.lines[1].value, "after");
+    EXPECT_EQ(read.lines[2].number, 4u);
+  }
+  // A line of exactly the longest length is held.
+  std::string longest = "1 NOTE " + std::string(gedimport::kLongestLine - 7, 'y');
+  importtest::ReadLines held = readLines("0 HEAD\n" + longest + "\n");
+  EXPECT_EQ(held.malformed.count, 0u);
+  ASSERT_EQ(held.lines.size(), 2u);
+  EXPECT_EQ(held.lines[1].value.size(), gedimport::kLongestLine - 7);
 }
 
 }  // namespace

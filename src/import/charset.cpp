@@ -1,5 +1,5 @@
 // Choosing a GEDCOM file's character set (the header's declaration checked against
-// the bytes) and decoding the file with it.
+// the evidence of its bytes), and how the file begins.
 #include "import/charset.h"
 
 #include <algorithm>
@@ -15,34 +15,8 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-struct Declaration {
-  std::string charset;    // the "1 CHAR" value, upper case; empty when there is none
-  bool version7 = false;  // "1 GEDC" with "2 VERS 7.x"
-};
-
-// What the header declares. Only the header (up to the next record of level 0) is
-// searched.
-Declaration readDeclaration(std::string_view bytes) {
-  Declaration declaration;
-  size_t start = 0;
-  bool firstLine = true, inGedc = false;
-  while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (!firstLine && startsWith(line, "0")) break;
-    if (!line.empty()) firstLine = false;
-    if (startsWith(line, "1 ")) inGedc = startsWith(line, "1 GEDC");
-    if (startsWith(line, "1 CHAR ") && declaration.charset.empty()) {
-      declaration.charset = upperTrimmed(line.substr(7));
-    }
-    if (inGedc && startsWith(line, "2 VERS ")) {
-      declaration.version7 = startsWith(upperTrimmed(line.substr(7)), "7.");
-    }
-    start = end + 1;
-  }
-  return declaration;
+bool isLineBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 struct KnownName {
@@ -76,7 +50,8 @@ std::optional<Charset> knownCharset(const std::string& declared) {
   return std::nullopt;
 }
 
-// The name iconv knows a single-byte set by; nullptr for the sets decoded here.
+}  // namespace
+
 const char* iconvName(Charset charset) {
   switch (charset) {
     case Charset::kAscii:  // bytes above 0x7F in an "ASCII" file are read as Windows-1252
@@ -91,9 +66,7 @@ const char* iconvName(Charset charset) {
   }
 }
 
-bool isAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+namespace {
 
 // A letter of the Latin alphabets (Latin-1 and Latin Extended-A and B).
 bool isLatinLetter(char32_t code) {
@@ -106,35 +79,24 @@ bool isLatinLetter(char32_t code) {
 // make letters in the declared set alone: "M\xFCller" is Latin-1, not MacRoman
 // ("M\xA8ller" would be Latin-1's "M¨ller"). Bytes that are letters in both count
 // for neither.
-bool lettersReadAsLatin1(std::string_view bytes, const ByteTable& declared) {
+bool lettersReadAsLatin1(const ByteEvidence& evidence, const ByteTable& declared) {
   std::optional<ByteTable> latin1 = ByteTable::make("ISO-8859-1");
   if (!latin1) return false;
-  size_t latin1Only = 0, declaredOnly = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    unsigned char byte = static_cast<unsigned char>(bytes[i]);
-    if (byte < 0x80) continue;
-    bool inWord = (i > 0 && isAsciiLetter(bytes[i - 1])) ||
-                  (i + 1 < bytes.size() && isAsciiLetter(bytes[i + 1]));
-    if (!inWord) continue;
-    bool letterThere = isLatinLetter(declared.at(byte)),
-         letterInLatin1 = isLatinLetter(latin1->at(byte));
-    if (letterInLatin1 && !letterThere) ++latin1Only;
-    if (letterThere && !letterInLatin1) ++declaredOnly;
+  uint64_t latin1Only = 0, declaredOnly = 0;
+  for (int code = 0x80; code <= 0xFF; ++code) {
+    auto byte = static_cast<unsigned char>(code);
+    bool letterThere = isLatinLetter(declared.at(byte));
+    bool letterInLatin1 = isLatinLetter(latin1->at(byte));
+    if (letterInLatin1 && !letterThere) latin1Only += evidence.besideLetter(byte);
+    if (letterThere && !letterInLatin1) declaredOnly += evidence.besideLetter(byte);
   }
   return latin1Only >= 3 && latin1Only > 2 * declaredOnly;
 }
 
-bool holdsControlCodes(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    return byte >= 0x80 && byte < 0xA0;
-  });
-}
-
 // UTF-8 that was declared (by the header or a byte-order mark): stray bytes are each
 // a "?" while the valid sequences are at least as many, else the file is Latin.
-CharsetChoice declaredUtf8(std::string_view bytes, const std::string& declared) {
-  Utf8Reading utf8 = readUtf8(bytes);
+CharsetChoice declaredUtf8(const ByteEvidence& evidence, const std::string& declared) {
+  const Utf8Reading& utf8 = evidence.utf8();
   if (utf8.strayBytes == 0) return {Charset::kUtf8, ""};
   if (utf8.sequences >= utf8.strayBytes) {
     std::string count =
@@ -145,16 +107,17 @@ CharsetChoice declaredUtf8(std::string_view bytes, const std::string& declared) 
           "declared " + declared + ", but its bytes are not UTF-8; read as Windows-1252"};
 }
 
-CharsetChoice undeclared(std::string_view bytes) {
-  Utf8Reading utf8 = readUtf8(bytes);
+CharsetChoice undeclared(const ByteEvidence& evidence) {
+  const Utf8Reading& utf8 = evidence.utf8();
   return {utf8.strayBytes == 0 || utf8.sequences > utf8.strayBytes ? Charset::kUtf8
                                                                    : Charset::kWindows1252,
           ""};
 }
 
 // A declared set of single bytes (ANSEL among them), checked against the bytes.
-CharsetChoice declaredBytes(std::string_view bytes, Charset charset, const std::string& declared) {
-  Utf8Reading utf8 = readUtf8(bytes);
+CharsetChoice declaredBytes(const ByteEvidence& evidence, Charset charset,
+                            const std::string& declared) {
+  const Utf8Reading& utf8 = evidence.utf8();
   auto overruled = [&](Charset used, const std::string& why) {
     return CharsetChoice{
         used, "declared " + declared + ", but " + why + "; read as " + charsetName(used)};
@@ -164,50 +127,17 @@ CharsetChoice declaredBytes(std::string_view bytes, Charset charset, const std::
   if (charset == Charset::kAscii && utf8.strayBytes > 0) {
     return overruled(Charset::kWindows1252, "it holds bytes above 0x7F");
   }
-  if ((charset == Charset::kLatin1 || charset == Charset::kLatin9) && holdsControlCodes(bytes)) {
+  if ((charset == Charset::kLatin1 || charset == Charset::kLatin9) &&
+      evidence.holdsControlCodes()) {
     return overruled(Charset::kWindows1252, "it holds bytes 0x80 to 0x9F, control codes there");
   }
   if (charset == Charset::kMacRoman || charset == Charset::kCp437 || charset == Charset::kCp850) {
     std::optional<ByteTable> table = ByteTable::make(iconvName(charset));
-    if (table && lettersReadAsLatin1(bytes, *table)) {
+    if (table && lettersReadAsLatin1(evidence, *table)) {
       return overruled(Charset::kWindows1252, "its letters read as Latin-1");
     }
   }
   return {charset, ""};
-}
-
-std::string decodeWith(std::string bytes, Charset charset, std::string& refusal) {
-  switch (charset) {
-    case Charset::kUtf8: return repairedUtf8(std::move(bytes));
-    case Charset::kUtf16Le:
-    case Charset::kUtf16Be: {
-      std::string_view units = bytes;
-      if (startsWith(units, "\xFF\xFE") || startsWith(units, "\xFE\xFF")) units.remove_prefix(2);
-      return decodeUtf16(units, charset == Charset::kUtf16Le);
-    }
-    case Charset::kAnsel: return decodeAnsel(bytes);
-    case Charset::kCp437:  // the database's own character set: the bytes stay
-      return bytes;
-    default: break;
-  }
-  std::optional<ByteTable> table = ByteTable::make(iconvName(charset));
-  if (!table) {
-    refusal = std::string("the character set ") + charsetName(charset) +
-              " cannot be read: this system's iconv lacks it";
-    return "";
-  }
-  return table->decode(bytes);
-}
-
-// "0 HEAD" first, after blanks and empty lines.
-bool beginsWithHead(std::string_view text) {
-  size_t i = text.find_first_not_of(" \t\r\n");
-  if (i == std::string_view::npos || text[i] != '0') return false;
-  size_t tag = text.find_first_not_of(' ', i + 1);
-  if (tag == i + 1 || tag == std::string_view::npos) return false;
-  std::string head = upperTrimmed(text.substr(tag, 4));
-  size_t after = tag + 4;
-  return head == "HEAD" && (after == text.size() || text.find_first_of(" \t\r\n", after) == after);
 }
 
 }  // namespace
@@ -230,50 +160,113 @@ const char* charsetName(Charset charset) {
   return "";
 }
 
-CharsetChoice chooseCharset(std::string_view bytes) {
-  if (startsWith(bytes, "\xEF\xBB\xBF"))
-    return declaredUtf8(bytes.substr(3), "UTF-8 (by its byte-order mark)");
-  if (startsWith(bytes, "\xFF\xFE")) return {Charset::kUtf16Le, ""};
-  if (startsWith(bytes, "\xFE\xFF")) return {Charset::kUtf16Be, ""};
+Mark markOf(std::string_view bytes) {
+  if (startsWith(bytes, "\xEF\xBB\xBF")) return Mark::kUtf8;
+  if (startsWith(bytes, "\xFF\xFE")) return Mark::kUtf16Le;
+  if (startsWith(bytes, "\xFE\xFF")) return Mark::kUtf16Be;
   // Without a mark, UTF-16 shows in the "0 " that begins every GEDCOM file.
-  if (startsWith(bytes, std::string_view("0\0 \0", 4))) return {Charset::kUtf16Le, ""};
-  if (startsWith(bytes, std::string_view("\0"
-                                         "0\0 ",
-                                         4)))
-    return {Charset::kUtf16Be, ""};
-  Declaration declaration = readDeclaration(bytes);
+  if (startsWith(bytes, std::string_view("0\0 \0", 4))) return Mark::kUtf16Le;
+  if (startsWith(bytes, std::string_view("\0" "0\0 ", 4))) return Mark::kUtf16Be;
+  return Mark::kNone;
+}
+
+// The header ends at the first line of level 0 after its own first line.
+bool DeclarationReader::take(std::string_view line) {
+  if (ended_) return false;
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (!firstLine_ && startsWith(line, "0")) {
+    ended_ = true;
+    return false;
+  }
+  if (!line.empty()) firstLine_ = false;
+  if (startsWith(line, "1 ")) inGedc_ = startsWith(line, "1 GEDC");
+  if (startsWith(line, "1 CHAR ") && declaration_.charset.empty()) {
+    declaration_.charset = upperTrimmed(line.substr(7));
+  }
+  if (inGedc_ && startsWith(line, "2 VERS ")) {
+    declaration_.version7 = startsWith(upperTrimmed(line.substr(7)), "7.");
+  }
+  return true;
+}
+
+CharsetChoice chooseCharset(Mark mark, const Declaration& declaration,
+                            const ByteEvidence& evidence) {
+  if (mark == Mark::kUtf8) return declaredUtf8(evidence, "UTF-8 (by its byte-order mark)");
+  if (mark == Mark::kUtf16Le) return {Charset::kUtf16Le, ""};
+  if (mark == Mark::kUtf16Be) return {Charset::kUtf16Be, ""};
   if (declaration.charset.empty()) {
-    return declaration.version7 ? declaredUtf8(bytes, "UTF-8 (GEDCOM 7)") : undeclared(bytes);
+    return declaration.version7 ? declaredUtf8(evidence, "UTF-8 (GEDCOM 7)") : undeclared(evidence);
   }
   std::optional<Charset> known = knownCharset(declaration.charset);
   if (!known) {
-    CharsetChoice choice = undeclared(bytes);
+    CharsetChoice choice = undeclared(evidence);
     choice.warning = "declared " + declaration.charset +
                      ", a character set ged2paf does not know; read as " +
                      charsetName(choice.charset);
     return choice;
   }
-  if (*known == Charset::kUtf8) return declaredUtf8(bytes, declaration.charset);
-  return declaredBytes(bytes, *known, declaration.charset);
+  if (*known == Charset::kUtf8) return declaredUtf8(evidence, declaration.charset);
+  return declaredBytes(evidence, *known, declaration.charset);
 }
 
-DecodedText decodeFile(std::string bytes) {
-  DecodedText decoded;
-  CharsetChoice choice = chooseCharset(bytes);
-  bool utf16 = choice.charset == Charset::kUtf16Le || choice.charset == Charset::kUtf16Be;
-  if (!utf16 && startsWith(bytes, "\xEF\xBB\xBF")) bytes.erase(0, 3);  // also when overruled
-  decoded.charset = choice.charset;
-  decoded.form = choice.charset == Charset::kCp437 ? TextForm::kCp437 : TextForm::kUtf8;
-  decoded.text = decodeWith(std::move(bytes), choice.charset, decoded.refusal);
-  if (!decoded.refusal.empty()) return decoded;
-  if (decoded.text.find_first_not_of(" \t\r\n") == std::string::npos) {
-    decoded.refusal = "the file is empty";
-  } else if (!beginsWithHead(decoded.text)) {
-    decoded.refusal = "it is not a GEDCOM file (it does not begin with \"0 HEAD\")";
-  } else {
-    decoded.warning = std::move(choice.warning);
+CharsetChoice chooseCharset(std::string_view bytes) {
+  Mark mark = markOf(bytes);
+  if (mark == Mark::kUtf8) bytes.remove_prefix(3);
+  ByteEvidence evidence;
+  evidence.add(bytes);
+  evidence.finish();
+  DeclarationReader reader;
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    if (!reader.take(bytes.substr(start, end - start))) break;
+    start = end + 1;
   }
-  return decoded;
+  return chooseCharset(mark, reader.declaration(), evidence);
+}
+
+TextForm formOf(Charset charset) {
+  return charset == Charset::kCp437 ? TextForm::kCp437 : TextForm::kUtf8;
+}
+
+Beginning BeginningCheck::take(std::string_view bytes) {
+  for (char c : bytes) {
+    switch (state_) {
+      case State::kLeading:
+        if (isLineBlank(c)) break;
+        if (c != '0') return Beginning::kNotGedcom;
+        state_ = State::kZero;
+        break;
+      case State::kZero:
+        if (c != ' ') return Beginning::kNotGedcom;
+        state_ = State::kBlanks;
+        break;
+      case State::kBlanks:
+        if (c == ' ') break;
+        state_ = State::kTag;
+        [[fallthrough]];
+      case State::kTag:
+        if (tag_.size() < 4) {
+          tag_.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+          break;
+        }
+        return tag_ == "HEAD" && isLineBlank(c) ? Beginning::kHead : Beginning::kNotGedcom;
+    }
+  }
+  return Beginning::kUndecided;
+}
+
+Beginning BeginningCheck::end() {
+  if (state_ == State::kLeading) return Beginning::kEmpty;
+  return tag_ == "HEAD" ? Beginning::kHead : Beginning::kNotGedcom;
+}
+
+std::string beginningRefusal(Beginning beginning) {
+  switch (beginning) {
+    case Beginning::kEmpty: return "the file is empty";
+    case Beginning::kNotGedcom:
+      return "it is not a GEDCOM file (it does not begin with \"0 HEAD\")";
+    default: return "";
+  }
 }
 
 }  // namespace gedimport

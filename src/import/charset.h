@@ -1,5 +1,4 @@
-// The character set a GEDCOM file is read in, and the file decoded into the
-// importer's text. A byte-order mark decides first (UTF-8, UTF-16 LE/BE), then the
+// The character set a GEDCOM file is read in. A byte-order mark decides first (UTF-8, UTF-16 LE/BE), then the
 // "0 " of the first line in UTF-16, then the header's CHAR line; a GEDCOM 7 header
 // (GEDC.VERS 7.x) without one declares UTF-8; a file that declares nothing is read
 // as UTF-8 when it reads so, else as Windows-1252. Where the declaration plainly
@@ -8,13 +7,16 @@
 // Windows-1252), an 8-bit set whose bytes are all UTF-8, ASCII with bytes above
 // 0x7F, ISO-8859-1 or -15 with the control codes 0x80 to 0x9F, and MacRoman or a DOS
 // code page whose letters read as Latin-1 (see lettersReadAsLatin1). A code page 437
-// file keeps its bytes, which are the database's own; the others become UTF-8.
-//   DecodedText d = decodeFile(std::move(bytes)); d.refusal; d.warning; d.text; d.form
+// file keeps its bytes, which are the database's own; the others become UTF-8
+// (text_decoders.h). Whether the file begins as GEDCOM is decided from its first bytes.
+//   Mark m = markOf(first4);  BeginningCheck c; c.take(bytes);  DeclarationReader d;
+//   d.take(line); ... CharsetChoice choice = chooseCharset(m, d.declaration(), evidence);
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "import/byte_evidence.h"
 #include "import/utf8.h"
 
 namespace gedimport {
@@ -34,6 +36,9 @@ enum class Charset {
   kCp850,
 };
 
+// The name iconv knows a single-byte set by; nullptr for the sets decoded here.
+const char* iconvName(Charset charset);
+
 // The name the summary prints ("UTF-8", "ANSEL", "MacRoman", ...).
 const char* charsetName(Charset charset);
 
@@ -41,18 +46,57 @@ struct CharsetChoice {
   Charset charset = Charset::kUtf8;
   std::string warning;  // empty, or why the declaration was overruled or bytes replaced
 };
-// The character set the file's bytes are read in.
+
+// What the first bytes say before any declaration: a byte-order mark, or UTF-16's
+// "0 " without one.
+enum class Mark { kNone, kUtf8, kUtf16Le, kUtf16Be };
+// From the first four bytes of the file (fewer when it is shorter).
+Mark markOf(std::string_view firstBytes);
+
+// The header's declarations, read from the raw lines of the file until the next
+// record of level 0 (only the header is searched).
+struct Declaration {
+  std::string charset;    // the "1 CHAR" value, upper case; empty when there is none
+  bool version7 = false;  // "1 GEDC" with "2 VERS 7.x"
+};
+class DeclarationReader {
+ public:
+  // Takes the next line (without its line end); false once the header has ended.
+  bool take(std::string_view line);
+  const Declaration& declaration() const { return declaration_; }
+
+ private:
+  Declaration declaration_;
+  bool firstLine_ = true, inGedc_ = false, ended_ = false;
+};
+
+// The character set the file's bytes are read in: by the mark, else by the
+// declaration checked against the evidence of all the bytes (without the mark).
+CharsetChoice chooseCharset(Mark mark, const Declaration& declaration,
+                            const ByteEvidence& evidence);
+// The same for a whole file in memory.
 CharsetChoice chooseCharset(std::string_view bytes);
 
-struct DecodedText {
-  std::string refusal;  // empty, or why the file cannot be read at all
-  std::string warning;
-  Charset charset = Charset::kUtf8;
-  TextForm form = TextForm::kUtf8;
-  std::string text;  // without a byte-order mark
+// The form of the importer's text in that set: code page 437 bytes stay as they are.
+TextForm formOf(Charset charset);
+
+// How a file begins, decided from its first bytes (after the mark; UTF-16 decoded):
+// blanks and line ends, then "0", blanks and HEAD (in any case) and a blank or the
+// line's end.
+enum class Beginning { kUndecided, kHead, kEmpty, kNotGedcom };
+class BeginningCheck {
+ public:
+  // Reads the next bytes; kUndecided until they decide.
+  Beginning take(std::string_view bytes);
+  // At the end of the file.
+  Beginning end();
+
+ private:
+  enum class State { kLeading, kZero, kBlanks, kTag } state_ = State::kLeading;
+  std::string tag_;
 };
-// Chooses the set, decodes (the bytes are given up), and refuses a text that does
-// not begin with "0 HEAD" (then there is no warning: the refusal is the one line).
-DecodedText decodeFile(std::string bytes);
+
+// The refusal text of a beginning that is not a header; empty for kHead.
+std::string beginningRefusal(Beginning beginning);
 
 }  // namespace gedimport

@@ -6,23 +6,44 @@
 
 namespace gedimport {
 
+namespace {
+
+// Texts longer than this count as cut by a digest of 128 bits, not their bytes.
+constexpr size_t kLongestKeptCut = 256;
+
+uint64_t digestHalf(std::string_view text, uint64_t seed) {
+  uint64_t hash = seed;
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return hash;
+}
+
+std::string cutKey(const std::string& text) {
+  if (text.size() <= kLongestKeptCut) return text;
+  uint64_t halves[2] = {digestHalf(text, 0xcbf29ce484222325ull),
+                        digestHalf(text, 0x84222325cbf29ce4ull ^ text.size())};
+  return std::string(1, '\0') + std::string(reinterpret_cast<const char*>(halves), sizeof halves);
+}
+
+}  // namespace
+
+bool hasDateOrPlace(const GedcomNode& event) {
+  const GedcomNode* date = event.child("DATE");
+  const GedcomNode* phrase = date != nullptr ? date->child("PHRASE") : nullptr;
+  const GedcomNode* place = event.child("PLAC");
+  return (date != nullptr && !trimmed(date->value()).empty()) ||
+         (phrase != nullptr && !trimmed(phrase->value()).empty()) ||
+         (place != nullptr && !trimmed(place->value()).empty());
+}
+
 const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
   for (const GedcomNode& event : record.children()) {
-    if (event.tag() != tag) continue;
-    const GedcomNode* date = event.child("DATE");
-    const GedcomNode* phrase = date != nullptr ? date->child("PHRASE") : nullptr;
-    const GedcomNode* place = event.child("PLAC");
-    if ((date != nullptr && !trimmed(date->value()).empty()) ||
-        (phrase != nullptr && !trimmed(phrase->value()).empty()) ||
-        (place != nullptr && !trimmed(place->value()).empty())) {
-      return &event;
-    }
+    if (event.tag() == tag && hasDateOrPlace(event)) return &event;
   }
   return nullptr;
 }
 
 std::string FieldReader::text(const GedcomNode* node) {
-  return node == nullptr ? std::string() : encode(node->value());
+  return node == nullptr ? std::string() : encoder_.encode(decoder_.decode(node->value()));
 }
 
 std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
@@ -32,7 +53,7 @@ std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
     if (c != ' ' || !singleBlanks || piece.back() != ' ') piece.push_back(c);
   }
   if (piece.size() > paf::kPieceTextLength) {
-    cutTexts_.insert(piece);
+    cutTexts_.insert(cutKey(piece));
     piece.resize(paf::kPieceTextLength);
     while (!piece.empty() && piece.back() == ' ') piece.pop_back();
   }

@@ -2,7 +2,8 @@
 // characters it lacks counted), name and place pieces fitted to 17 bytes (the cut
 // texts counted), and the date and place of an event (a date that is not held
 // whole is counted and listed with its line number).
-//   FieldReader fields(file.form()); fields.text(node); fields.eventDate(firstEvent(r, "BIRT"));
+// Values come in the file's bytes and are decoded here (text_decoders.h).
+//   FieldReader fields(decoder); fields.text(node); fields.eventDate(firstEvent(r, "BIRT"));
 #pragma once
 
 #include <array>
@@ -14,30 +15,29 @@
 
 #include "import/cp437_encoder.h"
 #include "import/gedcom_date.h"
-#include "import/gedcom_lines.h"
+#include "import/record_tree.h"
+#include "import/text_decoders.h"
 #include "paf/paf_records.h"
 
 namespace gedimport {
 
+// True for an event with a date (or a date's PHRASE) or a place.
+bool hasDateOrPlace(const GedcomNode& event);
 // The first event of the tag that has a date (or a date's PHRASE) or a place, or
 // nullptr.
 const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag);
 
 // A date that is not held whole: its line, why, and its text (code page 437).
 struct DateReport {
-  int lineNumber = 0;
+  uint64_t lineNumber = 0;
   DateProblem problem = DateProblem::kNone;
   std::string text;
 };
 
 class FieldReader {
  public:
-  explicit FieldReader(TextForm form = TextForm::kUtf8) : form_(form), encoder_(form) {}
-  std::string encode(std::string_view text) { return encoder_.encode(text); }
-  // The characters of a text in the file's form.
-  size_t length(std::string_view text) const {
-    return form_ == TextForm::kCp437 ? text.size() : utf8Length(text);
-  }
+  explicit FieldReader(const TextDecoder& decoder)
+      : decoder_(decoder), encoder_(decoder.form()) {}
   // The value in code page 437; empty for no node.
   std::string text(const GedcomNode* node);
   // A piece as the database holds it: at most 17 bytes and no blank at either end;
@@ -54,9 +54,9 @@ class FieldReader {
   const std::vector<DateReport>& dateReports() const { return dateReports_; }
 
  private:
-  TextForm form_;
+  const TextDecoder& decoder_;
   Cp437Encoder encoder_;
-  std::set<std::string> cutTexts_;
+  std::set<std::string> cutTexts_;  // short texts as they are, long ones by a digest
   std::vector<DateReport> dateReports_;
 };
 

@@ -1,6 +1,7 @@
 // The ged2paf run: arguments, the folder claimed (its lock, a replacement an earlier
-// run left unfinished, a database already there), reading and converting the file,
-// writing the new files under temporary names, swapping them in, and the summary.
+// run left unfinished, a database already there), the input's first bytes, the
+// survey of the file and its conversion in two passes, writing the new files under
+// temporary names, swapping them in, and the summary.
 #include "import/ged2paf.h"
 
 #include <sys/stat.h>
@@ -12,11 +13,9 @@
 #include <new>
 #include <optional>
 
-#include "import/charset.h"
-#include "import/gedcom_lines.h"
-#include "import/gedzip.h"
+#include "import/byte_source.h"
+#include "import/gedcom_import.h"
 #include "import/import_summary.h"
-#include "import/record_builder.h"
 #include "import/xref_map.h"
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
@@ -76,24 +75,6 @@ std::string existingDatabaseFile(const std::string& folder) {
   return "";
 }
 
-// Reads a regular file whole (anything else is refused, so a FIFO cannot block).
-bool readWholeFile(const std::string& name, std::string& bytes) {
-  platform::File file;
-  if (!file.open(name, "rb")) return false;
-  struct stat status {};
-  if (fstat(fileno(file.stream()), &status) == 0 && status.st_size > 0) {
-    bytes.reserve(static_cast<size_t>(status.st_size));  // held once, never grown
-  }
-  char buffer[65536];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.stream())) > 0) bytes.append(buffer, got);
-  bool failed = std::ferror(file.stream()) != 0;
-  int error = errno;
-  file.close();
-  errno = error;
-  return !failed;
-}
-
 const char* openFailureText(int error) {
   return error == platform::kNotARegularFile ? "not a regular file" : std::strerror(error);
 }
@@ -113,14 +94,15 @@ bool prepareFolder(const std::string& folder) {
   return true;
 }
 
-void reportMalformedLines(const std::string& input, const GedcomFile& file) {
-  for (size_t i = 0; i < file.malformed().size() && i < kReportedMalformedLines; ++i) {
-    std::fprintf(stderr, "ged2paf: %s line %d: %s; line skipped\n", input.c_str(),
-                 file.malformed()[i].lineNumber, file.malformed()[i].reason);
+void reportMalformedLines(const std::string& input, const MalformedLines& malformed) {
+  for (size_t i = 0; i < malformed.first.size() && i < kReportedMalformedLines; ++i) {
+    std::fprintf(stderr, "ged2paf: %s line %llu: %s; line skipped\n", input.c_str(),
+                 static_cast<unsigned long long>(malformed.first[i].lineNumber),
+                 malformed.first[i].reason);
   }
-  if (file.malformedCount() > kReportedMalformedLines) {
-    std::fprintf(stderr, "ged2paf: %s: %zu more malformed lines skipped\n", input.c_str(),
-                 file.malformedCount() - kReportedMalformedLines);
+  if (malformed.count > kReportedMalformedLines) {
+    std::fprintf(stderr, "ged2paf: %s: %llu more malformed lines skipped\n", input.c_str(),
+                 static_cast<unsigned long long>(malformed.count - kReportedMalformedLines));
   }
 }
 
@@ -213,6 +195,39 @@ bool writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
   return false;
 }
 
+// What the input became.
+struct Conversion {
+  paf::PafWriter writer;
+  GedcomImport result;
+};
+
+// Reads the input in its two passes into the conversion; 0, or the exit status after
+// the message that says why not. The character set's warning and the malformed
+// lines are told first, as for any file that was read.
+int convertInput(const std::string& input, bool wantXrefs, Conversion& conversion) {
+  InputOpening opening = openInput(input);
+  if (!opening.refusal.empty()) return refuse(input, opening.refusal);
+  if (opening.source == nullptr) {
+    std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(),
+                 opening.cannotRead.c_str());
+    return 1;
+  }
+  GedcomImport& result = conversion.result;
+  result = importGedcom(*opening.source, conversion.writer, {.xrefs = wantXrefs});
+  if (!result.readFailure.empty()) {
+    if (opening.package) return refuse(input, result.readFailure);
+    std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(),
+                 result.readFailure.c_str());
+    return 1;
+  }
+  if (!result.warning.empty()) {
+    std::fprintf(stderr, "ged2paf: %s: %s\n", input.c_str(), result.warning.c_str());
+  }
+  reportMalformedLines(input, result.malformed);
+  if (!result.refusal.empty()) return refuse(input, result.refusal);
+  return 0;
+}
+
 // The folder lock is held until the run ends.
 struct FolderUnlock {
   ~FolderUnlock() { platform::unlockFolder(); }
@@ -233,43 +248,25 @@ int runGed2paf(const std::vector<std::string>& args) {
   std::error_code ec;
   bool claimed = fs::is_directory(folder, ec);
   if (claimed && !claimFolder(*arguments)) return 1;
-  std::string bytes;
-  if (!readWholeFile(input, bytes)) {
-    std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(), openFailureText(errno));
-    return 1;
+  Conversion conversion;
+  if (int status = convertInput(input, !arguments->xrefMap.empty(), conversion); status != 0) {
+    return status;
   }
-  if (isZipArchive(bytes)) {
-    std::string problem = unpackGedzip(bytes);
-    if (!problem.empty()) return refuse(input, problem);
-  }
-  DecodedText decoded = decodeFile(std::move(bytes));
-  if (!decoded.refusal.empty()) return refuse(input, decoded.refusal);
-  if (!decoded.warning.empty()) {
-    std::fprintf(stderr, "ged2paf: %s: %s\n", input.c_str(), decoded.warning.c_str());
-  }
-  paf::PafWriter writer;
-  ImportCounts counts;
-  std::string xrefs;  // the RIN-to-xref map's text, when one is asked for
-  {                   // the text and its tree are given back before the files are written
-    GedcomFile file(std::move(decoded.text), decoded.form);
-    reportMalformedLines(input, file);
-    std::string refusal = buildDatabase(file, writer, counts);
-    if (!refusal.empty()) return refuse(input, refusal);
-    if (!arguments->xrefMap.empty()) xrefs = xrefMapText(file);
-  }
+  const ImportCounts& counts = conversion.result.counts;
+  const paf::PafWriter& writer = conversion.writer;
   reportDates(stderr, input, counts);
   if (!prepareFolder(folder) || (!claimed && !claimFolder(*arguments)) ||
       !writeDatabase(writer, folder)) {
     return 1;
   }
-  if (!arguments->xrefMap.empty() && !writeXrefMap(arguments->xrefMap, xrefs)) {
+  if (!arguments->xrefMap.empty() && !writeXrefMap(arguments->xrefMap, conversion.result.xrefs)) {
     std::fprintf(stderr,
                  "ged2paf: the database was written into %s, but the xref map %s cannot be "
                  "written: %s\n",
                  folder.c_str(), arguments->xrefMap.c_str(), openFailureText(errno));
     return 1;
   }
-  printSummary(stdout, input, charsetName(decoded.charset), folder, counts);
+  printSummary(stdout, input, charsetName(conversion.result.charset), folder, counts);
   return 0;
 }
 

@@ -22,8 +22,8 @@ const char* dateProblemText(DateProblem problem) {
   }
 }
 
-void printCount(std::FILE* out, const char* label, uint32_t count) {
-  std::fprintf(out, "  %-28s %u\n", label, count);
+void printCount(std::FILE* out, const char* label, uint64_t count) {
+  std::fprintf(out, "  %-28s %llu\n", label, static_cast<unsigned long long>(count));
 }
 
 }  // namespace
@@ -34,7 +34,8 @@ void reportDates(std::FILE* err, const std::string& input, const ImportCounts& c
     return a.lineNumber < b.lineNumber;
   });
   for (size_t i = 0; i < reports.size() && i < kReportedDates; ++i) {
-    std::fprintf(err, "ged2paf: %s: line %d: %s: %s\n", input.c_str(), reports[i].lineNumber,
+    std::fprintf(err, "ged2paf: %s: line %llu: %s: %s\n", input.c_str(),
+                 static_cast<unsigned long long>(reports[i].lineNumber),
                  dateProblemText(reports[i].problem),
                  platform::cp437ToUtf8(reports[i].text).c_str());
   }

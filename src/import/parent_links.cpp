@@ -4,21 +4,17 @@
 #include <algorithm>
 #include <string>
 
+#include "import/gedcom_lines.h"
+
 namespace gedimport {
 
-bool isBirthLink(const GedcomNode& line) {
-  for (const GedcomNode& part : line.children()) {
-    std::string value = upperTrimmed(part.value());
-    if (part.tag() == "PEDI" &&
-        (value == "ADOPTED" || value == "FOSTER" || value == "SEALING" || value == "OTHER")) {
-      return false;
-    }
-    if ((part.tag() == "_FREL" || part.tag() == "_MREL") && !value.empty() && value != "NATURAL" &&
-        value != "BIRTH") {
-      return false;
-    }
+bool saysNotBirth(std::string_view tag, std::string_view text) {
+  if (tag != "PEDI" && tag != "_FREL" && tag != "_MREL") return false;
+  std::string value = upperTrimmed(text);
+  if (tag == "PEDI") {
+    return value == "ADOPTED" || value == "FOSTER" || value == "SEALING" || value == "OTHER";
   }
-  return true;
+  return !value.empty() && value != "NATURAL" && value != "BIRTH";
 }
 
 void ParentChoice::offer(uint16_t child, uint16_t family, bool birth) {

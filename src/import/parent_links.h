@@ -6,19 +6,23 @@
 // him has _FREL or _MREL with a value other than natural or birth; when either side
 // says so, that family is not his birth family. The first birth family is his
 // parents'; a child without one takes the first other family that names him.
-//   ParentChoice parents; parents.offer(child, family, isBirthLink(line)); parents.choose();
+// Offers are read as the lines come: a link is a birth link until a line below it
+// says otherwise.
+//   bool birth = !saysNotBirth(part.tag, part.value); ...
+//   ParentChoice parents; parents.offer(child, family, birth); parents.choose();
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "import/gedcom_lines.h"
+#include <string_view>
 
 namespace gedimport {
 
-// What a FAMC line (its PEDI) or a CHIL line (its _FREL and _MREL) says of the link.
-bool isBirthLink(const GedcomNode& line);
+// True when a line below a FAMC line (its PEDI) or a CHIL line (its _FREL and _MREL)
+// says that the link is no birth link.
+bool saysNotBirth(std::string_view tag, std::string_view value);
 
 class ParentChoice {
  public:

@@ -1,236 +1,206 @@
-// The record builder: an index of the records by cross-reference, then individuals,
-// families, marriage chains and parents, in that order.
+// The second pass and the end of the build: the records read line by line
+// (record_reading.h), then sexes, marriages, their chains, parents and notes, in
+// that order, and the counts.
 #include "import/record_builder.h"
 
-#include <optional>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
-
-#include "import/event_fields.h"
+#include "import/line_reader.h"
 #include "import/parent_links.h"
-#include "import/person_builder.h"
-#include "import/restrictions.h"
+#include "import/record_reading.h"
 
 namespace gedimport {
 namespace {
 
-// Record numbers (1 for the first) by cross-reference.
-using RecordIndex = std::unordered_map<std::string_view, size_t>;
+std::string countRefusal(uint64_t count, const char* what) {
+  return "the file holds " + std::to_string(count) + " " + what +
+         "; a PAF database holds at most 65,535";
+}
 
-struct ChildLink {
-  uint16_t rin;
-  bool birth;  // what the CHIL line says of the link
-};
-
-struct FamilyLinks {
-  uint16_t husband = 0;
-  uint16_t wife = 0;
-  std::vector<ChildLink> children;
-};
-
-class RecordBuilder {
+class DatabaseEnd {
  public:
-  RecordBuilder(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts)
-      : writer_(writer), counts_(counts), fields_(file.form()) {
-    indexRecords(file);
-  }
+  DatabaseEnd(KeptRecords& kept, paf::PafWriter& writer, ImportCounts& counts)
+      : kept_(kept), writer_(writer), counts_(counts) {}
 
-  std::string build() {
-    if (people_.size() > kMaxPafRecords) return refusal(people_.size(), "individuals");
-    if (families_.size() > kMaxPafRecords) return refusal(families_.size(), "families");
-    if (people_.empty()) return "the file holds no individuals (INDI records), nothing to convert";
-    linkFamilies();
-    for (size_t i = 0; i < people_.size(); ++i) {
-      std::string problem = addPerson(*people_[i], static_cast<uint16_t>(i + 1));
-      if (!problem.empty()) return problem;
+  std::string finish() {
+    setSexes();
+    for (const FamilyLinks& family : kept_.families) {
+      writer_.addMarriage(family.husband, family.wife, family.date, family.place);
     }
-    for (size_t i = 0; i < families_.size(); ++i) addMarriage(*families_[i], links_[i]);
     chainMarriages();
     linkParents();
+    std::string refusal = addNotes();
+    if (!refusal.empty()) return refusal;
     if (writer_.pieceCount() >= kMaxPafRecords) {
       return "the names and places need more than 65,534 name pieces";
     }
-    counts_.individuals = writer_.individualCount();
-    counts_.families = writer_.marriageCount();
-    counts_.noteRecords = writer_.noteCount();
-    counts_.pieces = writer_.pieceCount();
-    countDates();
-    counts_.cutPieces = fields_.cutCount();
-    counts_.replacedCharacters = fields_.replacedCount();
     return "";
   }
 
  private:
-  static std::string refusal(size_t count, const char* what) {
-    return "the file holds " + std::to_string(count) + " " + what +
-           "; a PAF database holds at most 65,535";
-  }
-
-  void countDates() {
-    counts_.dateReports = fields_.dateReports();
-    for (const DateReport& report : counts_.dateReports) {
-      ++(report.problem == DateProblem::kNotRead     ? counts_.unreadableDates
-         : report.problem == DateProblem::kNoSuchDay ? counts_.daysLeftOut
-                                                     : counts_.unheldDates);
+  // A SEX line that says M or F, else the role in a family, else unknown.
+  void setSexes() {
+    for (size_t i = 0; i < kept_.explicitSex.size(); ++i) {
+      char sex = kept_.explicitSex[i];
+      char implied = kept_.impliedSex[i + 1];
+      if (sex != 'M' && sex != 'F') sex = implied != 0 ? implied : 'U';
+      writer_.individual(static_cast<uint16_t>(i + 1)).sex = sex;
     }
-  }
-
-  void indexRecords(const GedcomFile& file) {
-    for (const GedcomNode& record : file.records()) {
-      if (record.tag() == "INDI") {
-        people_.push_back(&record);
-        if (!record.xref().empty()) rins_.emplace(record.xref(), people_.size());
-      } else if (record.tag() == "FAM") {
-        families_.push_back(&record);
-        if (!record.xref().empty()) familyNumbers_.emplace(record.xref(), families_.size());
-      } else if ((record.tag() == "NOTE" || record.tag() == "SNOTE") && !record.xref().empty()) {
-        noteRecords_.emplace(record.xref(), &record);
-      }
-    }
-  }
-
-  // The number a pointer names in the index (1 for the first), or 0, counted, when
-  // it names no record of that kind (@VOID@ names none on purpose: not counted).
-  uint16_t resolve(const RecordIndex& index, const GedcomNode& pointer) {
-    if (pointer.isVoidPointer()) return 0;
-    auto found = index.find(trimmed(pointer.value()));
-    if (found != index.end() && found->second <= kMaxPafRecords) {
-      return static_cast<uint16_t>(found->second);
-    }
-    ++counts_.danglingReferences;
-    return 0;
-  }
-
-  void linkFamilies() {
-    links_.resize(families_.size());
-    impliedSex_.assign(people_.size() + 1, 0);
-    for (size_t i = 0; i < families_.size(); ++i) {
-      FamilyLinks& links = links_[i];
-      for (const GedcomNode& line : families_[i]->children()) {
-        if (line.tag() == "HUSB" || line.tag() == "WIFE") {
-          uint16_t rin = resolve(rins_, line);
-          uint16_t& role = line.tag() == "HUSB" ? links.husband : links.wife;
-          if (role == 0) role = rin;
-          if (rin != 0 && impliedSex_[rin] == 0)
-            impliedSex_[rin] = line.tag() == "HUSB" ? 'M' : 'F';
-        } else if (line.tag() == "CHIL") {
-          uint16_t rin = resolve(rins_, line);
-          if (rin != 0) links.children.push_back({rin, isBirthLink(line)});
-        }
-      }
-    }
-  }
-
-  char sexOf(const GedcomNode& record, uint16_t rin) const {
-    if (const GedcomNode* line = record.child("SEX")) {
-      std::string_view value = trimmed(line->value());
-      if (!value.empty() && (value[0] == 'M' || value[0] == 'm')) return 'M';
-      if (!value.empty() && (value[0] == 'F' || value[0] == 'f')) return 'F';
-    }
-    return impliedSex_[rin] != 0 ? impliedSex_[rin] : 'U';
-  }
-
-  std::string addPerson(const GedcomNode& record, uint16_t rin) {
-    writer_.addPerson(personOf(record, sexOf(record, rin), fields_));
-    if (isWithheld(record)) ++counts_.withheldIndividuals;
-    NoteCounts notes{counts_.danglingReferences, counts_.withheldNotes};
-    std::optional<std::vector<std::string>> lines =
-        personNotes(record, noteRecords_, fields_, notes);
-    if (lines && lines->empty()) return "";
-    if (lines) writer_.setNotes(rin, *lines);
-    if (!lines || writer_.individual(rin).firstNote == 0) {
-      return "the notes need more than 65,535 note records";
-    }
-    ++counts_.peopleWithNotes;
-    return "";
-  }
-
-  // A family that withholds its details keeps only its links.
-  void addMarriage(const GedcomNode& family, const FamilyLinks& links) {
-    bool withheld = isWithheld(family);
-    if (withheld) ++counts_.withheldFamilies;
-    const GedcomNode* marriage = withheld ? nullptr : firstEvent(family, "MARR");
-    writer_.addMarriage(links.husband, links.wife, fields_.eventDate(marriage),
-                        fields_.eventPlace(marriage));
   }
 
   // Each spouse's marriages: his FAMS in their order, then the other families that
   // name him as husband or wife, in file order.
   void chainMarriages() {
-    std::vector<std::vector<uint16_t>> chains(people_.size() + 1);
+    const std::vector<FamilyLinks>& families = kept_.families;
+    std::vector<std::vector<uint16_t>> chains(kept_.fams.size() + 1);
     // A family has two spouses: one flag each says it is on his chain already.
-    std::vector<bool> chained(2 * links_.size());
+    std::vector<bool> chained(2 * families.size());
     auto addTo = [&](uint16_t rin, uint16_t number) {
-      const FamilyLinks& links = links_[number - 1];
+      const FamilyLinks& links = families[number - 1];
       if (rin == 0 || (links.husband != rin && links.wife != rin)) return;
       size_t flag = 2 * (number - 1) + (links.husband == rin ? 0 : 1);
       if (chained[flag]) return;
       chained[flag] = true;
       chains[rin].push_back(number);
     };
-    for (size_t i = 0; i < people_.size(); ++i) {
-      for (const GedcomNode& line : people_[i]->children()) {
-        if (line.tag() != "FAMS") continue;
-        uint16_t number = resolve(familyNumbers_, line);
-        if (number != 0) addTo(static_cast<uint16_t>(i + 1), number);
+    for (size_t i = 0; i < kept_.fams.size(); ++i) {
+      for (uint16_t number : kept_.fams[i]) {
+        if (number <= families.size()) addTo(static_cast<uint16_t>(i + 1), number);
       }
     }
-    for (size_t i = 0; i < links_.size(); ++i) {
-      addTo(links_[i].husband, static_cast<uint16_t>(i + 1));
-      addTo(links_[i].wife, static_cast<uint16_t>(i + 1));
+    for (size_t i = 0; i < families.size(); ++i) {
+      addTo(families[i].husband, static_cast<uint16_t>(i + 1));
+      addTo(families[i].wife, static_cast<uint16_t>(i + 1));
     }
-    for (size_t n = 1; n <= links_.size(); ++n) {
+    for (size_t n = 1; n <= families.size(); ++n) {
       paf::MarriageRecord& marriage = writer_.marriage(static_cast<uint16_t>(n));
       marriage.husbandNextMarriage = marriage.wifeNextMarriage = 0;
     }
-    for (size_t i = 1; i < chains.size(); ++i) {
-      auto rin = static_cast<uint16_t>(i);
-      const std::vector<uint16_t>& chain = chains[i];
-      writer_.individual(rin).firstMarriage = chain.empty() ? 0 : chain[0];
-      for (size_t k = 0; k + 1 < chain.size(); ++k) {
-        paf::MarriageRecord& marriage = writer_.marriage(chain[k]);
-        (marriage.husband == rin ? marriage.husbandNextMarriage : marriage.wifeNextMarriage) =
-            chain[k + 1];
-      }
+    for (size_t i = 1; i < chains.size(); ++i) linkChain(static_cast<uint16_t>(i), chains[i]);
+  }
+
+  void linkChain(uint16_t rin, const std::vector<uint16_t>& chain) {
+    writer_.individual(rin).firstMarriage = chain.empty() ? 0 : chain[0];
+    for (size_t k = 0; k + 1 < chain.size(); ++k) {
+      paf::MarriageRecord& marriage = writer_.marriage(chain[k]);
+      (marriage.husband == rin ? marriage.husbandNextMarriage : marriage.wifeNextMarriage) =
+          chain[k + 1];
     }
   }
 
   // Parents: the birth family among those that name him (see parent_links.h).
   void linkParents() {
     ParentChoice parents;
-    for (size_t i = 0; i < people_.size(); ++i) {
-      for (const GedcomNode& line : people_[i]->children()) {
-        if (line.tag() != "FAMC") continue;
-        uint16_t number = resolve(familyNumbers_, line);
-        parents.offer(static_cast<uint16_t>(i + 1), number, isBirthLink(line));
-      }
+    for (const ParentLink& link : kept_.famc) {
+      if (link.family <= kept_.families.size()) parents.offer(link.child, link.family, link.birth);
     }
-    for (size_t i = 0; i < links_.size(); ++i) {
-      for (const ChildLink& child : links_[i].children) {
+    for (size_t i = 0; i < kept_.families.size(); ++i) {
+      for (const ChildLink& child : kept_.families[i].children) {
         parents.offer(child.rin, static_cast<uint16_t>(i + 1), child.birth);
       }
     }
     for (const auto& [child, family] : parents.choose()) writer_.addChild(family, child);
   }
 
+  std::string addNotes() {
+    const std::string refusal = "the notes need more than 65,535 note records";
+    if (kept_.notesOverflow) return refusal;
+    std::vector<uint32_t> units;
+    for (size_t i = 0; i < kept_.noteItemsFrom.size(); ++i) {
+      size_t end = i + 1 < kept_.noteItemsFrom.size() ? kept_.noteItemsFrom[i + 1]
+                                                      : kept_.noteItems.size();
+      units.clear();
+      uint64_t characters = 0, replaced = 0;
+      for (size_t k = kept_.noteItemsFrom[i]; k < end; ++k) {
+        uint32_t unit = unitOf(kept_.noteItems[k]);
+        if (unit == kNoUnit) continue;
+        units.push_back(unit);
+        characters += kept_.notes.unit(unit).characters;
+        replaced += kept_.notes.unit(unit).replaced;
+      }
+      if (characters > kMostNoteText) return refusal;
+      if (!addNotesOf(static_cast<uint16_t>(i + 1), units)) return refusal;
+      if (writer_.individual(static_cast<uint16_t>(i + 1)).firstNote != 0) {
+        ++counts_.peopleWithNotes;
+        counts_.replacedCharacters += replaced;
+      }
+    }
+    return "";
+  }
+
+  static constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
+
+  // The unit of a note item; kNoUnit for a note record that withholds its text (counted).
+  uint32_t unitOf(uint32_t item) {
+    if (item & kInlineNote) return item & ~kInlineNote;
+    auto found = kept_.noteRecordUnits.find(item);
+    if (found == kept_.noteRecordUnits.end()) return kNoUnit;
+    if (kept_.notes.unit(found->second).withheld) {
+      ++counts_.withheldNotes;
+      return kNoUnit;
+    }
+    return found->second;
+  }
+
+  // False when the notes do not fit the database.
+  bool addNotesOf(uint16_t rin, const std::vector<uint32_t>& units) {
+    bool any = false;
+    auto lines = [&](const std::function<void(std::string)>& add) {
+      kept_.notes.linesOf(units, [&](std::string line) {
+        any = true;
+        add(std::move(line));
+      });
+    };
+    writer_.setNotesFrom(rin, lines);
+    return !any || writer_.individual(rin).firstNote != 0;
+  }
+
+  KeptRecords& kept_;
   paf::PafWriter& writer_;
   ImportCounts& counts_;
-  FieldReader fields_;
-  std::vector<const GedcomNode*> people_;
-  std::vector<const GedcomNode*> families_;
-  RecordIndex rins_;
-  RecordIndex familyNumbers_;
-  NoteRecords noteRecords_;
-  std::vector<FamilyLinks> links_;
-  std::vector<char> impliedSex_;  // index RIN
 };
+
+void countDates(const FieldReader& fields, ImportCounts& counts) {
+  counts.dateReports = fields.dateReports();
+  for (const DateReport& report : counts.dateReports) {
+    ++(report.problem == DateProblem::kNotRead     ? counts.unreadableDates
+       : report.problem == DateProblem::kNoSuchDay ? counts.daysLeftOut
+                                                   : counts.unheldDates);
+  }
+}
 
 }  // namespace
 
-std::string buildDatabase(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts) {
-  counts.malformedLines = static_cast<uint32_t>(file.malformedCount());
-  return RecordBuilder(file, writer, counts).build();
+std::string surveyRefusal(const Survey& survey) {
+  if (survey.individuals > kMaxPafRecords) return countRefusal(survey.individuals, "individuals");
+  if (survey.families > kMaxPafRecords) return countRefusal(survey.families, "families");
+  if (survey.individuals == 0) {
+    return "the file holds no individuals (INDI records), nothing to convert";
+  }
+  return "";
+}
+
+std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDecoder& decoder,
+                          paf::PafWriter& writer, ImportCounts& counts) {
+  counts.malformedLines = survey.malformed.count;
+  FieldReader fields(decoder);
+  RecordReading reading(survey, decoder, writer, counts, fields);
+  LineReader reader(source);
+  LineParser parser;
+  RawLine raw;
+  GedcomLine line;
+  while (reader.next(raw)) {
+    if (parser.parse(raw, line) == LineResult::kLine) reading.take(line);
+  }
+  DatabaseEnd end(reading.finish(), writer, counts);
+  std::string refusal = end.finish();
+  if (!refusal.empty()) return refusal;
+  counts.individuals = writer.individualCount();
+  counts.families = writer.marriageCount();
+  counts.noteRecords = writer.noteCount();
+  counts.pieces = writer.pieceCount();
+  countDates(fields, counts);
+  counts.cutPieces = fields.cutCount();
+  counts.replacedCharacters += fields.replacedCount();
+  return "";
 }
 
 }  // namespace gedimport

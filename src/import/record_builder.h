@@ -1,20 +1,26 @@
-// Builds the PAF database from the GEDCOM records: individuals (RINs in file order)
-// with names, sex, birth, death and notes; families as marriages, chained for
-// husband and wife in the order of each one's FAMS; each child's parents' marriage
-// is his birth family among the families that name him (see parent_links.h).
-// References that name no record are skipped and counted (GEDCOM 7's @VOID@ names
-// none on purpose and is not counted). An individual whose record withholds his
-// details (RESN, see restrictions.h) keeps only his surname, sex and links, a
-// family only its links; both are counted.
-//   ImportCounts counts; std::string refusal = buildDatabase(file, writer, counts);
+// The second pass: builds the PAF database from the GEDCOM records as they come, with
+// the survey of the first pass (survey.h) to resolve every pointer at once. An
+// individual (RINs in file order) is made when his record ends: names, sex,
+// birth, death; his links and notes are kept compactly. Families become marriages
+// at the end, chained for husband and wife in the order of each one's FAMS; each
+// child's parents' marriage is his birth family among the families that name him
+// (see parent_links.h); notes are laid out last, in RIN order. References that name
+// no record are skipped and counted (GEDCOM 7's @VOID@ names none on purpose and is
+// not counted). An individual whose record withholds his details (RESN, see
+// restrictions.h) keeps only his surname, sex and links, a family only its links;
+// both are counted. Only the lines a record's conversion reads are kept while it
+// is read (record_tree.h); notes that no database could hold are not kept at all.
+//   ImportCounts counts; std::string refusal = buildDatabase(source, survey, decoder, ...);
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "import/byte_source.h"
 #include "import/event_fields.h"
-#include "import/gedcom_lines.h"
+#include "import/survey.h"
+#include "import/text_decoders.h"
 #include "paf/paf_writer.h"
 
 namespace gedimport {
@@ -25,25 +31,28 @@ struct ImportCounts {
   uint32_t noteRecords = 0;
   uint32_t peopleWithNotes = 0;
   uint32_t pieces = 0;
-  uint32_t malformedLines = 0;
+  uint64_t malformedLines = 0;
   uint32_t unreadableDates = 0;  // not read
   uint32_t unheldDates = 0;      // beyond PAF's years, or not convertible to Gregorian
   uint32_t daysLeftOut = 0;      // not in their month: month and year kept
-  uint32_t danglingReferences = 0;
+  uint64_t danglingReferences = 0;
   uint32_t cutPieces = 0;               // distinct texts cut to 17 bytes
-  uint32_t replacedCharacters = 0;      // characters code page 437 lacks, written as "?"
+  uint64_t replacedCharacters = 0;      // characters code page 437 lacks, written as "?"
   uint32_t withheldIndividuals = 0;     // stored as "Private" (RESN confidential or privacy)
   uint32_t withheldFamilies = 0;        // stored without marriage date and place
-  uint32_t withheldNotes = 0;           // references to note records that withhold their text
+  uint64_t withheldNotes = 0;           // references to note records that withhold their text
   std::vector<DateReport> dateReports;  // every date counted above, in reading order
 };
 
-// Most records of one kind a PAF database holds.
-constexpr uint32_t kMaxPafRecords = 65535;
+// The refusal of a file whose survey shows that it cannot be converted (no
+// individual, or more than 65,535 individuals or families); empty when it can be.
+std::string surveyRefusal(const Survey& survey);
 
-// Fills the writer. The result is empty, or the reason the file is refused (no
-// individual, or more than 65,535 individuals, families, pieces or note records);
-// then the writer holds an unfinished database that must not be written.
-std::string buildDatabase(const GedcomFile& file, paf::PafWriter& writer, ImportCounts& counts);
+// Reads the source from its start and fills the writer. The result is empty, or the
+// reason the file is refused (more than 65,534 pieces or 65,535 note records); then
+// the writer holds an unfinished database that must not be written. A failure to
+// read the source is left in its failure().
+std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDecoder& decoder,
+                          paf::PafWriter& writer, ImportCounts& counts);
 
 }  // namespace gedimport

@@ -6,23 +6,26 @@
 namespace gedimport {
 namespace {
 
-bool withholds(std::string_view word) {
+bool withholdsWord(std::string_view word) {
   std::string upper = upperTrimmed(word);
   return upper == "CONFIDENTIAL" || upper == "PRIVACY";
 }
 
 }  // namespace
 
+bool withholds(std::string_view values) {
+  for (size_t start = 0; start <= values.size();) {
+    size_t comma = values.find(',', start);
+    if (comma == std::string_view::npos) comma = values.size();
+    if (withholdsWord(values.substr(start, comma - start))) return true;
+    start = comma + 1;
+  }
+  return false;
+}
+
 bool isWithheld(const GedcomNode& record) {
   for (const GedcomNode& line : record.children()) {
-    if (line.tag() != "RESN") continue;
-    std::string_view values = line.value();
-    for (size_t start = 0; start <= values.size();) {
-      size_t comma = values.find(',', start);
-      if (comma == std::string_view::npos) comma = values.size();
-      if (withholds(values.substr(start, comma - start))) return true;
-      start = comma + 1;
-    }
+    if (line.tag() == "RESN" && withholds(line.value())) return true;
   }
   return false;
 }

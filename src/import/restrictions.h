@@ -2,13 +2,18 @@
 // any case; GEDCOM 7 may list several, comma-separated: "CONFIDENTIAL, LOCKED")
 // withholds what the record says of a person; "locked" alone, which only asks
 // programs not to change the record, withholds nothing.
-//   if (isWithheld(record)) ...
+//   if (isWithheld(record)) ...   if (withholds(resnLine.value)) ...
 #pragma once
 
-#include "import/gedcom_lines.h"
+#include <string_view>
+
+#include "import/record_tree.h"
 
 namespace gedimport {
 
+// True for a RESN value that withholds.
+bool withholds(std::string_view values);
+// True when a RESN line of the record withholds.
 bool isWithheld(const GedcomNode& record);
 
 }  // namespace gedimport

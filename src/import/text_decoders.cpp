@@ -1,8 +1,10 @@
-// Decoding a file's bytes into UTF-8: the UTF-8 repair, UTF-16, ANSEL and the
-// single-byte tables made with iconv.
+// Decoding a file's bytes into UTF-8: the UTF-8 repair, UTF-16 as a stream, ANSEL
+// and the single-byte tables made with iconv.
 #include "import/text_decoders.h"
 
 #include <iconv.h>  // glibc's character-set conversion: the code page tables
+
+#include <cstring>
 
 #include "import/ansel.h"
 #include "import/utf8.h"
@@ -138,6 +140,89 @@ std::string ByteTable::decode(std::string_view bytes) const {
     }
   }
   return out;
+}
+
+std::optional<TextDecoder> TextDecoder::make(Charset charset) {
+  TextDecoder decoder;
+  decoder.charset_ = charset;
+  const char* name = charset == Charset::kCp437 ? nullptr : iconvName(charset);
+  if (name != nullptr) {
+    std::optional<ByteTable> table = ByteTable::make(name);
+    if (!table) return std::nullopt;
+    decoder.table_ = std::make_shared<const ByteTable>(std::move(*table));
+  }
+  return decoder;
+}
+
+std::string TextDecoder::decode(std::string_view bytes) const {
+  if (table_ != nullptr) return table_->decode(bytes);
+  switch (charset_) {
+    case Charset::kAnsel: return decodeAnsel(bytes);
+    case Charset::kCp437: return std::string(bytes);  // the database's own set: bytes stay
+    default: return repairedUtf8(std::string(bytes));  // UTF-8, and UTF-16 decoded into it
+  }
+}
+
+char32_t Utf16Source::unitAt(size_t i) const {
+  auto a = static_cast<unsigned char>(raw_[i]), b = static_cast<unsigned char>(raw_[i + 1]);
+  return littleEndian_ ? static_cast<char32_t>(a | (b << 8)) : static_cast<char32_t>((a << 8) | b);
+}
+
+// Decodes the next units into decoded_; false at the end. A surrogate pair or an odd
+// byte cut by the end of what was read waits for the next read.
+bool Utf16Source::fill() {
+  decoded_.clear();
+  given_ = 0;
+  char units[65536];
+  while (decoded_.empty() && !atEnd_) {
+    size_t got = units_.read(units, sizeof units);
+    atEnd_ = got == 0;
+    raw_.append(units, got);
+    if (atStart_ && (raw_.size() >= 2 || atEnd_)) {
+      if (raw_.rfind("\xFF\xFE", 0) == 0 || raw_.rfind("\xFE\xFF", 0) == 0) raw_.erase(0, 2);
+      atStart_ = false;
+    }
+    if (atStart_) continue;
+    size_t i = 0;
+    for (; i + 1 < raw_.size(); i += 2) {
+      char32_t unit = unitAt(i);
+      if (unit >= 0xD800 && unit <= 0xDBFF) {
+        if (i + 3 >= raw_.size() && !atEnd_) break;  // its low half may come next
+        char32_t low = i + 3 < raw_.size() ? unitAt(i + 2) : 0;
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          platform::appendUtf8(decoded_, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+          i += 2;
+          continue;
+        }
+      }
+      platform::appendUtf8(decoded_, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
+    }
+    raw_.erase(0, i);
+    if (atEnd_ && !raw_.empty()) {  // an odd byte at the end
+      platform::appendUtf8(decoded_, kReplacement);
+      raw_.clear();
+    }
+  }
+  return !decoded_.empty();
+}
+
+size_t Utf16Source::read(char* buffer, size_t size) {
+  if (given_ == decoded_.size() && !fill()) return 0;
+  size_t n = std::min(size, decoded_.size() - given_);
+  std::memcpy(buffer, decoded_.data() + given_, n);
+  given_ += n;
+  return n;
+}
+
+bool Utf16Source::rewind() {
+  raw_.clear();
+  decoded_.clear();
+  given_ = 0;
+  atStart_ = true;
+  atEnd_ = false;
+  bool rewound = units_.rewind();
+  failure_ = units_.failure();
+  return rewound;
 }
 
 }  // namespace gedimport

@@ -1,14 +1,22 @@
-// The decoders of a GEDCOM file's bytes into the importer's UTF-8, each allocating
-// its text once and exactly: UTF-8 itself (stray bytes become U+FFFD), UTF-16,
-// ANSEL (its combining marks, which precede their letter, follow it as in Unicode),
-// and the single-byte code pages, whose tables glibc's iconv supplies.
-//   std::optional<ByteTable> t = ByteTable::make("MACINTOSH"); t->decode(bytes);
+// The decoders of a GEDCOM file's bytes into the importer's UTF-8: UTF-8 itself
+// (stray bytes become U+FFFD), ANSEL (its combining marks, which precede their
+// letter, follow it as in Unicode), the single-byte code pages, whose tables glibc's
+// iconv supplies, and code page 437, whose bytes stay. A UTF-16 file is decoded as
+// a stream before its lines are split (Utf16Source); the other sets value by value,
+// as the lines are read (TextDecoder), so that a set named otherwise than the file
+// declares it can be put in its place.
+//   std::optional<TextDecoder> d = TextDecoder::make(charset); d->decode(value);
+//   Utf16Source utf8(source, littleEndian);
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "import/byte_source.h"
+#include "import/charset.h"
 
 namespace gedimport {
 
@@ -31,6 +39,40 @@ class ByteTable {
  private:
   std::array<char32_t, 256> codes_{};
   std::array<std::string, 256> utf8_;
+};
+
+// The values of one character set into the importer's text (UTF-8, or the bytes
+// of a code page 437 file).
+class TextDecoder {
+ public:
+  // No decoder when this system's iconv lacks the set.
+  static std::optional<TextDecoder> make(Charset charset);
+  std::string decode(std::string_view bytes) const;
+  Charset charset() const { return charset_; }
+  TextForm form() const { return formOf(charset_); }
+
+ private:
+  Charset charset_ = Charset::kUtf8;
+  std::shared_ptr<const ByteTable> table_;  // for the code pages read through iconv
+};
+
+// The UTF-8 of a UTF-16 source (its byte-order mark left out), as it is read.
+class Utf16Source : public ByteSource {
+ public:
+  Utf16Source(ByteSource& units, bool littleEndian) : units_(units), littleEndian_(littleEndian) {}
+  size_t read(char* buffer, size_t size) override;
+  bool rewind() override;
+
+ private:
+  bool fill();
+  char32_t unitAt(size_t i) const;
+
+  ByteSource& units_;
+  bool littleEndian_;
+  bool atStart_ = true, atEnd_ = false;
+  std::string raw_;      // units read and not yet decoded
+  std::string decoded_;  // UTF-8 not yet given out
+  size_t given_ = 0;     // of decoded_
 };
 
 }  // namespace gedimport

@@ -9,16 +9,15 @@
 
 namespace gedimport {
 
-std::string xrefMapText(const GedcomFile& file) {
+std::string xrefMapText(const std::vector<std::string>& xrefs, const TextDecoder& decoder) {
   std::string text;
   unsigned rin = 0;
-  for (const GedcomNode& record : file.records()) {
-    if (record.tag() != "INDI") continue;
+  for (const std::string& xref : xrefs) {
     text += std::to_string(++rin) + '\t';
-    if (file.form() == TextForm::kCp437) {
-      platform::appendCp437AsUtf8(text, record.xref());
+    if (decoder.form() == TextForm::kCp437) {
+      platform::appendCp437AsUtf8(text, xref);
     } else {
-      text += record.xref();
+      text += decoder.decode(xref);
     }
     text += '\n';
   }

@@ -3,17 +3,20 @@
 // UTF-8 as the file gives it, at signs included ("7\t@I7@"), empty for a record
 // without one. RIN k is the k-th INDI record of the file, as the record builder
 // numbers them.
-//   std::string text = xrefMapText(file);  if (!writeXrefMap(path, text)) ... errno
+//   std::string text = xrefMapText(survey.personXrefs, decoder);  writeXrefMap(path, text)
 #pragma once
 
 #include <string>
 
-#include "import/gedcom_lines.h"
+#include <vector>
+
+#include "import/text_decoders.h"
 
 namespace gedimport {
 
-// The map of the file's individuals, as it is written.
-std::string xrefMapText(const GedcomFile& file);
+// The map of the file's individuals (their xrefs in RIN order, in the file's bytes),
+// as it is written.
+std::string xrefMapText(const std::vector<std::string>& xrefs, const TextDecoder& decoder);
 
 // Writes the map into a regular file (never through a symbolic link); false when
 // it cannot be written, with errno set and nothing left at the path.

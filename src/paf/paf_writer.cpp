@@ -190,8 +190,15 @@ void PafWriter::setNoteChain(uint16_t rin, const std::vector<NoteText>& texts) {
 }
 
 void PafWriter::setNotes(uint16_t rin, const std::vector<std::string>& lines, bool markerFirst) {
+  auto feed = [&lines](const std::function<void(std::string)>& add) {
+    for (const std::string& line : lines) add(line);
+  };
+  setNotesFrom(rin, feed, markerFirst);
+}
+
+void PafWriter::setNotesFrom(uint16_t rin, const LineFeed& lines, bool markerFirst) {
   NoteEncoder encoder(markerFirst);
-  for (const std::string& line : lines) encoder.addLine(line);
+  lines([&encoder](std::string line) { encoder.addLine(std::move(line)); });
   setNoteChain(rin, encoder.records());
 }
 

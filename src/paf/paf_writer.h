@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -55,6 +56,10 @@ class PafWriter {
   // note number 65535 is not stored (firstNote stays as it was). Setting notes
   // again starts a new chain; the old records stay unused in the file.
   void setNotes(uint16_t rin, const std::vector<std::string>& lines, bool markerFirst = true);
+  // The same with the lines handed out one at a time: lines calls the function it is
+  // given with each (so that many lines need not be held at once).
+  using LineFeed = std::function<void(const std::function<void(std::string)>&)>;
+  void setNotesFrom(uint16_t rin, const LineFeed& lines, bool markerFirst = true);
   // Notes as raw record texts: one chain record per element, each padded with zero
   // bytes (or cut) to 254 bytes. The same limits as setNotes.
   void setRawNotes(uint16_t rin, const std::vector<std::string>& recordTexts);

@@ -1,0 +1,56 @@
+// The bytes of ged2paf's input, read in pieces and from the start again as often as
+// a pass over them asks: a regular file (anything else is refused, so a FIFO cannot
+// block), or the gedcom.ged entry of a GEDZIP package, inflated as it is read
+// (gedzip.h). Nothing here holds more than the piece it is asked for; nothing here
+// knows what the bytes mean.
+//   InputOpening in = openInput(path);  in.source->read(buffer, size);  (or StringSource)
+//   in.source->rewind();  ... in.source->failure()
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace gedimport {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to size bytes into buffer; 0 at the end, or after a failure (see failure()).
+  virtual size_t read(char* buffer, size_t size) = 0;
+  // Back to the first byte; false on a failure.
+  virtual bool rewind() = 0;
+  // Empty, or why reading failed ("Input/output error", a damaged archive, ...).
+  const std::string& failure() const { return failure_; }
+
+ protected:
+  std::string failure_;
+};
+
+// Bytes held in memory (a small file made by a test, or made on the spot).
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  size_t read(char* buffer, size_t size) override;
+  bool rewind() override {
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+  size_t at_ = 0;
+};
+
+struct InputOpening {
+  std::unique_ptr<ByteSource> source;  // null when the input cannot be read
+  std::string cannotRead;              // why it cannot be read at all (errno text)
+  std::string refusal;                 // or why a package is refused
+  bool package = false;  // a GEDZIP package: a failure to read it refuses it
+};
+
+// Opens the file; a zip archive (known by its first bytes) is opened as a GEDZIP
+// package, its gedcom.ged the bytes read.
+InputOpening openInput(const std::string& path);
+
+}  // namespace gedimport

@@ -1,0 +1,39 @@
+// A GEDCOM file into a PAF database, in bounded memory: the first bytes tell a mark
+// (UTF-16 is decoded as it is read) and whether the file begins as GEDCOM at all,
+// decided at once; the first pass surveys the file (survey.h), which chooses the
+// character set; the second builds the database as the records come
+// (record_builder.h). Nothing is printed here: the result says what to tell.
+//   paf::PafWriter writer; GedcomImport result = importGedcom(source, writer);
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import/byte_source.h"
+#include "import/charset.h"
+#include "import/gedcom_lines.h"
+#include "import/record_builder.h"
+#include "paf/paf_writer.h"
+
+namespace gedimport {
+
+struct GedcomImport {
+  std::string readFailure;  // reading the source failed (its failure text); or
+  std::string refusal;      // the file is refused; or it is converted
+  std::string warning;      // the choice of the character set, when it overruled
+  Charset charset = Charset::kUtf8;
+  MalformedLines malformed;
+  ImportCounts counts;
+  std::string xrefs;  // the RIN-to-xref map's text, when asked for
+};
+
+struct ImportRequest {
+  bool xrefs = false;           // make the map of RINs to xrefs
+  bool checkBeginning = true;   // refuse a file that does not begin with 0 HEAD (tests of
+                                // the records alone leave it out)
+};
+
+GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer,
+                          const ImportRequest& request = {});
+
+}  // namespace gedimport

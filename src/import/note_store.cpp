@@ -1,0 +1,144 @@
+// Keeping note lines: each line stored as a length (with its blank flag) and its
+// wrapped pieces, separated by zero bytes (the encoded text has none: control
+// codes are blanks).
+#include "import/note_store.h"
+
+#include <algorithm>
+
+#include "import/gedcom_lines.h"
+#include "import/note_wrap.h"
+
+namespace gedimport {
+namespace {
+
+void putNumber(std::string& bytes, uint64_t number) {
+  while (number >= 0x80) {
+    bytes.push_back(static_cast<char>(0x80 | (number & 0x7F)));
+    number >>= 7;
+  }
+  bytes.push_back(static_cast<char>(number));
+}
+
+uint64_t takeNumber(std::string_view bytes, size_t& at) {
+  uint64_t number = 0;
+  for (int shift = 0;; shift += 7) {
+    auto byte = static_cast<unsigned char>(bytes[at++]);
+    number |= static_cast<uint64_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return number;
+  }
+}
+
+size_t charactersOf(std::string_view text, TextForm form) {
+  return form == TextForm::kCp437 ? text.size() : utf8Length(text);
+}
+
+}  // namespace
+
+void NoteStore::addLine(std::string_view line, TextForm form, Cp437Encoder& encoder,
+                        NoteUnit& unit) {
+  unit.characters += charactersOf(line, form) + 1;
+  if (closed_ || unit.characters > kMostNoteText) return;  // more than any database holds
+  bool blank = trimmed(line).empty();
+  uint32_t before = encoder.replacedCount();
+  std::vector<std::string> pieces;
+  appendWrappedLine(encoder.encode(line), pieces);
+  unit.replaced += encoder.replacedCount() - before;
+  size_t length = pieces.size() - 1;
+  for (const std::string& piece : pieces) {
+    length += piece.size();
+    if (!blank) unit.storedBytes += std::max<size_t>(piece.size(), 2) + 1;
+  }
+  putNumber(bytes_, 2 * length + (blank ? 1 : 0));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) bytes_.push_back('\0');
+    bytes_ += pieces[i];
+  }
+  unit.end = bytes_.size();
+}
+
+uint32_t NoteStore::keep(const NoteUnit& unit) {
+  units_.push_back(unit);
+  return static_cast<uint32_t>(units_.size() - 1);
+}
+
+void NoteStore::joinLast() {
+  NoteUnit last = units_.back();
+  units_.pop_back();
+  NoteUnit& before = units_.back();
+  before.end = last.end;
+  before.characters += last.characters;
+  before.storedBytes += last.storedBytes;
+  before.replaced += last.replaced;
+}
+
+void NoteStore::giveBack(uint32_t number) {
+  if (number >= units_.size()) return;
+  if (!closed_) bytes_.resize(units_[number].begin);
+  units_.resize(number);
+}
+
+void NoteStore::clear() {
+  std::string().swap(bytes_);
+  for (NoteUnit& unit : units_) unit.begin = unit.end = 0;
+  closed_ = true;
+}
+
+void NoteStore::linesOf(const std::vector<uint32_t>& units,
+                        const std::function<void(std::string)>& emit) const {
+  // The last line that is not blank: its unit (in the list) and where it ends.
+  size_t lastUnit = units.size(), lastEnd = 0;
+  for (size_t u = 0; u < units.size(); ++u) {
+    const NoteUnit& unit = units_[units[u]];
+    for (size_t at = unit.begin; at < unit.end;) {
+      uint64_t header = takeNumber(bytes_, at);
+      at += header / 2;
+      if ((header & 1) == 0) lastUnit = u, lastEnd = at;
+    }
+  }
+  for (size_t u = 0; u < units.size() && u <= lastUnit && lastUnit < units.size(); ++u) {
+    const NoteUnit& unit = units_[units[u]];
+    size_t end = u == lastUnit ? lastEnd : unit.end;
+    for (size_t at = unit.begin; at < end;) {
+      uint64_t length = takeNumber(bytes_, at) / 2;
+      std::string_view line(bytes_.data() + at, length);
+      at += length;
+      for (size_t start = 0;;) {
+        size_t stop = std::min(line.find('\0', start), line.size());
+        emit(std::string(line.substr(start, stop - start)));
+        if (stop == line.size()) break;
+        start = stop + 1;
+      }
+    }
+  }
+}
+
+void NoteText::begin(std::string_view value) {
+  unit_ = NoteUnit{};
+  unit_.begin = unit_.end = store_.bytesSize();
+  open_ = true;
+  line_ = decoder_.decode(value);
+}
+
+void NoteText::cont(std::string_view value) {
+  endLine();
+  line_ = decoder_.decode(value);
+}
+
+void NoteText::conc(std::string_view value) {
+  // A line that runs on beyond what any database holds is not joined further.
+  if (unit_.characters + line_.size() / 4 > kMostNoteText) return;
+  line_ += decoder_.decode(value);
+}
+
+void NoteText::endLine() {
+  store_.addLine(line_, decoder_.form(), encoder_, unit_);
+  line_.clear();
+}
+
+uint32_t NoteText::end() {
+  endLine();
+  open_ = false;
+  return store_.keep(unit_);
+}
+
+}  // namespace gedimport

@@ -1,0 +1,333 @@
+// Reading the records of the second pass line by line: the tree of the lines the
+// conversion reads, the links resolved at once, and the notes into the store.
+#include "import/record_reading.h"
+
+#include "import/parent_links.h"
+#include "import/person_builder.h"
+#include "import/restrictions.h"
+
+namespace gedimport {
+namespace {
+
+// The tags the tree keeps, by place; events are the ones with kEvents' bits.
+constexpr std::string_view kTags[] = {"NAME", "TITL", "SEX",  "RESN", "BIRT", "CHR",
+                                      "DEAT", "BURI", "MARR", "GIVN", "SURN", "SPFX",
+                                      "NSFX", "NPFX", "DATE", "PLAC", "PHRASE"};
+enum Tag { kName = 0, kResn = 3, kBirt = 4, kMarr = 8, kGivn = 9, kNpfx = 13, kDate = 14,
+           kPlac = 15, kPhrase = 16 };
+
+int tagPlace(std::string_view tag) {
+  for (int i = 0; i < static_cast<int>(std::size(kTags)); ++i) {
+    if (kTags[i] == tag) return i;
+  }
+  return -1;
+}
+
+bool isEvent(int tag) {
+  return tag >= kBirt && tag <= kMarr;
+}
+
+bool isNoteTag(std::string_view tag) {
+  return tag == "NOTE" || tag == "SNOTE";
+}
+
+}  // namespace
+
+bool SeenLinks::put(uint16_t number, bool birth) {
+  uint32_t bit = 2u * number + (birth ? 1 : 0);
+  if (seen_[bit]) return false;
+  seen_[bit] = true;
+  touched_.push_back(bit);
+  return true;
+}
+
+void SeenLinks::clear() {
+  for (uint32_t bit : touched_) seen_[bit] = false;
+  touched_.clear();
+}
+
+RecordReading::RecordReading(const Survey& survey, const TextDecoder& decoder,
+                             paf::PafWriter& writer, ImportCounts& counts, FieldReader& fields)
+    : survey_(survey),
+      writer_(writer),
+      counts_(counts),
+      fields_(fields),
+      noteEncoder_(decoder.form()),
+      namedNotes_(survey.namedNotes),
+      noteText_(kept_.notes, decoder, noteEncoder_) {
+  size_t people = std::min<uint64_t>(survey.individuals, kMaxPafRecords);
+  kept_.explicitSex.assign(people, 0);
+  kept_.impliedSex.assign(people + 1, 0);
+  kept_.fams.resize(people);
+}
+
+// The number a pointer names in the index (1 for the first), or 0, counted, when it
+// names no record of that kind (@VOID@ names none on purpose: not counted).
+uint16_t RecordReading::resolve(const XrefIndex& index, const GedcomLine& pointer) {
+  if (pointer.isVoidPointer()) return 0;
+  uint32_t number = index.find(trimmed(pointer.value));
+  if (number != 0 && number <= kMaxPafRecords) return static_cast<uint16_t>(number);
+  ++counts_.danglingReferences;
+  return 0;
+}
+
+void RecordReading::take(const GedcomLine& line) {
+  closeBelow(line.level);
+  if (line.level == 0) {
+    endRecord();
+    return startRecord(line);
+  }
+  bool kept = keepInTree(line);
+  if (line.level < static_cast<int>(inTree_.size())) inTree_[line.level] = kept;
+  if (kind_ == Kind::kPerson) takePersonLine(line);
+  if (kind_ == Kind::kFamily) takeFamilyLine(line);
+  if (kind_ == Kind::kNote) takeNoteLine(line);
+}
+
+// Ends the event, link or note that the line at this level is not part of.
+void RecordReading::closeBelow(int level) {
+  if (level <= 1) {
+    if (eventOpen_) closeEvent();
+    if (linkOpen_) closeLink();
+    if (noteOpen_ && (kind_ == Kind::kPerson || level == 0)) closeNote();
+  }
+}
+
+// Keeps the line in the tree when the conversion reads it: the first NAME, TITL and
+// SEX, a RESN that withholds, the first of each event and the first with a date or
+// place, and below them the first of each name part, DATE, PLAC and PHRASE.
+bool RecordReading::keepInTree(const GedcomLine& line) {
+  int level = line.level;
+  if (kind_ == Kind::kOther || level > 3 || !inTree_[level - 1]) return false;
+  int tag = tagPlace(line.tag);
+  if (tag < 0 || (keptBelow_[level - 1] & (1u << tag))) return false;
+  int parent = tagAt_[level - 1];
+  bool wanted = false;
+  if (level == 1) {
+    bool person = kind_ == Kind::kPerson;
+    bool eventHere = person ? tag != kMarr : kind_ == Kind::kFamily && tag == kMarr;
+    wanted = tag == kResn ? withholds(line.value)
+             : isEvent(tag) ? eventHere && !(eventsWithData_ & (1u << tag))
+                            : person && tag < kResn;
+  } else if (level == 2) {
+    wanted = parent == kName ? tag >= kGivn && tag <= kNpfx
+                             : isEvent(parent) && (tag == kDate || tag == kPlac);
+  } else {
+    wanted = parent == kDate && tag == kPhrase && isEvent(tagAt_[1]);
+  }
+  if (!wanted) return false;
+  if (level == 1 && isEvent(tag)) {
+    eventOpen_ = true;
+    eventTag_ = tag;
+    eventFirst_ = !(eventsSeen_ & (1u << tag));
+    eventsSeen_ |= 1u << tag;
+    eventHasData_ = false;
+    eventMark_ = tree_.mark();
+  } else if (eventOpen_ && (tag == kDate || tag == kPlac || tag == kPhrase)) {
+    eventHasData_ = eventHasData_ || !trimmed(line.value).empty();
+  }
+  // Only RESN and events may come again; a kept RESN is enough.
+  if (!isEvent(tag)) keptBelow_[level - 1] |= 1u << tag;
+  if (level < 3) keptBelow_[level] = 0;
+  tagAt_[level] = tag;
+  tree_.add(line);
+  return true;
+}
+
+// An event without a date or place stays only when it is the first of its tag.
+void RecordReading::closeEvent() {
+  eventOpen_ = false;
+  if (eventHasData_) {
+    eventsWithData_ |= 1u << eventTag_;
+  } else if (!eventFirst_) {
+    tree_.backTo(eventMark_);
+  }
+}
+
+void RecordReading::startRecord(const GedcomLine& line) {
+  tree_.clear();
+  tree_.add(line);
+  inTree_ = {true, false, false, false};
+  keptBelow_ = {0, 0, 0, 0};
+  tagAt_ = {-1, -1, -1, -1};
+  eventsSeen_ = eventsWithData_ = 0;
+  seen_.clear();
+  seenFams_.clear();
+  kind_ = Kind::kOther;
+  if (line.tag == "INDI") {
+    if (++people_ > kMaxPafRecords) return;
+    kind_ = Kind::kPerson;
+    number_ = people_;
+    items_.clear();
+    firstUnit_ = static_cast<uint32_t>(kept_.notes.unitCount());
+    noteCharacters_ = danglingNotes_ = 0;
+    overCap_ = false;
+  } else if (line.tag == "FAM") {
+    if (++families_ > kMaxPafRecords) return;
+    kind_ = Kind::kFamily;
+    number_ = families_;
+    family_ = FamilyLinks{};
+  } else if (isNoteTag(line.tag) && !line.xref.empty()) {
+    number_ = ++noteRecords_;
+    // Only the first record of an xref, and only when an individual names it.
+    if (survey_.notes.find(line.xref) != number_ || !namedNotes_[number_ - 1]) return;
+    kind_ = Kind::kNote;
+    noteOpen_ = true;
+    noteText_.begin(line.value);
+  }
+}
+
+void RecordReading::endRecord() {
+  if (noteOpen_) closeNote();
+  if (kind_ == Kind::kOther) return;
+  tree_.finish();
+  if (kind_ == Kind::kPerson) endPerson();
+  if (kind_ == Kind::kFamily) endFamily();
+  if (kind_ == Kind::kNote) endNoteRecord();
+  kind_ = Kind::kOther;
+}
+
+void RecordReading::takePersonLine(const GedcomLine& line) {
+  if (line.level == 2 && noteOpen_) {
+    if (line.tag == "CONT") noteText_.cont(line.value);
+    if (line.tag == "CONC") noteText_.conc(line.value);
+    return;
+  }
+  if (line.level == 2 && linkOpen_ && saysNotBirth(line.tag, line.value)) linkBirth_ = false;
+  if (line.level != 1) return;
+  if (line.tag == "SEX") {
+    std::string_view value = trimmed(line.value);
+    char& sex = kept_.explicitSex[number_ - 1];
+    if (sex == 0 && !value.empty() && (value[0] == 'M' || value[0] == 'm')) sex = 'M';
+    if (sex == 0 && !value.empty() && (value[0] == 'F' || value[0] == 'f')) sex = 'F';
+    if (sex == 0) sex = 'U';  // the first SEX line decides
+  } else if (line.tag == "FAMS") {
+    uint16_t family = resolve(survey_.familyNumbers, line);
+    if (family != 0 && seenFams_.put(family, true)) kept_.fams[number_ - 1].push_back(family);
+  } else if (line.tag == "FAMC") {
+    linkOpen_ = true;
+    linkBirth_ = true;
+    linkTarget_ = resolve(survey_.familyNumbers, line);
+  } else if (isNoteTag(line.tag)) {
+    if (!line.isPointer()) {
+      noteOpen_ = !overCap_;
+      if (noteOpen_) noteText_.begin(line.value);
+    } else if (!line.isVoidPointer()) {
+      uint32_t record = survey_.notes.find(trimmed(line.value));
+      if (record == 0) {
+        ++danglingNotes_;
+      } else if (!overCap_) {
+        items_.push_back(record);
+        overCap_ = ++noteCharacters_ > kMostNoteText;  // a line at least
+      }
+    }
+  }
+}
+
+void RecordReading::takeFamilyLine(const GedcomLine& line) {
+  if (line.level == 2 && linkOpen_ && saysNotBirth(line.tag, line.value)) linkBirth_ = false;
+  if (line.level != 1) return;
+  if (line.tag == "HUSB" || line.tag == "WIFE") {
+    uint16_t rin = resolve(survey_.people, line);
+    bool husband = line.tag == "HUSB";
+    uint16_t& role = husband ? family_.husband : family_.wife;
+    if (role == 0) role = rin;
+    if (rin != 0 && kept_.impliedSex[rin] == 0) kept_.impliedSex[rin] = husband ? 'M' : 'F';
+  } else if (line.tag == "CHIL") {
+    linkOpen_ = true;
+    linkBirth_ = true;
+    linkTarget_ = resolve(survey_.people, line);
+  }
+}
+
+void RecordReading::takeNoteLine(const GedcomLine& line) {
+  if (line.level != 1 || !noteOpen_) return;
+  if (line.tag == "CONT") noteText_.cont(line.value);
+  if (line.tag == "CONC") noteText_.conc(line.value);
+}
+
+// A FAMC or CHIL link, once the lines below it have said what it is.
+void RecordReading::closeLink() {
+  linkOpen_ = false;
+  if (linkTarget_ == 0 || !seen_.put(linkTarget_, linkBirth_)) return;
+  if (kind_ == Kind::kPerson) {
+    kept_.famc.push_back({static_cast<uint16_t>(number_), linkTarget_, linkBirth_});
+  } else {
+    family_.children.push_back({linkTarget_, linkBirth_});
+  }
+}
+
+void RecordReading::closeNote() {
+  noteOpen_ = false;
+  uint32_t unit = noteUnit_ = noteText_.end();
+  if (kind_ != Kind::kPerson) return;  // a note record's text: kept when the record ends
+  noteCharacters_ += kept_.notes.unit(unit).characters;
+  overCap_ = overCap_ || noteCharacters_ > kMostNoteText;
+  if (overCap_) {
+    kept_.notes.giveBack(firstUnit_);
+  } else if (!items_.empty() && items_.back() == (kInlineNote | (unit - 1))) {
+    kept_.notes.joinLast();  // one unit for the notes written one after the other
+  } else {
+    items_.push_back(kInlineNote | unit);
+  }
+}
+
+// Notes that will be stored in any case: once they pass what a database holds,
+// none is kept any more and the file will be refused.
+void RecordReading::addNoteBytes(uint64_t bytes) {
+  kept_.storedNoteBytes += bytes;
+  if (kept_.storedNoteBytes > kMostNoteText) overflow();
+}
+
+void RecordReading::overflow() {
+  kept_.notesOverflow = true;
+  kept_.notes.clear();
+}
+
+void RecordReading::endPerson() {
+  const GedcomNode& record = tree_.root();
+  char sex = kept_.explicitSex[number_ - 1];
+  writer_.addPerson(personOf(record, sex == 'M' || sex == 'F' ? sex : 'U', fields_));
+  kept_.noteItemsFrom.push_back(kept_.noteItems.size());
+  if (isWithheld(record)) {
+    ++counts_.withheldIndividuals;
+    kept_.notes.giveBack(firstUnit_);
+    return;
+  }
+  counts_.danglingReferences += danglingNotes_;
+  if (overCap_) return overflow();
+  for (uint32_t item : items_) {
+    if (item & kInlineNote) {
+      addNoteBytes(kept_.notes.unit(item & ~kInlineNote).storedBytes);
+    } else {
+      namedNotes_[item - 1] = true;  // its record, later in the file, is kept
+    }
+  }
+  kept_.noteItems.insert(kept_.noteItems.end(), items_.begin(), items_.end());
+}
+
+void RecordReading::endFamily() {
+  const GedcomNode& record = tree_.root();
+  bool withheld = isWithheld(record);
+  if (withheld) ++counts_.withheldFamilies;
+  const GedcomNode* marriage = withheld ? nullptr : firstEvent(record, "MARR");
+  family_.date = fields_.eventDate(marriage);
+  family_.place = fields_.eventPlace(marriage);
+  kept_.families.push_back(std::move(family_));
+}
+
+void RecordReading::endNoteRecord() {
+  const NoteUnit& unit = kept_.notes.unit(noteUnit_);
+  kept_.noteRecordUnits[number_] = noteUnit_;
+  if (isWithheld(tree_.root())) return kept_.notes.withhold(noteUnit_);
+  if (unit.characters > kMostNoteText) return overflow();
+  addNoteBytes(unit.storedBytes);
+}
+
+KeptRecords& RecordReading::finish() {
+  closeBelow(0);
+  endRecord();
+  return kept_;
+}
+
+}  // namespace gedimport

@@ -1,0 +1,44 @@
+// The first pass over a GEDCOM file: it reads every line once and keeps only what
+// the second pass needs to convert the records as they come. That is the header's
+// declarations, the evidence of the bytes for the character set (byte_evidence.h),
+// the malformed lines, the number of individuals and families, the index of the
+// first 65,535 of each by xref (and the xrefs of the individuals, for -x) and of the
+// note records, and which note records an individual before them names (the
+// second pass sees the others named before it reaches them).
+//   Survey survey; surveyFile(source, mark, survey);  survey.individuals ...
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "import/byte_evidence.h"
+#include "import/byte_source.h"
+#include "import/charset.h"
+#include "import/gedcom_lines.h"
+#include "import/xref_index.h"
+
+namespace gedimport {
+
+// Most records of one kind a PAF database holds.
+constexpr uint32_t kMaxPafRecords = 65535;
+
+struct Survey {
+  Declaration declaration;
+  ByteEvidence evidence;
+  MalformedLines malformed;
+  uint64_t individuals = 0;
+  uint64_t families = 0;
+  uint32_t noteRecords = 0;  // note records with an xref, numbered 1, 2, ... in file order
+  XrefIndex people;          // xref to RIN
+  XrefIndex familyNumbers;   // xref to family number
+  XrefIndex notes;           // xref to note record number
+  std::vector<std::string> personXrefs;  // by RIN - 1, as the file writes them
+  std::vector<bool> namedNotes;          // by note record number: named by an individual
+};
+
+// Reads the source from its start (a UTF-8 byte-order mark, which the mark tells, is
+// passed over). False when reading failed (see the source's failure()).
+bool surveyFile(ByteSource& source, Mark mark, Survey& survey);
+
+}  // namespace gedimport

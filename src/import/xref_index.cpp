@@ -1,0 +1,49 @@
+// The xref table: FNV-1a hashes, linear probing, doubled at half full.
+#include "import/xref_index.h"
+
+namespace gedimport {
+
+uint64_t XrefIndex::hashOf(std::string_view xref) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (char c : xref) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return hash ^ (hash >> 29);
+}
+
+// The slot that holds the xref, or the empty slot where it would go.
+size_t XrefIndex::slotOf(std::string_view xref, uint64_t hash) const {
+  size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.number == 0) return i;
+    if (slot.length == xref.size() &&
+        std::string_view(texts_.data() + slot.at, slot.length) == xref) {
+      return i;
+    }
+  }
+}
+
+void XrefIndex::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+  for (const Slot& slot : old) {
+    if (slot.number == 0) continue;
+    std::string_view text(texts_.data() + slot.at, slot.length);
+    slots_[slotOf(text, hashOf(text))] = slot;
+  }
+}
+
+void XrefIndex::add(std::string_view xref, uint32_t number) {
+  if (2 * (count_ + 1) > slots_.size()) grow();
+  Slot& slot = slots_[slotOf(xref, hashOf(xref))];
+  if (slot.number != 0) return;
+  slot = {number, static_cast<uint32_t>(xref.size()), texts_.size()};
+  texts_ += xref;
+  ++count_;
+}
+
+uint32_t XrefIndex::find(std::string_view xref) const {
+  if (slots_.empty()) return 0;
+  return slots_[slotOf(xref, hashOf(xref))].number;
+}
+
+}  // namespace gedimport

@@ -1,0 +1,38 @@
+// Records by cross-reference: a compact table from xref texts ("@I1@") to numbers,
+// each text kept once in one string and the slots open-addressed, so that the
+// index of a large file costs a few bytes a record and a lookup no allocation. The
+// first record of an xref keeps it.
+//   XrefIndex index; index.add("@I1@", 1); index.find("@I1@") == 1 (0: none)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gedimport {
+
+class XrefIndex {
+ public:
+  // Adds the xref with its number (above 0), unless it is there already.
+  void add(std::string_view xref, uint32_t number);
+  // Its number, or 0.
+  uint32_t find(std::string_view xref) const;
+  size_t size() const { return count_; }
+
+ private:
+  struct Slot {
+    uint32_t number = 0;  // 0: empty
+    uint32_t length = 0;
+    uint64_t at = 0;      // where the text begins in texts_
+  };
+  static uint64_t hashOf(std::string_view xref);
+  void grow();
+  size_t slotOf(std::string_view xref, uint64_t hash) const;
+
+  std::string texts_;
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
+
+}  // namespace gedimport
