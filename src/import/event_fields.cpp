@@ -8,6 +8,9 @@ namespace gedimport {
 
 namespace {
 
+// Places kept to be given again, at most.
+constexpr size_t kKeptPlaces = 65536;
+
 // Texts longer than this count as cut by a digest of 128 bits, not their bytes.
 constexpr size_t kLongestKeptCut = 256;
 
@@ -76,9 +79,18 @@ paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
 }
 
 std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
-  std::array<std::string, 4> pieces =
-      splitPlace(text(event == nullptr ? nullptr : event->child("PLAC")));
+  const GedcomNode* place = event == nullptr ? nullptr : event->child("PLAC");
+  if (place == nullptr) return {};
+  // A place read before gives what it gave (its cut texts are counted already).
+  if (auto found = places_.find(place->value()); found != places_.end()) {
+    placesReplaced_ += found->second.replaced;
+    return found->second.pieces;
+  }
+  uint32_t before = encoder_.replacedCount();
+  std::array<std::string, 4> pieces = splitPlace(text(place));
   for (std::string& piece : pieces) piece = fitPiece(piece, false);
+  if (places_.size() >= kKeptPlaces) places_.clear();
+  places_.emplace(std::string(place->value()), Place{pieces, encoder_.replacedCount() - before});
   return pieces;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,12 +49,24 @@ class FieldReader {
   // The event's PLAC in four fitted pieces.
   std::array<std::string, 4> eventPlace(const GedcomNode* event);
 
-  uint32_t replacedCount() const { return encoder_.replacedCount(); }
+  uint32_t replacedCount() const { return encoder_.replacedCount() + placesReplaced_; }
   uint32_t cutCount() const { return static_cast<uint32_t>(cutTexts_.size()); }
   // The dates not held whole, in the order they were read.
   const std::vector<DateReport>& dateReports() const { return dateReports_; }
 
  private:
+  // Places, which files repeat, by their value, each with the characters it replaced.
+  struct Place {
+    std::array<std::string, 4> pieces;
+    uint32_t replaced = 0;
+  };
+  struct ValueHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view value) const { return std::hash<std::string_view>()(value); }
+  };
+  std::unordered_map<std::string, Place, ValueHash, std::equal_to<>> places_;
+  uint32_t placesReplaced_ = 0;
+
   const TextDecoder& decoder_;
   Cp437Encoder encoder_;
   std::set<std::string> cutTexts_;  // short texts as they are, long ones by a digest

@@ -3,6 +3,7 @@
 #include "import/gedcom_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gedimport {
 namespace {
@@ -15,8 +16,18 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
+struct TagCharacters {
+  bool is[256] = {};
+  constexpr TagCharacters() {
+    for (int c = 0; c < 256; ++c) {
+      is[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    }
+  }
+};
+constexpr TagCharacters kTagCharacters;
+
 bool isTagCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  return kTagCharacters.is[static_cast<unsigned char>(c)];
 }
 
 // Where a line, its cross-reference, tag and value lie, as offsets into it.
@@ -85,8 +96,8 @@ bool unescapeValue(char* line, LineParts& parts, bool version7) {
     return escaped;
   }
   char* end = value + parts.valueLength;
-  char* at = std::find(value, end, '@');
-  if (at == end) return false;
+  auto* at = static_cast<char*>(std::memchr(value, '@', parts.valueLength));
+  if (at == nullptr) return false;
   char* out = at;
   for (char* in = at; in < end; ++in) {
     *out++ = *in;
@@ -96,9 +107,65 @@ bool unescapeValue(char* line, LineParts& parts, bool version7) {
   return escaped;
 }
 
+constexpr uint32_t packed(const char (&tag)[5]) {
+  return static_cast<uint32_t>(tag[0]) | static_cast<uint32_t>(tag[1]) << 8 |
+         static_cast<uint32_t>(tag[2]) << 16 | static_cast<uint32_t>(tag[3]) << 24;
+}
+
+TagId fourLetterTag(uint32_t tag) {
+  switch (tag) {
+    case packed("HEAD"): return TagId::kHead;
+    case packed("INDI"): return TagId::kIndi;
+    case packed("NOTE"): return TagId::kNote;
+    case packed("RESN"): return TagId::kResn;
+    case packed("NAME"): return TagId::kName;
+    case packed("TITL"): return TagId::kTitl;
+    case packed("BIRT"): return TagId::kBirt;
+    case packed("DEAT"): return TagId::kDeat;
+    case packed("BURI"): return TagId::kBuri;
+    case packed("MARR"): return TagId::kMarr;
+    case packed("GIVN"): return TagId::kGivn;
+    case packed("SURN"): return TagId::kSurn;
+    case packed("SPFX"): return TagId::kSpfx;
+    case packed("NSFX"): return TagId::kNsfx;
+    case packed("NPFX"): return TagId::kNpfx;
+    case packed("DATE"): return TagId::kDate;
+    case packed("PLAC"): return TagId::kPlac;
+    case packed("FAMS"): return TagId::kFams;
+    case packed("FAMC"): return TagId::kFamc;
+    case packed("HUSB"): return TagId::kHusb;
+    case packed("WIFE"): return TagId::kWife;
+    case packed("CHIL"): return TagId::kChil;
+    case packed("CONT"): return TagId::kCont;
+    case packed("CONC"): return TagId::kConc;
+    case packed("PEDI"): return TagId::kPedi;
+    default: return TagId::kOther;
+  }
+}
+
 }  // namespace
 
-
+TagId tagIdOf(std::string_view tag) {
+  switch (tag.size()) {
+    case 3:
+      return tag == "FAM"   ? TagId::kFam
+             : tag == "SEX" ? TagId::kSex
+             : tag == "CHR" ? TagId::kChr
+                            : TagId::kOther;
+    case 4: {
+      uint32_t word;
+      std::memcpy(&word, tag.data(), 4);
+      return fourLetterTag(word);
+    }
+    case 5:
+      return tag == "SNOTE"   ? TagId::kSnote
+             : tag == "_FREL" ? TagId::kFrel
+             : tag == "_MREL" ? TagId::kMrel
+                              : TagId::kOther;
+    case 6: return tag == "PHRASE" ? TagId::kPhrase : TagId::kOther;
+    default: return TagId::kOther;
+  }
+}
 
 void MalformedLines::add(uint64_t lineNumber, const char* reason) {
   if (first.size() < kKeptMalformedLines) first.push_back({lineNumber, reason});
@@ -111,7 +178,7 @@ LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
     return LineResult::kMalformed;
   }
   std::string_view text(raw.text, raw.size);
-  if (trimmed(text).empty()) return LineResult::kEmpty;
+  if (text.empty() || (isBlank(text[0]) && trimmed(text).empty())) return LineResult::kEmpty;
   LineParts parts;
   const char* reason = readParts(text, parts);
   if (reason == nullptr && parts.level > depth_) {
@@ -140,6 +207,7 @@ LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
   line.xref = std::string_view(raw.text + parts.xref, parts.xrefLength);
   line.tag = std::string_view(raw.text + parts.tag, parts.tagLength);
   line.value = std::string_view(raw.text + parts.value, parts.valueLength);
+  line.id = tagIdOf(line.tag);
   watchHeader(line);
   return LineResult::kLine;
 }

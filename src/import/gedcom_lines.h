@@ -19,8 +19,18 @@
 
 namespace gedimport {
 
+// The tags the importer reads, known by number (any other tag is kOther).
+enum class TagId : uint8_t {
+  kOther, kHead, kIndi, kFam,  kNote, kSnote, kResn, kName, kTitl, kSex,  kBirt,
+  kChr,   kDeat, kBuri, kMarr, kGivn, kSurn,  kSpfx, kNsfx, kNpfx, kDate, kPlac,
+  kPhrase, kFams, kFamc, kHusb, kWife, kChil, kCont,  kConc, kPedi, kFrel, kMrel,
+};
+// The number of an upper-case tag.
+TagId tagIdOf(std::string_view tag);
+
 struct GedcomLine {
   int level = 0;
+  TagId id = TagId::kOther;  // the tag's number
   uint64_t number = 0;
   std::string_view xref;   // with its at signs, "@I1@"; empty when the line has none
   std::string_view tag;    // upper case

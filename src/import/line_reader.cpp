@@ -15,7 +15,7 @@ constexpr size_t kReadSize = 1 << 20;
 }  // namespace
 
 LineReader::LineReader(ByteSource& source)
-    : source_(source), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+    : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 // Moves what is left to the front and reads more; false when nothing more came.
 bool LineReader::refill() {

@@ -40,9 +40,17 @@ void NoteStore::addLine(std::string_view line, TextForm form, Cp437Encoder& enco
   if (closed_ || unit.characters > kMostNoteText) return;  // more than any database holds
   bool blank = trimmed(line).empty();
   uint32_t before = encoder.replacedCount();
-  std::vector<std::string> pieces;
-  appendWrappedLine(encoder.encode(line), pieces);
+  std::string encoded = encoder.encode(line);
   unit.replaced += encoder.replacedCount() - before;
+  if (encoded.size() <= kNoteLineWidth) {  // as it is: one line
+    if (!blank) unit.storedBytes += std::max<size_t>(encoded.size(), 2) + 1;
+    putNumber(bytes_, 2 * encoded.size() + (blank ? 1 : 0));
+    bytes_ += encoded;
+    unit.end = bytes_.size();
+    return;
+  }
+  std::vector<std::string> pieces;
+  appendWrappedLine(encoded, pieces);
   size_t length = pieces.size() - 1;
   for (const std::string& piece : pieces) {
     length += piece.size();

@@ -9,26 +9,24 @@
 namespace gedimport {
 namespace {
 
-// The tags the tree keeps, by place; events are the ones with kEvents' bits.
-constexpr std::string_view kTags[] = {"NAME", "TITL", "SEX",  "RESN", "BIRT", "CHR",
-                                      "DEAT", "BURI", "MARR", "GIVN", "SURN", "SPFX",
-                                      "NSFX", "NPFX", "DATE", "PLAC", "PHRASE"};
-enum Tag { kName = 0, kResn = 3, kBirt = 4, kMarr = 8, kGivn = 9, kNpfx = 13, kDate = 14,
-           kPlac = 15, kPhrase = 16 };
+using Id = TagId;
 
-int tagPlace(std::string_view tag) {
-  for (int i = 0; i < static_cast<int>(std::size(kTags)); ++i) {
-    if (kTags[i] == tag) return i;
-  }
-  return -1;
+uint64_t bit(Id id) {
+  return uint64_t{1} << static_cast<int>(id);
 }
 
-bool isEvent(int tag) {
-  return tag >= kBirt && tag <= kMarr;
+bool isEvent(Id id) {
+  return id == Id::kBirt || id == Id::kChr || id == Id::kDeat || id == Id::kBuri ||
+         id == Id::kMarr;
 }
 
-bool isNoteTag(std::string_view tag) {
-  return tag == "NOTE" || tag == "SNOTE";
+bool isNamePart(Id id) {
+  return id == Id::kGivn || id == Id::kSurn || id == Id::kSpfx || id == Id::kNsfx ||
+         id == Id::kNpfx;
+}
+
+bool isNoteTag(Id id) {
+  return id == Id::kNote || id == Id::kSnote;
 }
 
 }  // namespace
@@ -99,35 +97,35 @@ void RecordReading::closeBelow(int level) {
 bool RecordReading::keepInTree(const GedcomLine& line) {
   int level = line.level;
   if (kind_ == Kind::kOther || level > 3 || !inTree_[level - 1]) return false;
-  int tag = tagPlace(line.tag);
-  if (tag < 0 || (keptBelow_[level - 1] & (1u << tag))) return false;
-  int parent = tagAt_[level - 1];
+  Id tag = line.id;
+  if (tag == Id::kOther || (keptBelow_[level - 1] & bit(tag))) return false;
+  Id parent = tagAt_[level - 1];
   bool wanted = false;
   if (level == 1) {
     bool person = kind_ == Kind::kPerson;
-    bool eventHere = person ? tag != kMarr : kind_ == Kind::kFamily && tag == kMarr;
-    wanted = tag == kResn ? withholds(line.value)
-             : isEvent(tag) ? eventHere && !(eventsWithData_ & (1u << tag))
-                            : person && tag < kResn;
+    bool eventHere = person ? tag != Id::kMarr : kind_ == Kind::kFamily && tag == Id::kMarr;
+    wanted = tag == Id::kResn ? withholds(line.value)
+             : isEvent(tag)   ? eventHere && !(eventsWithData_ & bit(tag))
+                              : person && (tag == Id::kName || tag == Id::kTitl || tag == Id::kSex);
   } else if (level == 2) {
-    wanted = parent == kName ? tag >= kGivn && tag <= kNpfx
-                             : isEvent(parent) && (tag == kDate || tag == kPlac);
+    wanted = parent == Id::kName ? isNamePart(tag)
+                                 : isEvent(parent) && (tag == Id::kDate || tag == Id::kPlac);
   } else {
-    wanted = parent == kDate && tag == kPhrase && isEvent(tagAt_[1]);
+    wanted = parent == Id::kDate && tag == Id::kPhrase && isEvent(tagAt_[1]);
   }
   if (!wanted) return false;
   if (level == 1 && isEvent(tag)) {
     eventOpen_ = true;
     eventTag_ = tag;
-    eventFirst_ = !(eventsSeen_ & (1u << tag));
-    eventsSeen_ |= 1u << tag;
+    eventFirst_ = !(eventsSeen_ & bit(tag));
+    eventsSeen_ |= bit(tag);
     eventHasData_ = false;
     eventMark_ = tree_.mark();
-  } else if (eventOpen_ && (tag == kDate || tag == kPlac || tag == kPhrase)) {
+  } else if (eventOpen_ && (tag == Id::kDate || tag == Id::kPlac || tag == Id::kPhrase)) {
     eventHasData_ = eventHasData_ || !trimmed(line.value).empty();
   }
   // Only RESN and events may come again; a kept RESN is enough.
-  if (!isEvent(tag)) keptBelow_[level - 1] |= 1u << tag;
+  if (!isEvent(tag)) keptBelow_[level - 1] |= bit(tag);
   if (level < 3) keptBelow_[level] = 0;
   tagAt_[level] = tag;
   tree_.add(line);
@@ -138,7 +136,7 @@ bool RecordReading::keepInTree(const GedcomLine& line) {
 void RecordReading::closeEvent() {
   eventOpen_ = false;
   if (eventHasData_) {
-    eventsWithData_ |= 1u << eventTag_;
+    eventsWithData_ |= bit(eventTag_);
   } else if (!eventFirst_) {
     tree_.backTo(eventMark_);
   }
@@ -149,12 +147,12 @@ void RecordReading::startRecord(const GedcomLine& line) {
   tree_.add(line);
   inTree_ = {true, false, false, false};
   keptBelow_ = {0, 0, 0, 0};
-  tagAt_ = {-1, -1, -1, -1};
+  tagAt_ = {Id::kOther, Id::kOther, Id::kOther, Id::kOther};
   eventsSeen_ = eventsWithData_ = 0;
   seen_.clear();
   seenFams_.clear();
   kind_ = Kind::kOther;
-  if (line.tag == "INDI") {
+  if (line.id == Id::kIndi) {
     if (++people_ > kMaxPafRecords) return;
     kind_ = Kind::kPerson;
     number_ = people_;
@@ -162,12 +160,12 @@ void RecordReading::startRecord(const GedcomLine& line) {
     firstUnit_ = static_cast<uint32_t>(kept_.notes.unitCount());
     noteCharacters_ = danglingNotes_ = 0;
     overCap_ = false;
-  } else if (line.tag == "FAM") {
+  } else if (line.id == Id::kFam) {
     if (++families_ > kMaxPafRecords) return;
     kind_ = Kind::kFamily;
     number_ = families_;
     family_ = FamilyLinks{};
-  } else if (isNoteTag(line.tag) && !line.xref.empty()) {
+  } else if (isNoteTag(line.id) && !line.xref.empty()) {
     number_ = ++noteRecords_;
     // Only the first record of an xref, and only when an individual names it.
     if (survey_.notes.find(line.xref) != number_ || !namedNotes_[number_ - 1]) return;
@@ -189,26 +187,26 @@ void RecordReading::endRecord() {
 
 void RecordReading::takePersonLine(const GedcomLine& line) {
   if (line.level == 2 && noteOpen_) {
-    if (line.tag == "CONT") noteText_.cont(line.value);
-    if (line.tag == "CONC") noteText_.conc(line.value);
+    if (line.id == Id::kCont) noteText_.cont(line.value);
+    if (line.id == Id::kConc) noteText_.conc(line.value);
     return;
   }
   if (line.level == 2 && linkOpen_ && saysNotBirth(line.tag, line.value)) linkBirth_ = false;
   if (line.level != 1) return;
-  if (line.tag == "SEX") {
+  if (line.id == Id::kSex) {
     std::string_view value = trimmed(line.value);
     char& sex = kept_.explicitSex[number_ - 1];
     if (sex == 0 && !value.empty() && (value[0] == 'M' || value[0] == 'm')) sex = 'M';
     if (sex == 0 && !value.empty() && (value[0] == 'F' || value[0] == 'f')) sex = 'F';
     if (sex == 0) sex = 'U';  // the first SEX line decides
-  } else if (line.tag == "FAMS") {
+  } else if (line.id == Id::kFams) {
     uint16_t family = resolve(survey_.familyNumbers, line);
     if (family != 0 && seenFams_.put(family, true)) kept_.fams[number_ - 1].push_back(family);
-  } else if (line.tag == "FAMC") {
+  } else if (line.id == Id::kFamc) {
     linkOpen_ = true;
     linkBirth_ = true;
     linkTarget_ = resolve(survey_.familyNumbers, line);
-  } else if (isNoteTag(line.tag)) {
+  } else if (isNoteTag(line.id)) {
     if (!line.isPointer()) {
       noteOpen_ = !overCap_;
       if (noteOpen_) noteText_.begin(line.value);
@@ -227,13 +225,13 @@ void RecordReading::takePersonLine(const GedcomLine& line) {
 void RecordReading::takeFamilyLine(const GedcomLine& line) {
   if (line.level == 2 && linkOpen_ && saysNotBirth(line.tag, line.value)) linkBirth_ = false;
   if (line.level != 1) return;
-  if (line.tag == "HUSB" || line.tag == "WIFE") {
+  if (line.id == Id::kHusb || line.id == Id::kWife) {
     uint16_t rin = resolve(survey_.people, line);
-    bool husband = line.tag == "HUSB";
+    bool husband = line.id == Id::kHusb;
     uint16_t& role = husband ? family_.husband : family_.wife;
     if (role == 0) role = rin;
     if (rin != 0 && kept_.impliedSex[rin] == 0) kept_.impliedSex[rin] = husband ? 'M' : 'F';
-  } else if (line.tag == "CHIL") {
+  } else if (line.id == Id::kChil) {
     linkOpen_ = true;
     linkBirth_ = true;
     linkTarget_ = resolve(survey_.people, line);
@@ -242,8 +240,8 @@ void RecordReading::takeFamilyLine(const GedcomLine& line) {
 
 void RecordReading::takeNoteLine(const GedcomLine& line) {
   if (line.level != 1 || !noteOpen_) return;
-  if (line.tag == "CONT") noteText_.cont(line.value);
-  if (line.tag == "CONC") noteText_.conc(line.value);
+  if (line.id == Id::kCont) noteText_.cont(line.value);
+  if (line.id == Id::kConc) noteText_.conc(line.value);
 }
 
 // A FAMC or CHIL link, once the lines below it have said what it is.

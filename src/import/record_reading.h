@@ -111,11 +111,11 @@ class RecordReading {
   // The lines kept at each level: whether the last line there is in the tree, the
   // tags already kept under it (bits), and its tag's place in the table.
   std::array<bool, 4> inTree_{};
-  std::array<uint32_t, 4> keptBelow_{};
-  std::array<int, 4> tagAt_{};
-  uint32_t eventsSeen_ = 0, eventsWithData_ = 0;  // by tag bit, in this record
+  std::array<uint64_t, 4> keptBelow_{};
+  std::array<TagId, 4> tagAt_{};
+  uint64_t eventsSeen_ = 0, eventsWithData_ = 0;  // by tag bit, in this record
   bool eventOpen_ = false, eventFirst_ = false, eventHasData_ = false;
-  int eventTag_ = -1;
+  TagId eventTag_ = TagId::kOther;
   RecordTree::Mark eventMark_{};
   bool linkOpen_ = false, linkBirth_ = true;
   uint16_t linkTarget_ = 0;

@@ -38,8 +38,8 @@ class Surveyor {
   void take(const GedcomLine& line) {
     if (line.level == 0) return startRecord(line);
     if (!inPerson_ || line.level != 1) return;
-    if (line.tag == "RESN" && withholds(line.value)) withheld_ = true;
-    if ((line.tag == "NOTE" || line.tag == "SNOTE") && line.isPointer()) {
+    if (line.id == TagId::kResn && withholds(line.value)) withheld_ = true;
+    if ((line.id == TagId::kNote || line.id == TagId::kSnote) && line.isPointer()) {
       uint32_t number = survey_.notes.find(trimmed(line.value));
       if (number != 0) named_.push_back(number);  // a record before this individual
     }
@@ -49,17 +49,17 @@ class Surveyor {
  private:
   void startRecord(const GedcomLine& line) {
     endRecord();
-    if (line.tag == "INDI") {
+    if (line.id == TagId::kIndi) {
       inPerson_ = ++survey_.individuals <= kMaxPafRecords;
       if (!inPerson_) return;
       auto rin = static_cast<uint32_t>(survey_.individuals);
       if (!line.xref.empty()) survey_.people.add(line.xref, rin);
       survey_.personXrefs.emplace_back(line.xref);
-    } else if (line.tag == "FAM") {
+    } else if (line.id == TagId::kFam) {
       if (++survey_.families <= kMaxPafRecords && !line.xref.empty()) {
         survey_.familyNumbers.add(line.xref, static_cast<uint32_t>(survey_.families));
       }
-    } else if ((line.tag == "NOTE" || line.tag == "SNOTE") && !line.xref.empty()) {
+    } else if ((line.id == TagId::kNote || line.id == TagId::kSnote) && !line.xref.empty()) {
       survey_.notes.add(line.xref, ++survey_.noteRecords);
       survey_.namedNotes.push_back(false);
     }

@@ -1,7 +1,27 @@
-// The xref table: FNV-1a hashes, linear probing, doubled at half full.
+// The xref table: FNV-1a hashes, linear probing, doubled at half full; an xref of up
+// to 8 bytes (most are: "@I12345@") is held in its slot.
 #include "import/xref_index.h"
 
+#include <cstring>
+
 namespace gedimport {
+
+uint64_t XrefIndex::shortKey(std::string_view xref) {
+  uint64_t key = 0;
+  std::memcpy(&key, xref.data(), xref.size());
+  return key;
+}
+
+bool XrefIndex::holds(const Slot& slot, std::string_view xref) const {
+  if (slot.length != xref.size()) return false;
+  if (xref.size() <= kShortKey) return slot.key == shortKey(xref);
+  return std::string_view(texts_.data() + slot.key, slot.length) == xref;
+}
+
+std::string_view XrefIndex::textOf(const Slot& slot) const {
+  if (slot.length > kShortKey) return std::string_view(texts_.data() + slot.key, slot.length);
+  return std::string_view(reinterpret_cast<const char*>(&slot.key), slot.length);
+}
 
 uint64_t XrefIndex::hashOf(std::string_view xref) {
   uint64_t hash = 0xcbf29ce484222325ull;
@@ -14,11 +34,7 @@ size_t XrefIndex::slotOf(std::string_view xref, uint64_t hash) const {
   size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
-    if (slot.number == 0) return i;
-    if (slot.length == xref.size() &&
-        std::string_view(texts_.data() + slot.at, slot.length) == xref) {
-      return i;
-    }
+    if (slot.number == 0 || holds(slot, xref)) return i;
   }
 }
 
@@ -27,8 +43,7 @@ void XrefIndex::grow() {
   slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
   for (const Slot& slot : old) {
     if (slot.number == 0) continue;
-    std::string_view text(texts_.data() + slot.at, slot.length);
-    slots_[slotOf(text, hashOf(text))] = slot;
+    slots_[slotOf(textOf(slot), hashOf(textOf(slot)))] = slot;
   }
 }
 
@@ -36,8 +51,11 @@ void XrefIndex::add(std::string_view xref, uint32_t number) {
   if (2 * (count_ + 1) > slots_.size()) grow();
   Slot& slot = slots_[slotOf(xref, hashOf(xref))];
   if (slot.number != 0) return;
-  slot = {number, static_cast<uint32_t>(xref.size()), texts_.size()};
-  texts_ += xref;
+  slot = {number, static_cast<uint32_t>(xref.size()), shortKey(xref.substr(0, kShortKey))};
+  if (xref.size() > kShortKey) {
+    slot.key = texts_.size();
+    texts_ += xref;
+  }
   ++count_;
 }
 

@@ -24,8 +24,12 @@ class XrefIndex {
   struct Slot {
     uint32_t number = 0;  // 0: empty
     uint32_t length = 0;
-    uint64_t at = 0;      // where the text begins in texts_
+    uint64_t key = 0;  // a text of up to 8 bytes itself, else where it begins in texts_
   };
+  static constexpr size_t kShortKey = 8;
+  static uint64_t shortKey(std::string_view xref);
+  bool holds(const Slot& slot, std::string_view xref) const;
+  std::string_view textOf(const Slot& slot) const;
   static uint64_t hashOf(std::string_view xref);
   void grow();
   size_t slotOf(std::string_view xref, uint64_t hash) const;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <set>
 #include <string>
@@ -109,7 +110,7 @@ class PafWriter {
   std::vector<MarriageRecord> marriages_;
   std::vector<NoteRecord> notes_;
   std::vector<std::string> pieces_;
-  std::map<std::string, uint16_t> pieceNumbers_;
+  std::unordered_map<std::string, uint16_t> pieceNumbers_;
   std::set<std::string> cutTexts_;  // texts longer than 17 bytes that were cut
   std::array<std::optional<std::string>, 5> headerOverrides_;
 };
