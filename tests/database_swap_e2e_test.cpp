@@ -260,7 +260,8 @@ TEST(DatabaseSwap, ALinkAtATemporaryNameIsLeftAndTheOldDatabaseKept) {
     Contents before = contentsOf(folder.dir);
     RunResult run = folder.replace();
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "ged2paf: cannot write the database into .\n");
+    EXPECT_EQ(run.err, "ged2paf: cannot write the database into .: ./" + temporary +
+                           ": Too many levels of symbolic links\n");
     EXPECT_EQ(contentsOf(folder.dir), before);
     EXPECT_EQ(elsewhere.read("target"), "someone else's\n");
   }

@@ -5,7 +5,10 @@
 // merges and result, and the index page, and every file of the run on a device that
 // takes no byte. A failure ends the run with its message and status 255, no index
 // page is claimed, the pages written before it stay intact, and what was planted
-// stays as it was.
+// stays as it was. ged2paf under a memory limit of 300 MiB on inputs larger than
+// that (a GEDZIP package that inflates far, a large file, a line far longer than
+// any standard allows) ends cleanly with its summary or a refusal; a huge file of
+// zero bytes is refused from its first bytes; a full disk names the file and why.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +19,13 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#ifdef GED2PAF_WITH_LIBZIP
+#include <zip.h>
+#endif
+#include <sys/mount.h>
+
+#include <fstream>
 
 #include "fsort/fsort.h"
 #include "fsort/fsort_internal.h"
@@ -437,5 +447,230 @@ TEST(HostileSurroundings, FullDiskDuringTheSortsRunsAndMerges) {
     EXPECT_EQ(dir.list(), std::vector<std::string>{"in.txt"});
   }
 }
+
+#ifdef GED2PAF_BIN
+
+// The memory ged2paf is given in these runs: less than any of their inputs.
+constexpr long kMemoryLimit = 300L * 1024 * 1024;
+
+// ged2paf run in the folder under the memory limit (AddressSanitizer reserves far
+// more than that for itself: there the run has no limit).
+testsupport::RunResult runLimitedGed2paf(const ScratchDir& dir,
+                                         const std::vector<std::string>& args,
+                                         std::map<std::string, std::string> env = {}) {
+  testsupport::RunSpec command;
+  command.program = GED2PAF_BIN;
+  command.args = args;
+  command.workDir = dir.path();
+  command.setEnv = std::move(env);
+#ifndef __SANITIZE_ADDRESS__
+  command.addressSpaceLimit = kMemoryLimit;
+#endif
+  return testsupport::runProgram(command);
+}
+
+// A GEDCOM file: the header, one individual, then the same lines again and again
+// until there are at least size bytes.
+class RepeatedGedcom {
+ public:
+  RepeatedGedcom(std::string head, std::string repeated, size_t size)
+      : head_(std::move(head)), repeated_(std::move(repeated)),
+        count_((size - head_.size()) / repeated_.size() + 1) {}
+  size_t size() const { return head_.size() + count_ * repeated_.size() + 7; }
+  size_t count() const { return count_; }
+  // The bytes from offset on, into buffer; how many.
+  size_t read(size_t offset, char* buffer, size_t length) const {
+    size_t done = 0;
+    while (done < length && offset < size()) {
+      std::string_view part = partAt(offset);
+      size_t n = std::min(part.size(), length - done);
+      std::memcpy(buffer + done, part.data(), n);
+      done += n;
+      offset += n;
+    }
+    return done;
+  }
+  void writeTo(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary);
+    out << head_;
+    for (size_t i = 0; i < count_; ++i) out << repeated_;
+    out << "0 TRLR\n";
+  }
+
+ private:
+  std::string_view partAt(size_t offset) const {
+    if (offset < head_.size()) return std::string_view(head_).substr(offset);
+    offset -= head_.size();
+    if (offset < count_ * repeated_.size()) {
+      return std::string_view(repeated_).substr(offset % repeated_.size());
+    }
+    return std::string_view("0 TRLR\n").substr(offset - count_ * repeated_.size());
+  }
+  std::string head_, repeated_;
+  size_t count_;
+};
+
+const char* const kOnePerson = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Lee/\n";
+
+#ifdef GED2PAF_WITH_LIBZIP
+// A GEDZIP package whose gedcom.ged is the file, deflated as libzip reads it from
+// the function, never whole in memory.
+struct ZipFeed {
+  const RepeatedGedcom* gedcom;
+  size_t offset = 0;
+};
+
+zip_int64_t feedGedcom(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* feed = static_cast<ZipFeed*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN: feed->offset = 0; return 0;
+    case ZIP_SOURCE_READ: {
+      size_t got = feed->gedcom->read(feed->offset, static_cast<char*>(data), length);
+      feed->offset += got;
+      return static_cast<zip_int64_t>(got);
+    }
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* status = static_cast<zip_stat_t*>(data);
+      zip_stat_init(status);
+      status->size = feed->gedcom->size();
+      status->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                            -1);
+    default: return -1;
+  }
+}
+
+void writeGedzip(const std::string& path, const RepeatedGedcom& gedcom) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  ZipFeed feed{&gedcom};
+  zip_source_t* source = zip_source_function(archive, feedGedcom, &feed);
+  zip_int64_t index = zip_file_add(archive, "gedcom.ged", source, 0);
+  ASSERT_GE(index, 0);
+  zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+  ASSERT_EQ(zip_close(archive), 0);
+}
+#endif
+
+// A package whose gedcom.ged inflates to 320 MB, more than the memory the run has:
+// it is read through as it inflates and refused for what a database cannot hold.
+TEST(HostileInput, AGedzipPackageThatInflatesBeyondTheMemoryIsReadThrough) {
+#ifndef GED2PAF_WITH_LIBZIP
+  GTEST_SKIP() << "ged2paf is built without libzip";
+#else
+  ScratchDir dir;
+  RepeatedGedcom gedcom(kOnePerson, "0 INDI\n1 NAME Bob /Lee/\n1 NOTE one more\n",
+                        320u * 1000 * 1000);
+  writeGedzip(dir.file("bomb.gdz"), gedcom);
+  ASSERT_LT(fs::file_size(dir.file("bomb.gdz")), 4u * 1000 * 1000);  // 80 times smaller
+  testsupport::RunResult run = runLimitedGed2paf(dir, {"bomb.gdz", "db"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "ged2paf: bomb.gdz is refused: the file holds " +
+                         std::to_string(gedcom.count() + 1) +
+                         " individuals; a PAF database holds at most 65,535; nothing was written\n");
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"bomb.gdz"});
+#endif
+}
+
+// A file of 128 MB (the whole of it in memory, and a tree of its lines, would take
+// three times that) converts within the limit: the lines it only reads are not kept.
+TEST(HostileInput, ALargeFileConvertsWithinTheMemoryLimit) {
+  ScratchDir dir;
+  RepeatedGedcom gedcom(std::string(kOnePerson) + "0 @S1@ SOUR\n",
+                        "1 TEXT a line of a source, read and not kept\n", 128u * 1000 * 1000);
+  gedcom.writeTo(dir.file("large.ged"));
+  testsupport::RunResult run = runLimitedGed2paf(dir, {"large.ged", "db"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("  Individuals:                 1\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(dir.exists("db/indiv2.dat"));
+  fs::remove(dir.file("large.ged"));
+}
+
+// A line of 64 MB is read through and reported, and the lines after it are read.
+TEST(HostileInput, ALineFarLongerThanTheStandardIsReadThroughWithoutBeingHeld) {
+  ScratchDir dir;
+  {
+    std::ofstream out(dir.file("long.ged"), std::ios::binary);
+    out << "0 HEAD\n0 @I1@ INDI\n1 NOTE ";
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 64; ++i) out << block;
+    out << "\n1 NAME Ann /Lee/\n1 NOTE after the long line\n0 TRLR\n";
+  }
+  testsupport::RunResult run = runLimitedGed2paf(dir, {"long.ged", "db"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "ged2paf: long.ged line 3: line too long; line skipped\n");
+  EXPECT_NE(run.out.find("  Malformed lines skipped:     1\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  Individuals with notes:      1\n"), std::string::npos) << run.out;
+  fs::remove(dir.file("long.ged"));
+}
+
+// Zero bytes, 64 GiB of them in a sparse file that takes no disk: refused from the
+// first bytes (reading them through would take minutes). An empty file, and one of
+// blanks, are refused as empty.
+TEST(HostileInput, AFileOfZeroBytesIsRefusedAtOnce) {
+  ScratchDir dir;
+  {
+    std::ofstream create(dir.file("zeros.ged"));
+  }
+  ASSERT_EQ(truncate(dir.file("zeros.ged").c_str(), 64LL << 30), 0);
+  dir.write("blank.ged", std::string(1000, ' ') + "\n\r\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"zeros.ged", "it is not a GEDCOM file (it does not begin with \"0 HEAD\")"},
+      {"blank.ged", "the file is empty"}};
+  for (const auto& [name, why] : cases) {
+    SCOPED_TRACE(name);
+    testsupport::RunResult run = runLimitedGed2paf(dir, {name, "db"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("ged2paf: ") + name + " is refused: " + why +
+                           "; nothing was written\n");
+  }
+  EXPECT_FALSE(dir.exists("db"));
+}
+
+// A write that fails names the file and why, and leaves neither the database nor a
+// temporary file: on a device that takes no byte (the open hook), and, when the run
+// may mount one, on a file system too small for the database.
+TEST(HostileInput, AFullDiskNamesTheFileAndWhy) {
+  if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full";
+  ScratchDir dir;
+  std::string gedcom = "0 HEAD\n";
+  for (int i = 0; i < 200; ++i) gedcom += "0 INDI\n1 NAME P" + std::to_string(i) + " /Q/\n";
+  dir.write("family.ged", gedcom);
+  auto [hook, value] = testsupport::openHook("full", "indiv2.dat.ged2paf-tmp");
+  testsupport::RunResult full = runLimitedGed2paf(dir, {"family.ged", "db"}, {{hook, value}});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "");
+  EXPECT_EQ(full.err,
+            "ged2paf: cannot write the database into db: db/indiv2.dat.ged2paf-tmp: No space "
+            "left on device\n");
+  EXPECT_TRUE(fs::is_empty(dir.file("db")));
+
+  fs::create_directory(dir.file("small"));
+  if (mount("tmpfs", dir.file("small").c_str(), "tmpfs", 0, "size=12k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
+  }
+  testsupport::RunResult small = runLimitedGed2paf(dir, {"family.ged", "small"});
+  bool leftEmpty = fs::is_empty(dir.file("small"));
+  umount2(dir.file("small").c_str(), MNT_DETACH);
+  EXPECT_TRUE(leftEmpty);
+  EXPECT_EQ(small.status, 1);
+  EXPECT_NE(small.err.find("ged2paf: cannot write the database into small: small/"),
+            std::string::npos)
+      << small.err;
+  EXPECT_NE(small.err.find(".ged2paf-tmp: No space left on device\n"), std::string::npos)
+      << small.err;
+}
+
+#endif
 
 }  // namespace

@@ -201,7 +201,9 @@ TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {
   RunResult run = runGed2paf(dir, {"big.ged", "db"}, 4096);  // indiv2.dat needs 18,492 bytes
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "ged2paf: cannot write the database into db\n");
+  EXPECT_EQ(run.err,
+            "ged2paf: cannot write the database into db: db/name2.dat.ged2paf-tmp: File too "
+            "large\n");
   EXPECT_TRUE(testsupport::fileExists(dir.file("db")));
   for (const std::string& name : kDatabaseFiles) {
     EXPECT_FALSE(dir.exists("db/" + name)) << name;

@@ -161,8 +161,9 @@ bool writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
     removals[kind].hold(paf::temporaryDatabaseName(folder, kind).c_str());
   }
   bool written = false;
+  paf::PafWriter::WriteFailure failure;
   try {
-    written = writer.write(folder, paf::kNewFileSuffix, true);
+    written = writer.write(folder, paf::kNewFileSuffix, true, &failure);
   } catch (const platform::FatalExit&) {
     written = false;
   } catch (const std::bad_alloc&) {
@@ -171,7 +172,12 @@ bool writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
   }
   if (!written) {
     removeTemporaries(folder);
-    std::fprintf(stderr, "ged2paf: cannot write the database into %s\n", folder.c_str());
+    if (failure.path.empty()) {
+      std::fprintf(stderr, "ged2paf: cannot write the database into %s\n", folder.c_str());
+    } else {
+      std::fprintf(stderr, "ged2paf: cannot write the database into %s: %s: %s\n",
+                   folder.c_str(), failure.path.c_str(), openFailureText(failure.error));
+    }
     return false;
   }
   platform::DeferredInterrupts deferred;  // from here on the swap's journal keeps the files

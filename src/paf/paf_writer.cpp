@@ -5,6 +5,7 @@
 #include "paf/paf_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -300,14 +301,17 @@ std::string PafWriter::recordFile(int kind, const std::vector<Record>& records,
   return file;
 }
 
-bool PafWriter::write(const std::string& folder, const std::string& suffix, bool sync) const {
+bool PafWriter::write(const std::string& folder, const std::string& suffix, bool sync,
+                      WriteFailure* failure) const {
   const std::string contents[kPafFileCount] = {nameFile(), individualFile(), marriageFile(),
                                                notesFile(), nameAddressFile()};
   bool written = true;
   for (int kind = 0; kind < kPafFileCount; ++kind) {
     std::string path = pafFileOfKind(kind)->fileName + suffix;
     if (!folder.empty()) path = folder + "/" + path;
-    written = platform::writeWholeFile(path, contents[kind], sync) && written;
+    if (platform::writeWholeFile(path, contents[kind], sync)) continue;
+    if (written && failure != nullptr) *failure = {path, errno};
+    written = false;
   }
   return written;
 }

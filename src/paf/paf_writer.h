@@ -90,8 +90,14 @@ class PafWriter {
   // folder (overwriting them; a link or anything but a regular file at a name is
   // refused); suffix is appended to each file name (the importer writes under
   // temporary names), and with sync each file is synced to the disk. False when a
-  // file cannot be written.
-  bool write(const std::string& folder, const std::string& suffix = "", bool sync = false) const;
+  // file cannot be written; then failure, when given, names the first file that
+  // could not be and the error number why.
+  struct WriteFailure {
+    std::string path;
+    int error = 0;
+  };
+  bool write(const std::string& folder, const std::string& suffix = "", bool sync = false,
+             WriteFailure* failure = nullptr) const;
 
  private:
   using NoteText = std::array<unsigned char, kNoteTextLength>;
