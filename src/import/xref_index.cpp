@@ -23,10 +23,32 @@ std::string_view XrefIndex::textOf(const Slot& slot) const {
   return std::string_view(reinterpret_cast<const char*>(&slot.key), slot.length);
 }
 
-uint64_t XrefIndex::hashOf(std::string_view xref) {
+namespace {
+
+uint64_t fnv(std::string_view text) {
   uint64_t hash = 0xcbf29ce484222325ull;
-  for (char c : xref) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
   return hash ^ (hash >> 29);
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+// Most files number their records ("@I1@", "@I2@", ... "@F1@"): such an xref hashes
+// to its number added to a hash of what comes before it, so that records numbered
+// one after the other take slots one after the other (no collisions, and lookups in
+// the order of the file stay in the cache).
+uint64_t XrefIndex::hashOf(std::string_view xref) {
+  size_t end = xref.size() - (xref.size() >= 3 && xref.back() == '@' ? 1 : 0);
+  size_t first = end;
+  while (first > 1 && isDigit(xref[first - 1])) --first;
+  if (end == xref.size() || first == end || end - first > 9) return fnv(xref);
+  uint64_t number = 0;
+  for (size_t i = first; i < end; ++i) number = number * 10 + static_cast<uint64_t>(xref[i] - '0');
+  return fnv(xref.substr(0, first)) + number;
 }
 
 // The slot that holds the xref, or the empty slot where it would go.

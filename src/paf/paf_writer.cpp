@@ -105,16 +105,16 @@ PafDate packDate(int year, int month, int day, int qualifier, int addend) {
 }
 
 uint16_t PafWriter::addPiece(const std::string& text) {
-  std::string piece = text.substr(0, text.find('\0'));  // a NUL ends the text
+  std::string_view piece(text.data(), std::min(text.size(), text.find('\0')));  // a NUL ends it
   if (piece.size() > kPieceTextLength) {
-    cutTexts_.insert(piece);
-    piece.resize(kPieceTextLength);
+    cutTexts_.insert(std::string(piece));
+    piece = piece.substr(0, kPieceTextLength);
   }
   if (piece.empty()) return 0;
   auto found = pieceNumbers_.find(piece);
   if (found != pieceNumbers_.end()) return found->second;
   if (pieces_.size() >= kMaxRecords) return 0;
-  pieces_.push_back(piece);
+  pieces_.emplace_back(piece);
   auto number = static_cast<uint16_t>(pieces_.size());
   pieceNumbers_.emplace(piece, number);
   return number;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "paf/paf_records.h"
@@ -116,7 +117,11 @@ class PafWriter {
   std::vector<MarriageRecord> marriages_;
   std::vector<NoteRecord> notes_;
   std::vector<std::string> pieces_;
-  std::unordered_map<std::string, uint16_t> pieceNumbers_;
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  std::unordered_map<std::string, uint16_t, TextHash, std::equal_to<>> pieceNumbers_;
   std::set<std::string> cutTexts_;  // texts longer than 17 bytes that were cut
   std::array<std::optional<std::string>, 5> headerOverrides_;
 };
