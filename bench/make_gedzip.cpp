@@ -26,9 +26,7 @@ struct Entry {
   unsigned long long texts = 0;  // repeated lines
   unsigned long long offset = 0;
 
-  unsigned long long total() const {
-    return head.size() + texts * kText.size() + kTrailer.size();
-  }
+  unsigned long long total() const { return head.size() + texts * kText.size() + kTrailer.size(); }
   size_t read(char* buffer, size_t length) {
     size_t done = 0;
     while (done < length && offset < total()) {
@@ -55,7 +53,8 @@ zip_int64_t feed(void* state, void* data, zip_uint64_t length, zip_source_cmd_t 
   auto* entry = static_cast<Entry*>(state);
   switch (command) {
     case ZIP_SOURCE_OPEN: entry->offset = 0; return 0;
-    case ZIP_SOURCE_READ: return static_cast<zip_int64_t>(entry->read(static_cast<char*>(data), length));
+    case ZIP_SOURCE_READ:
+      return static_cast<zip_int64_t>(entry->read(static_cast<char*>(data), length));
     case ZIP_SOURCE_CLOSE: return 0;
     case ZIP_SOURCE_STAT: {
       auto* status = static_cast<zip_stat_t*>(data);

@@ -474,7 +474,8 @@ testsupport::RunResult runLimitedGed2paf(const ScratchDir& dir,
 class RepeatedGedcom {
  public:
   RepeatedGedcom(std::string head, std::string repeated, size_t size)
-      : head_(std::move(head)), repeated_(std::move(repeated)),
+      : head_(std::move(head)),
+        repeated_(std::move(repeated)),
         count_((size - head_.size()) / repeated_.size() + 1) {}
   size_t size() const { return head_.size() + count_ * repeated_.size() + 7; }
   size_t count() const { return count_; }
@@ -541,8 +542,7 @@ zip_int64_t feedGedcom(void* state, void* data, zip_uint64_t length, zip_source_
     case ZIP_SOURCE_FREE: return 0;
     case ZIP_SOURCE_SUPPORTS:
       return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                            -1);
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default: return -1;
   }
 }
@@ -574,9 +574,9 @@ TEST(HostileInput, AGedzipPackageThatInflatesBeyondTheMemoryIsReadThrough) {
   testsupport::RunResult run = runLimitedGed2paf(dir, {"bomb.gdz", "db"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "ged2paf: bomb.gdz is refused: the file holds " +
-                         std::to_string(gedcom.count() + 1) +
-                         " individuals; a PAF database holds at most 65,535; nothing was written\n");
+  EXPECT_EQ(run.err,
+            "ged2paf: bomb.gdz is refused: the file holds " + std::to_string(gedcom.count() + 1) +
+                " individuals; a PAF database holds at most 65,535; nothing was written\n");
   EXPECT_EQ(dir.list(), std::vector<std::string>{"bomb.gdz"});
 #endif
 }
@@ -619,9 +619,7 @@ TEST(HostileInput, ALineFarLongerThanTheStandardIsReadThroughWithoutBeingHeld) {
 // blanks, are refused as empty.
 TEST(HostileInput, AFileOfZeroBytesIsRefusedAtOnce) {
   ScratchDir dir;
-  {
-    std::ofstream create(dir.file("zeros.ged"));
-  }
+  { std::ofstream create(dir.file("zeros.ged")); }
   ASSERT_EQ(truncate(dir.file("zeros.ged").c_str(), 64LL << 30), 0);
   dir.write("blank.ged", std::string(1000, ' ') + "\n\r\n");
   const std::pair<const char*, const char*> cases[] = {
@@ -631,8 +629,8 @@ TEST(HostileInput, AFileOfZeroBytesIsRefusedAtOnce) {
     SCOPED_TRACE(name);
     testsupport::RunResult run = runLimitedGed2paf(dir, {name, "db"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, std::string("ged2paf: ") + name + " is refused: " + why +
-                           "; nothing was written\n");
+    EXPECT_EQ(run.err,
+              std::string("ged2paf: ") + name + " is refused: " + why + "; nothing was written\n");
   }
   EXPECT_FALSE(dir.exists("db"));
 }

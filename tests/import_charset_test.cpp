@@ -6,10 +6,9 @@
 // the refusal of what is not GEDCOM.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <optional>
 
 #include "import/charset.h"
 #include "import/cp437_encoder.h"
@@ -264,9 +263,9 @@ TEST(ImportCharset, WhatIsNotGedcomIsRefused) {
     paf::PafWriter writer;
     gedimport::GedcomImport result = gedimport::importGedcom(source, writer);
     // A file that begins as GEDCOM is then refused as one without individuals.
-    EXPECT_EQ(result.refusal, c.refusal.empty()
-                                  ? "the file holds no individuals (INDI records), nothing to convert"
-                                  : c.refusal);
+    EXPECT_EQ(result.refusal,
+              c.refusal.empty() ? "the file holds no individuals (INDI records), nothing to convert"
+                                : c.refusal);
     EXPECT_EQ(result.warning, "");
   }
 }

@@ -89,8 +89,8 @@ TEST(ImportLines, AtSignsAreUnescapedByTheFileVersion) {
     SCOPED_TRACE(c.label);
     std::string head = "0 HEAD\n";
     if (*c.version != '\0') head += "1 GEDC\n2 VERS " + std::string(c.version) + "\n";
-    importtest::ReadLines read = readLines(head + "0 @N1@ NOTE " + c.value + "\n1 CONT " +
-                                           c.value + "\n");
+    importtest::ReadLines read =
+        readLines(head + "0 @N1@ NOTE " + c.value + "\n1 CONT " + c.value + "\n");
     ASSERT_GE(read.lines.size(), 2u);
     EXPECT_EQ(read.version7, std::string(c.version).substr(0, 1) == "7");
     for (size_t i = read.lines.size() - 2; i < read.lines.size(); ++i) {

@@ -32,9 +32,9 @@ class ByteEvidence {
   Utf8Reading utf8_;
   bool controlCodes_ = false;
   std::array<uint64_t, 128> besideLetter_{};
-  std::string cut_;       // a sequence begun at the end of the last piece
-  char lastByte_ = 0;     // the last byte of the pieces so far
-  bool started_ = false;  // a piece came before
+  std::string cut_;         // a sequence begun at the end of the last piece
+  char lastByte_ = 0;       // the last byte of the pieces so far
+  bool started_ = false;    // a piece came before
   bool lastWaits_ = false;  // lastByte_ is above 0x7F and not counted yet
 };
 

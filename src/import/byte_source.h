@@ -46,7 +46,7 @@ struct InputOpening {
   std::unique_ptr<ByteSource> source;  // null when the input cannot be read
   std::string cannotRead;              // why it cannot be read at all (errno text)
   std::string refusal;                 // or why a package is refused
-  bool package = false;  // a GEDZIP package: a failure to read it refuses it
+  bool package = false;                // a GEDZIP package: a failure to read it refuses it
 };
 
 // Opens the file; a zip archive (known by its first bytes) is opened as a GEDZIP

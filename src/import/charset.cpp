@@ -166,7 +166,10 @@ Mark markOf(std::string_view bytes) {
   if (startsWith(bytes, "\xFE\xFF")) return Mark::kUtf16Be;
   // Without a mark, UTF-16 shows in the "0 " that begins every GEDCOM file.
   if (startsWith(bytes, std::string_view("0\0 \0", 4))) return Mark::kUtf16Le;
-  if (startsWith(bytes, std::string_view("\0" "0\0 ", 4))) return Mark::kUtf16Be;
+  if (startsWith(bytes, std::string_view("\0"
+                                         "0\0 ",
+                                         4)))
+    return Mark::kUtf16Be;
   return Mark::kNone;
 }
 

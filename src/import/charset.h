@@ -1,5 +1,5 @@
-// The character set a GEDCOM file is read in. A byte-order mark decides first (UTF-8, UTF-16 LE/BE), then the
-// "0 " of the first line in UTF-16, then the header's CHAR line; a GEDCOM 7 header
+// The character set a GEDCOM file is read in. A byte-order mark decides first (UTF-8, UTF-16
+// LE/BE), then the "0 " of the first line in UTF-16, then the header's CHAR line; a GEDCOM 7 header
 // (GEDC.VERS 7.x) without one declares UTF-8; a file that declares nothing is read
 // as UTF-8 when it reads so, else as Windows-1252. Where the declaration plainly
 // disagrees with the bytes, the bytes decide and one warning says so: UTF-8 that is

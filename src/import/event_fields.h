@@ -9,9 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <set>
-#include <unordered_map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "import/cp437_encoder.h"
@@ -37,8 +37,7 @@ struct DateReport {
 
 class FieldReader {
  public:
-  explicit FieldReader(const TextDecoder& decoder)
-      : decoder_(decoder), encoder_(decoder.form()) {}
+  explicit FieldReader(const TextDecoder& decoder) : decoder_(decoder), encoder_(decoder.form()) {}
   // The value in code page 437; empty for no node.
   std::string text(const GedcomNode* node);
   // A piece as the database holds it: at most 17 bytes and no blank at either end;

@@ -175,8 +175,8 @@ bool writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
     if (failure.path.empty()) {
       std::fprintf(stderr, "ged2paf: cannot write the database into %s\n", folder.c_str());
     } else {
-      std::fprintf(stderr, "ged2paf: cannot write the database into %s: %s: %s\n",
-                   folder.c_str(), failure.path.c_str(), openFailureText(failure.error));
+      std::fprintf(stderr, "ged2paf: cannot write the database into %s: %s: %s\n", folder.c_str(),
+                   failure.path.c_str(), openFailureText(failure.error));
     }
     return false;
   }

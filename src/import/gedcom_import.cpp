@@ -63,8 +63,7 @@ void importText(ByteSource& text, Mark mark, paf::PafWriter& writer, bool wantXr
 
 }  // namespace
 
-GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer,
-                          const ImportRequest& request) {
+GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer, const ImportRequest& request) {
   GedcomImport result;
   std::string first;
   if (readFirstBytes(bytes, first)) {

@@ -28,9 +28,9 @@ struct GedcomImport {
 };
 
 struct ImportRequest {
-  bool xrefs = false;           // make the map of RINs to xrefs
-  bool checkBeginning = true;   // refuse a file that does not begin with 0 HEAD (tests of
-                                // the records alone leave it out)
+  bool xrefs = false;          // make the map of RINs to xrefs
+  bool checkBeginning = true;  // refuse a file that does not begin with 0 HEAD (tests of
+                               // the records alone leave it out)
 };
 
 GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer,

@@ -20,7 +20,8 @@ struct TagCharacters {
   bool is[256] = {};
   constexpr TagCharacters() {
     for (int c = 0; c < 256; ++c) {
-      is[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+      is[c] =
+          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     }
   }
 };

@@ -38,11 +38,13 @@ bool LineReader::refill() {
 size_t LineReader::lineEnd(size_t from) {
   if (nextCr_ < from || (nextCr_ == crLimit_ && crLimit_ < end_)) {
     const void* cr = std::memchr(buffer_.get() + from, '\r', end_ - from);
-    nextCr_ = cr == nullptr ? end_ : static_cast<size_t>(static_cast<const char*>(cr) - buffer_.get());
+    nextCr_ =
+        cr == nullptr ? end_ : static_cast<size_t>(static_cast<const char*>(cr) - buffer_.get());
     crLimit_ = end_;
   }
   const void* lf = std::memchr(buffer_.get() + from, '\n', nextCr_ - from);
-  return lf == nullptr ? nextCr_ : static_cast<size_t>(static_cast<const char*>(lf) - buffer_.get());
+  return lf == nullptr ? nextCr_
+                       : static_cast<size_t>(static_cast<const char*>(lf) - buffer_.get());
 }
 
 // The end of the line at begin_ once the buffer holds it whole, with the byte after

@@ -50,7 +50,8 @@ class NoteStore {
   void clear();
   // Calls emit with every stored line (wrapped) of the units in order, up to the last
   // line that is not blank.
-  void linesOf(const std::vector<uint32_t>& units, const std::function<void(std::string)>& emit) const;
+  void linesOf(const std::vector<uint32_t>& units,
+               const std::function<void(std::string)>& emit) const;
 
  private:
   std::string bytes_;

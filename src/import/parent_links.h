@@ -13,10 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
-
-#include <string_view>
 
 namespace gedimport {
 

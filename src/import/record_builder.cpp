@@ -105,8 +105,8 @@ class DatabaseEnd {
     if (kept_.notesOverflow) return refusal;
     std::vector<uint32_t> units;
     for (size_t i = 0; i < kept_.noteItemsFrom.size(); ++i) {
-      size_t end = i + 1 < kept_.noteItemsFrom.size() ? kept_.noteItemsFrom[i + 1]
-                                                      : kept_.noteItems.size();
+      size_t end =
+          i + 1 < kept_.noteItemsFrom.size() ? kept_.noteItemsFrom[i + 1] : kept_.noteItems.size();
       units.clear();
       uint64_t characters = 0, replaced = 0;
       for (size_t k = kept_.noteItemsFrom[i]; k < end; ++k) {

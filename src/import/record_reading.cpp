@@ -16,8 +16,7 @@ uint64_t bit(Id id) {
 }
 
 bool isEvent(Id id) {
-  return id == Id::kBirt || id == Id::kChr || id == Id::kDeat || id == Id::kBuri ||
-         id == Id::kMarr;
+  return id == Id::kBirt || id == Id::kChr || id == Id::kDeat || id == Id::kBuri || id == Id::kMarr;
 }
 
 bool isNamePart(Id id) {

@@ -52,13 +52,13 @@ class SeenLinks {
 
 // What was kept of the file, for the end of the build.
 struct KeptRecords {
-  std::vector<char> explicitSex;                 // by RIN - 1: 'M', 'F', or 0
-  std::vector<char> impliedSex;                  // by RIN: from HUSB and WIFE lines, 0 none
-  std::vector<std::vector<uint16_t>> fams;       // by RIN - 1
-  std::vector<ParentLink> famc;                  // in file order
-  std::vector<FamilyLinks> families;             // by number - 1
-  std::vector<uint32_t> noteItems;               // of every individual, in RIN order
-  std::vector<size_t> noteItemsFrom;             // by RIN - 1: where his items begin
+  std::vector<char> explicitSex;            // by RIN - 1: 'M', 'F', or 0
+  std::vector<char> impliedSex;             // by RIN: from HUSB and WIFE lines, 0 none
+  std::vector<std::vector<uint16_t>> fams;  // by RIN - 1
+  std::vector<ParentLink> famc;             // in file order
+  std::vector<FamilyLinks> families;        // by number - 1
+  std::vector<uint32_t> noteItems;          // of every individual, in RIN order
+  std::vector<size_t> noteItemsFrom;        // by RIN - 1: where his items begin
   std::unordered_map<uint32_t, uint32_t> noteRecordUnits;  // note record number to unit
   NoteStore notes;
   uint64_t storedNoteBytes = 0;  // what the notes kept will take at least
@@ -120,8 +120,8 @@ class RecordReading {
   bool linkOpen_ = false, linkBirth_ = true;
   uint16_t linkTarget_ = 0;
   bool noteOpen_ = false;
-  SeenLinks seen_;      // FAMC or CHIL links of the record
-  SeenLinks seenFams_;  // FAMS links of the record
+  SeenLinks seen_;         // FAMC or CHIL links of the record
+  SeenLinks seenFams_;     // FAMS links of the record
   uint32_t noteUnit_ = 0;  // the unit of the last note closed
   // The individual being read.
   std::vector<uint32_t> items_;

@@ -158,7 +158,7 @@ std::string TextDecoder::decode(std::string_view bytes) const {
   if (table_ != nullptr) return table_->decode(bytes);
   switch (charset_) {
     case Charset::kAnsel: return decodeAnsel(bytes);
-    case Charset::kCp437: return std::string(bytes);  // the database's own set: bytes stay
+    case Charset::kCp437: return std::string(bytes);   // the database's own set: bytes stay
     default: return repairedUtf8(std::string(bytes));  // UTF-8, and UTF-16 decoded into it
   }
 }

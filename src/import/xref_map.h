@@ -7,7 +7,6 @@
 #pragma once
 
 #include <string>
-
 #include <vector>
 
 #include "import/text_decoders.h"
