@@ -82,15 +82,19 @@ std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
   const GedcomNode* place = event == nullptr ? nullptr : event->child("PLAC");
   if (place == nullptr) return {};
   // A place read before gives what it gave (its cut texts are counted already).
-  if (auto found = places_.find(place->value()); found != places_.end()) {
-    placesReplaced_ += found->second.replaced;
-    return found->second.pieces;
+  if (uint32_t found = placeNumbers_.find(place->value())) {
+    placesReplaced_ += places_[found - 1].replaced;
+    return places_[found - 1].pieces;
   }
   uint32_t before = encoder_.replacedCount();
   std::array<std::string, 4> pieces = splitPlace(text(place));
   for (std::string& piece : pieces) piece = fitPiece(piece, false);
-  if (places_.size() >= kKeptPlaces) places_.clear();
-  places_.emplace(std::string(place->value()), Place{pieces, encoder_.replacedCount() - before});
+  if (places_.size() >= kKeptPlaces) {
+    places_.clear();
+    placeNumbers_.clear();
+  }
+  places_.push_back({pieces, encoder_.replacedCount() - before});
+  placeNumbers_.add(place->value(), static_cast<uint32_t>(places_.size()));
   return pieces;
 }
 

@@ -19,6 +19,7 @@
 #include "import/record_tree.h"
 #include "import/text_decoders.h"
 #include "paf/paf_records.h"
+#include "platform/text_index.h"
 
 namespace gedimport {
 
@@ -59,11 +60,8 @@ class FieldReader {
     std::array<std::string, 4> pieces;
     uint32_t replaced = 0;
   };
-  struct ValueHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view value) const { return std::hash<std::string_view>()(value); }
-  };
-  std::unordered_map<std::string, Place, ValueHash, std::equal_to<>> places_;
+  platform::TextIndex placeNumbers_;  // value to place in places_, from 1
+  std::vector<Place> places_;
   uint32_t placesReplaced_ = 0;
 
   const TextDecoder& decoder_;

@@ -60,7 +60,7 @@ RecordReading::RecordReading(const Survey& survey, const TextDecoder& decoder,
 
 // The number a pointer names in the index (1 for the first), or 0, counted, when it
 // names no record of that kind (@VOID@ names none on purpose: not counted).
-uint16_t RecordReading::resolve(const XrefIndex& index, const GedcomLine& pointer) {
+uint16_t RecordReading::resolve(const platform::TextIndex& index, const GedcomLine& pointer) {
   if (pointer.isVoidPointer()) return 0;
   uint32_t number = index.find(trimmed(pointer.value));
   if (number != 0 && number <= kMaxPafRecords) return static_cast<uint16_t>(number);

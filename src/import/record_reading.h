@@ -92,7 +92,7 @@ class RecordReading {
   void endPerson();
   void endFamily();
   void endNoteRecord();
-  uint16_t resolve(const XrefIndex& index, const GedcomLine& pointer);
+  uint16_t resolve(const platform::TextIndex& index, const GedcomLine& pointer);
   void addNoteBytes(uint64_t bytes);
   void overflow();
 

@@ -16,7 +16,7 @@
 #include "import/byte_source.h"
 #include "import/charset.h"
 #include "import/gedcom_lines.h"
-#include "import/xref_index.h"
+#include "platform/text_index.h"
 
 namespace gedimport {
 
@@ -29,10 +29,10 @@ struct Survey {
   MalformedLines malformed;
   uint64_t individuals = 0;
   uint64_t families = 0;
-  uint32_t noteRecords = 0;  // note records with an xref, numbered 1, 2, ... in file order
-  XrefIndex people;          // xref to RIN
-  XrefIndex familyNumbers;   // xref to family number
-  XrefIndex notes;           // xref to note record number
+  uint32_t noteRecords = 0;           // note records with an xref, numbered 1, 2, ... in file order
+  platform::TextIndex people;         // xref to RIN
+  platform::TextIndex familyNumbers;  // xref to family number
+  platform::TextIndex notes;          // xref to note record number
   std::vector<std::string> personXrefs;  // by RIN - 1, as the file writes them
   std::vector<bool> namedNotes;          // by note record number: named by an individual
 };

@@ -111,12 +111,11 @@ uint16_t PafWriter::addPiece(const std::string& text) {
     piece = piece.substr(0, kPieceTextLength);
   }
   if (piece.empty()) return 0;
-  auto found = pieceNumbers_.find(piece);
-  if (found != pieceNumbers_.end()) return found->second;
+  if (uint32_t found = pieceNumbers_.find(piece)) return static_cast<uint16_t>(found);
   if (pieces_.size() >= kMaxRecords) return 0;
   pieces_.emplace_back(piece);
   auto number = static_cast<uint16_t>(pieces_.size());
-  pieceNumbers_.emplace(piece, number);
+  pieceNumbers_.add(piece, number);
   return number;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "paf/paf_records.h"
+#include "platform/text_index.h"
 
 namespace paf {
 
@@ -117,11 +118,7 @@ class PafWriter {
   std::vector<MarriageRecord> marriages_;
   std::vector<NoteRecord> notes_;
   std::vector<std::string> pieces_;
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-  std::unordered_map<std::string, uint16_t, TextHash, std::equal_to<>> pieceNumbers_;
+  platform::TextIndex pieceNumbers_;
   std::set<std::string> cutTexts_;  // texts longer than 17 bytes that were cut
   std::array<std::optional<std::string>, 5> headerOverrides_;
 };

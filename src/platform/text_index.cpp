@@ -1,24 +1,24 @@
-// The xref table: FNV-1a hashes, linear probing, doubled at half full; an xref of up
-// to 8 bytes (most are: "@I12345@") is held in its slot.
-#include "import/xref_index.h"
+// The text table: FNV-1a hashes, linear probing, doubled at half full; a text of up
+// to 8 bytes (most xrefs are: "@I12345@") is held in its slot.
+#include "platform/text_index.h"
 
 #include <cstring>
 
-namespace gedimport {
+namespace platform {
 
-uint64_t XrefIndex::shortKey(std::string_view xref) {
+uint64_t TextIndex::shortKey(std::string_view xref) {
   uint64_t key = 0;
   std::memcpy(&key, xref.data(), xref.size());
   return key;
 }
 
-bool XrefIndex::holds(const Slot& slot, std::string_view xref) const {
+bool TextIndex::holds(const Slot& slot, std::string_view xref) const {
   if (slot.length != xref.size()) return false;
   if (xref.size() <= kShortKey) return slot.key == shortKey(xref);
   return std::string_view(texts_.data() + slot.key, slot.length) == xref;
 }
 
-std::string_view XrefIndex::textOf(const Slot& slot) const {
+std::string_view TextIndex::textOf(const Slot& slot) const {
   if (slot.length > kShortKey) return std::string_view(texts_.data() + slot.key, slot.length);
   return std::string_view(reinterpret_cast<const char*>(&slot.key), slot.length);
 }
@@ -41,7 +41,7 @@ bool isDigit(char c) {
 // to its number added to a hash of what comes before it, so that records numbered
 // one after the other take slots one after the other (no collisions, and lookups in
 // the order of the file stay in the cache).
-uint64_t XrefIndex::hashOf(std::string_view xref) {
+uint64_t TextIndex::hashOf(std::string_view xref) {
   size_t end = xref.size() - (xref.size() >= 3 && xref.back() == '@' ? 1 : 0);
   size_t first = end;
   while (first > 1 && isDigit(xref[first - 1])) --first;
@@ -52,7 +52,7 @@ uint64_t XrefIndex::hashOf(std::string_view xref) {
 }
 
 // The slot that holds the xref, or the empty slot where it would go.
-size_t XrefIndex::slotOf(std::string_view xref, uint64_t hash) const {
+size_t TextIndex::slotOf(std::string_view xref, uint64_t hash) const {
   size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
@@ -60,7 +60,7 @@ size_t XrefIndex::slotOf(std::string_view xref, uint64_t hash) const {
   }
 }
 
-void XrefIndex::grow() {
+void TextIndex::grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
   for (const Slot& slot : old) {
@@ -69,7 +69,7 @@ void XrefIndex::grow() {
   }
 }
 
-void XrefIndex::add(std::string_view xref, uint32_t number) {
+void TextIndex::add(std::string_view xref, uint32_t number) {
   if (2 * (count_ + 1) > slots_.size()) grow();
   Slot& slot = slots_[slotOf(xref, hashOf(xref))];
   if (slot.number != 0) return;
@@ -81,9 +81,15 @@ void XrefIndex::add(std::string_view xref, uint32_t number) {
   ++count_;
 }
 
-uint32_t XrefIndex::find(std::string_view xref) const {
+void TextIndex::clear() {
+  texts_.clear();
+  slots_.clear();
+  count_ = 0;
+}
+
+uint32_t TextIndex::find(std::string_view xref) const {
   if (slots_.empty()) return 0;
   return slots_[slotOf(xref, hashOf(xref))].number;
 }
 
-}  // namespace gedimport
+}  // namespace platform

@@ -1,8 +1,8 @@
-// Records by cross-reference: a compact table from xref texts ("@I1@") to numbers,
-// each text kept once in one string and the slots open-addressed, so that the
-// index of a large file costs a few bytes a record and a lookup no allocation. The
-// first record of an xref keeps it.
-//   XrefIndex index; index.add("@I1@", 1); index.find("@I1@") == 1 (0: none)
+// A compact table from texts to numbers: GEDCOM records by cross-reference ("@I1@"),
+// name pieces, places. Each text is kept once in one string (up to 8 bytes in its
+// slot) and the slots are open-addressed, so that an entry costs a few bytes and a
+// lookup no allocation. The first number given to a text keeps it.
+//   TextIndex index; index.add("@I1@", 1); index.find("@I1@") == 1 (0: none)
 #pragma once
 
 #include <cstdint>
@@ -10,15 +10,16 @@
 #include <string_view>
 #include <vector>
 
-namespace gedimport {
+namespace platform {
 
-class XrefIndex {
+class TextIndex {
  public:
-  // Adds the xref with its number (above 0), unless it is there already.
-  void add(std::string_view xref, uint32_t number);
+  // Adds the text with its number (above 0), unless it is there already.
+  void add(std::string_view text, uint32_t number);
   // Its number, or 0.
-  uint32_t find(std::string_view xref) const;
+  uint32_t find(std::string_view text) const;
   size_t size() const { return count_; }
+  void clear();
 
  private:
   struct Slot {
@@ -39,4 +40,4 @@ class XrefIndex {
   size_t count_ = 0;
 };
 
-}  // namespace gedimport
+}  // namespace platform
