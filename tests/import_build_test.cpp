@@ -5,6 +5,7 @@
 // record limits.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -278,6 +279,50 @@ TEST(ImportBuild, NamesNeedingTheLastPieceNumberAreRefused) {
   EXPECT_EQ(convert(people).refusal, "");
   EXPECT_EQ(convert(people + "0 INDI\n1 NAME Last\n").refusal,
             "the names and places need more than 65,534 name pieces");
+}
+
+// The bytes of one text until the source has been read from its start a number of
+// times, then those of another: a file that changes between the passes.
+class ChangingSource : public gedimport::ByteSource {
+ public:
+  ChangingSource(std::string first, std::string then, int startsBeforeChange)
+      : first_(std::move(first)), then_(std::move(then)), left_(startsBeforeChange) {}
+  size_t read(char* buffer, size_t size) override {
+    const std::string& text = left_ > 0 ? first_ : then_;
+    size_t n = std::min(size, text.size() - std::min(at_, text.size()));
+    std::memcpy(buffer, text.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+  bool rewind() override {
+    --left_;
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  std::string first_, then_;
+  int left_;
+  size_t at_ = 0;
+};
+
+// A file that holds other records when the second pass reads it than it did for the
+// first is refused, whatever it became: more, fewer or other records.
+TEST(ImportBuild, AFileThatChangesBetweenThePassesIsRefused) {
+  const std::string before = "0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n";
+  const std::string afters[] = {
+      before + "0 @I2@ INDI\n0 @F2@ FAM\n0 @N1@ NOTE x\n",
+      "0 HEAD\n0 TRLR\n",
+      "0 HEAD\n0 @F1@ FAM\n1 HUSB @I1@\n0 @I1@ INDI\n0 @I2@ INDI\n",
+  };
+  for (const std::string& after : afters) {
+    SCOPED_TRACE(after);
+    // Read from the start for the mark, the beginning and the survey, then changed.
+    ChangingSource source(before, after, 3);
+    paf::PafWriter writer;
+    gedimport::GedcomImport result = gedimport::importGedcom(source, writer);
+    EXPECT_EQ(result.refusal, "it changed while it was read");
+  }
 }
 
 TEST(ImportBuild, MoreThan65535IndividualsOrFamiliesAreRefused) {

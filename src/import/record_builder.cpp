@@ -190,7 +190,9 @@ std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDe
   while (reader.next(raw)) {
     if (parser.parse(raw, line) == LineResult::kLine) reading.take(line);
   }
-  DatabaseEnd end(reading.finish(), writer, counts);
+  KeptRecords& kept = reading.finish();
+  if (reading.changed()) return "it changed while it was read";
+  DatabaseEnd end(kept, writer, counts);
   std::string refusal = end.finish();
   if (!refusal.empty()) return refusal;
   counts.individuals = writer.individualCount();

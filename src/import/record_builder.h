@@ -49,7 +49,8 @@ struct ImportCounts {
 std::string surveyRefusal(const Survey& survey);
 
 // Reads the source from its start and fills the writer. The result is empty, or the
-// reason the file is refused (more than 65,534 pieces or 65,535 note records); then
+// reason the file is refused (more than 65,534 pieces or 65,535 note records, or
+// records other than the survey's: the file changed between the passes); then
 // the writer holds an unfinished database that must not be written. A failure to
 // read the source is left in its failure().
 std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDecoder& decoder,

@@ -152,7 +152,7 @@ void RecordReading::startRecord(const GedcomLine& line) {
   seenFams_.clear();
   kind_ = Kind::kOther;
   if (line.id == Id::kIndi) {
-    if (++people_ > kMaxPafRecords) return;
+    if (++people_ > kept_.explicitSex.size()) return;  // beyond the survey's: see changed()
     kind_ = Kind::kPerson;
     number_ = people_;
     items_.clear();
@@ -160,14 +160,17 @@ void RecordReading::startRecord(const GedcomLine& line) {
     noteCharacters_ = danglingNotes_ = 0;
     overCap_ = false;
   } else if (line.id == Id::kFam) {
-    if (++families_ > kMaxPafRecords) return;
+    if (++families_ > std::min<uint64_t>(survey_.families, kMaxPafRecords)) return;
     kind_ = Kind::kFamily;
     number_ = families_;
     family_ = FamilyLinks{};
   } else if (isNoteTag(line.id) && !line.xref.empty()) {
     number_ = ++noteRecords_;
     // Only the first record of an xref, and only when an individual names it.
-    if (survey_.notes.find(line.xref) != number_ || !namedNotes_[number_ - 1]) return;
+    if (number_ > namedNotes_.size() || survey_.notes.find(line.xref) != number_ ||
+        !namedNotes_[number_ - 1]) {
+      return;
+    }
     kind_ = Kind::kNote;
     noteOpen_ = true;
     noteText_.begin(line.value);
@@ -319,6 +322,11 @@ void RecordReading::endNoteRecord() {
   if (isWithheld(tree_.root())) return kept_.notes.withhold(noteUnit_);
   if (unit.characters > kMostNoteText) return overflow();
   addNoteBytes(unit.storedBytes);
+}
+
+bool RecordReading::changed() const {
+  return people_ != survey_.individuals || families_ != survey_.families ||
+         noteRecords_ != survey_.noteRecords;
 }
 
 KeptRecords& RecordReading::finish() {

@@ -76,6 +76,9 @@ class RecordReading {
   void take(const GedcomLine& line);
   // Ends the last record.
   KeptRecords& finish();
+  // True when the records were not those the survey counted: the file changed
+  // between the passes (what was kept is then not to be used).
+  bool changed() const;
 
  private:
   enum class Kind { kOther, kPerson, kFamily, kNote };
