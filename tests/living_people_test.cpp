@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "family/family_relations.h"
 #include "format/paf_format.h"
 #include "paf/paf_records.h"
 #include "paf/paf_writer.h"
@@ -38,7 +39,7 @@ PafWriter longestLine() {
 
 TEST(LivingPeople, EveryGenerationOfTheLongestLineIsFifteenYearsOlder) {
   testsupport::OpenedDatabase db(longestLine());
-  std::vector<bool> living = privacy::findLivingPeople(1926);
+  std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
   ASSERT_EQ(living.size(), kPeople + 1u);
   for (uint32_t k = 1; k <= kPeople; ++k) {
     // Person k is born by 2000 - 15 (k - 1): above 1926 for k up to 5.
@@ -51,13 +52,13 @@ TEST(LivingPeople, ALineClosedIntoACircleIsEndlesslyOld) {
   w.addChild(w.addMarriage(1, 0), kPeople);  // the eldest a son of the youngest
   {
     testsupport::OpenedDatabase db(w);
-    std::vector<bool> living = privacy::findLivingPeople(1926);
+    std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
     for (uint32_t k = 1; k <= kPeople; ++k) ASSERT_FALSE(living[k]) << k;
   }
   // Undated, the same circle is unknown all round: everyone living.
   w.individual(1).birthDate = paf::PafDate();
   testsupport::OpenedDatabase db(w);
-  std::vector<bool> living = privacy::findLivingPeople(1926);
+  std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
   for (uint32_t k = 1; k <= kPeople; ++k) ASSERT_TRUE(living[k]) << k;
 }
 
@@ -136,7 +137,8 @@ TEST(LivingPeople, AgreesWithTheRuleOnRandomFamilies) {
           static_cast<uint16_t>(below(marriages + 2));
     }
     testsupport::OpenedDatabase db(w);
-    ASSERT_EQ(privacy::findLivingPeople(1926), livingByTheRule(w, 1926));
+    ASSERT_EQ(privacy::findLivingPeople(family::readFamilyRelations(), 1926),
+              livingByTheRule(w, 1926));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "chart/name_index.h"
 #include "chart/notes_pages.h"
 #include "driver/options.h"
+#include "family/family_relations.h"
 #include "fsort/fsort.h"
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
@@ -137,7 +138,9 @@ void run(int argc, char* argv[]) {
   openChartPage(run::runOptions.startChart);
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
   paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
-  if (run::runOptions.livingYears > 0) privacy::keepLivingPrivate(run::runOptions.livingYears);
+  if (run::runOptions.livingYears > 0) {
+    privacy::keepLivingPrivate(family::readFamilyRelations(), run::runOptions.livingYears);
+  }
 
   workfiles::createContinuationQueue();
   workfiles::createPlacementFile();

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "family/family_relations.h"
 #include "format/paf_format.h"
-#include "paf/paf_file.h"
 #include "paf/paf_records.h"
 #include "privacy/current_year.h"
 
@@ -23,35 +23,20 @@ namespace {
 
 constexpr int32_t kUnknown = INT32_MAX;
 constexpr int32_t kEndlesslyOld = INT32_MIN / 2;
-constexpr uint32_t kRecordsPerRead = 1024;
 
-struct Individual {
-  uint16_t parentsMarriage = 0;
-  int32_t latestBirth = kUnknown;
-  bool present = false;  // the record is there and holds an individual
-  bool deathRecorded = false;
-};
-
-struct Marriage {
-  uint16_t husband = 0;
-  uint16_t wife = 0;
-};
-
-// What the pass keeps of the database: a few bytes per individual and marriage.
+// The latest birth years, index RIN, over the relations of the database.
 struct Family {
-  std::vector<Individual> people;   // index RIN
-  std::vector<Marriage> marriages;  // index marriage number; none beyond the file
+  const family::FamilyRelations& relations;
+  std::vector<int32_t> latestBirth;  // kUnknown where nothing bounds it
 
-  bool isIndividual(uint32_t rin) const { return rin < people.size() && people[rin].present; }
+  bool isIndividual(uint32_t rin) const { return relations.isIndividual(rin); }
   // The father (which 0) or mother (which 1) of an individual, 0 for none.
   uint16_t parentOf(uint32_t rin, int which) const {
-    uint16_t number = people[rin].parentsMarriage;
-    if (number == 0 || number >= marriages.size()) return 0;
-    uint16_t parent = which == 0 ? marriages[number].husband : marriages[number].wife;
-    return isIndividual(parent) ? parent : 0;
+    family::Parents parents = relations.parentsOf(rin);
+    return which == 0 ? parents.father : parents.mother;
   }
   void lowerLatestBirth(uint32_t rin, int32_t year) {
-    if (isIndividual(rin)) people[rin].latestBirth = std::min(people[rin].latestBirth, year);
+    if (isIndividual(rin)) latestBirth[rin] = std::min(latestBirth[rin], year);
   }
 };
 
@@ -68,43 +53,20 @@ int32_t generationBefore(int32_t year) {
   return std::max(year - kGenerationYears, kEndlesslyOld);
 }
 
-// Records 1 to count of a file, read in blocks with no message: a record beyond the
-// end of the file is none, a short last one is read zero-filled.
-template <class Take>
-void takeEachRecord(int kind, uint32_t count, Take take) {
-  const paf::PafFile& file = *paf::pafFileOfKind(kind);
-  size_t length = file.recordLength;
-  std::vector<unsigned char> block(size_t{kRecordsPerRead} * length);
-  for (uint32_t first = 1; first <= count; first += kRecordsPerRead) {
-    uint32_t wanted = std::min(kRecordsPerRead, count - first + 1);
-    std::fill(block.begin(), block.end(), 0);
-    size_t got = paf::readRecordsQuietly(file, first, wanted, block.data());
-    for (uint32_t i = 0; i < wanted && i * length < got; ++i) take(first + i, &block[i * length]);
-    if (got < wanted * length) return;
+// Each person's own bounds: his birth year and his marriages' years less a generation.
+Family datedFamily(const family::FamilyRelations& relations) {
+  Family family{relations, std::vector<int32_t>(relations.highestRin() + 1, kUnknown)};
+  for (uint32_t rin = 1; rin <= relations.highestRin(); ++rin) {
+    if (relations.isIndividual(rin))
+      family.latestBirth[rin] = yearOf(relations.person(rin).birthDate);
   }
-}
-
-Family readFamily() {
-  Family family;
-  family.people.resize(uint32_t{paf::rin_max} + 1);
-  takeEachRecord(paf::kIndividualFile, paf::rin_max, [&](uint32_t rin, const unsigned char* raw) {
-    paf::IndividualRecord record = paf::decodeIndividual(raw, static_cast<uint16_t>(rin));
-    if (record.sex == 'D') return;
-    Individual& person = family.people[rin];
-    person.present = true;
-    person.parentsMarriage = record.parentsMarriage;
-    person.latestBirth = yearOf(record.birthDate);
-    person.deathRecorded = !format::formatDate(record.deathDate).empty();
-  });
-  uint32_t marriageCount = paf::pafFileOfKind(paf::kMarriageFile)->rec_count;
-  takeEachRecord(paf::kMarriageFile, marriageCount, [&](uint32_t n, const unsigned char* raw) {
-    paf::MarriageRecord record = paf::decodeMarriage(raw, static_cast<uint16_t>(n));
-    if (family.marriages.size() <= n) family.marriages.resize(n + 1);
-    family.marriages[n] = {record.husband, record.wife};
-    int32_t latest = generationBefore(yearOf(record.marriageDate));
-    family.lowerLatestBirth(record.husband, latest);
-    family.lowerLatestBirth(record.wife, latest);
-  });
+  for (uint32_t m = 1; m <= relations.highestMarriage(); ++m) {
+    if (!relations.isMarriage(m)) continue;
+    const family::MarriageFacts& marriage = relations.marriage(m);
+    int32_t latest = generationBefore(yearOf(marriage.date));
+    family.lowerLatestBirth(marriage.husband, latest);
+    family.lowerLatestBirth(marriage.wife, latest);
+  }
   return family;
 }
 
@@ -115,11 +77,11 @@ class DescentParts {
  public:
   explicit DescentParts(const Family& family)
       : family_(family),
-        index_(family.people.size(), 0),
-        lowLink_(family.people.size(), 0),
-        onStack_(family.people.size(), false),
-        nextParent_(family.people.size(), 0) {
-    for (uint32_t rin = 1; rin < family.people.size(); ++rin) {
+        index_(family.latestBirth.size(), 0),
+        lowLink_(family.latestBirth.size(), 0),
+        onStack_(family.latestBirth.size(), false),
+        nextParent_(family.latestBirth.size(), 0) {
+    for (uint32_t rin = 1; rin < family.latestBirth.size(); ++rin) {
       if (family.isIndividual(rin) && index_[rin] == 0) walkFrom(rin);
     }
   }
@@ -199,13 +161,13 @@ void carryToAncestors(Family& family) {
     if (runsInACircle(family, members, count)) {
       int32_t latest = kUnknown;
       for (uint32_t i = 0; i < count; ++i) {
-        latest = std::min(latest, family.people[members[i]].latestBirth);
+        latest = std::min(latest, family.latestBirth[members[i]]);
       }
       if (latest != kUnknown) latest = kEndlesslyOld;
-      for (uint32_t i = 0; i < count; ++i) family.people[members[i]].latestBirth = latest;
+      for (uint32_t i = 0; i < count; ++i) family.latestBirth[members[i]] = latest;
     }
     for (uint32_t i = 0; i < count; ++i) {
-      int32_t before = generationBefore(family.people[members[i]].latestBirth);
+      int32_t before = generationBefore(family.latestBirth[members[i]]);
       for (int which = 0; which < 2; ++which) {
         family.lowerLatestBirth(family.parentOf(members[i], which), before);
       }
@@ -215,20 +177,22 @@ void carryToAncestors(Family& family) {
 
 }  // namespace
 
-std::vector<bool> findLivingPeople(int cutoffYear) {
-  Family family = readFamily();
+std::vector<bool> findLivingPeople(const family::FamilyRelations& relations, int cutoffYear) {
+  Family family = datedFamily(relations);
   carryToAncestors(family);
-  std::vector<bool> living(family.people.size(), false);
-  for (size_t rin = 1; rin < family.people.size(); ++rin) {
-    const Individual& person = family.people[rin];
-    bool unknownOrRecent = person.latestBirth == kUnknown || person.latestBirth > cutoffYear;
-    living[rin] = person.present && !person.deathRecorded && unknownOrRecent;
+  std::vector<bool> living(family.latestBirth.size(), false);
+  for (uint32_t rin = 1; rin < family.latestBirth.size(); ++rin) {
+    if (!relations.isIndividual(rin)) continue;
+    const family::PersonFacts& person = relations.person(rin);
+    bool deathRecorded = !format::formatDate(person.deathDate).empty();
+    int32_t latest = family.latestBirth[rin];
+    living[rin] = !deathRecorded && (latest == kUnknown || latest > cutoffYear);
   }
   return living;
 }
 
-void keepLivingPrivate(int16_t years) {
-  paf::setLivingPeople(findLivingPeople(currentYear() - years));
+void keepLivingPrivate(const family::FamilyRelations& relations, int16_t years) {
+  paf::setLivingPeople(findLivingPeople(relations, currentYear() - years));
 }
 
 }  // namespace privacy
