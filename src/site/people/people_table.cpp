@@ -1,5 +1,5 @@
 // Printing the table of people (see people_table.h).
-#include "site/people_table.h"
+#include "site/people/people_table.h"
 
 #include <algorithm>
 

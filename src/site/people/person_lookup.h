@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "site/family_people.h"
+#include "site/people/family_people.h"
 
 namespace site {
 

@@ -1,5 +1,5 @@
 // Finding the files the frame files link to (see frame_assets.h).
-#include "site/frame_assets.h"
+#include "site/pages/frame_assets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "site/program_location.h"
+#include "site/process/program_location.h"
 
 namespace site {
 namespace {

@@ -2,7 +2,7 @@
 // files by fixed names in the current folder, so the files are opened from inside
 // the database's folder and pedsite returns to its own folder at once; the records
 // are then read through the open files.
-#include "site/family_people.h"
+#include "site/people/family_people.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // Moving the pages and copying the frames' linked files (see site_pages.h).
-#include "site/site_pages.h"
+#include "site/pages/site_pages.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "site/ending_signals.h"
-#include "site/frame_assets.h"
+#include "site/pages/frame_assets.h"
+#include "site/process/ending_signals.h"
 #include "site/site_failure.h"
 
 namespace site {

@@ -1,7 +1,7 @@
 // Finding pedsite's own folder, its sibling programs and its frame files (see
 // program_location.h). PEDSITE_FRAMES_FROM_BIN is the install's data folder relative
 // to its program folder, as CMake's install directories give it.
-#include "site/program_location.h"
+#include "site/process/program_location.h"
 
 #include <unistd.h>
 

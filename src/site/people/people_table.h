@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "site/family_people.h"
+#include "site/people/family_people.h"
 
 namespace site {
 

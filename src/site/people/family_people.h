@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "site/name_folding.h"
+#include "site/people/name_folding.h"
 
 namespace site {
 

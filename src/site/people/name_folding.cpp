@@ -1,6 +1,6 @@
 // Folding and matching names (see name_folding.h). The base letters of precomposed
 // letters come from the importer's composition table (cp437_encoder.h), inverted once.
-#include "site/name_folding.h"
+#include "site/people/name_folding.h"
 
 #include <map>
 

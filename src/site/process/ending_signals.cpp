@@ -1,7 +1,7 @@
 // Catching the ending signals and passing them on (see ending_signals.h). The
 // handlers are installed without SA_RESTART, so a blocking read or wait returns
 // with EINTR and the work can look at the flag.
-#include "site/ending_signals.h"
+#include "site/process/ending_signals.h"
 
 #include <signal.h>
 

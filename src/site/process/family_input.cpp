@@ -1,6 +1,6 @@
 // Recognising the input and putting its database where pedchart runs (see
 // family_input.h).
-#include "site/family_input.h"
+#include "site/process/family_input.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
 #include "platform/folder_lock.h"
-#include "site/child_process.h"
+#include "site/process/child_process.h"
 #include "site/site_failure.h"
 
 namespace site {

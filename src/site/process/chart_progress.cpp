@@ -1,5 +1,5 @@
 // Reading pedchart's console output (see chart_progress.h).
-#include "site/chart_progress.h"
+#include "site/process/chart_progress.h"
 
 #include <cstdio>
 

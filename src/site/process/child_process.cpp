@@ -1,7 +1,7 @@
 // Starting a child with posix_spawn, reading its output and waiting for it (see
 // child_process.h). The pipe's ends are close-on-exec; the child gets the write end
 // as its standard output through a dup2 action.
-#include "site/child_process.h"
+#include "site/process/child_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <map>
 
-#include "site/ending_signals.h"
+#include "site/process/ending_signals.h"
 #include "site/site_failure.h"
 
 extern char** environ;

@@ -1,9 +1,9 @@
 // Looking people up by RIN, xref or name (see person_lookup.h).
-#include "site/person_lookup.h"
+#include "site/people/person_lookup.h"
 
 #include <cstdio>
 
-#include "site/people_table.h"
+#include "site/people/people_table.h"
 #include "site/site_failure.h"
 
 namespace site {

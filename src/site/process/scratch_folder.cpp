@@ -1,5 +1,5 @@
 // The private scratch folder of a run (see scratch_folder.h).
-#include "site/scratch_folder.h"
+#include "site/process/scratch_folder.h"
 
 #include <sys/stat.h>
 
