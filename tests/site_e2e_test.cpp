@@ -75,6 +75,7 @@ TEST(SiteBuild, SaysWhatItDoesAndWhereThePagesAre) {
           "  Unreadable dates left out:   0\n"
           "  Dates PAF cannot hold:       0\n"
           "  Days not in their month:     0\n"
+          "  Deaths stored as Deceased:   0\n"
           "  Pieces cut to 17 bytes:      0\n"
           "  Characters replaced by '?':  3\n"
           "  Individuals kept private:    0\n"

@@ -6,14 +6,39 @@
 
 namespace gedimport {
 
-const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
+namespace {
+
+// The tags of the events that record a death, in the order they stand in for it.
+constexpr std::array<std::string_view, 3> kDeathTags = {"DEAT", "BURI", "CREM"};
+
+// The text of the event's DATE, or of its PHRASE when it has none (a date known only
+// in words), as the file writes it.
+std::string_view dateText(const GedcomNode& event) {
+  const GedcomNode* date = event.child("DATE");
+  if (date == nullptr) return {};
+  if (!trimmed(date->value()).empty()) return trimmed(date->value());
+  const GedcomNode* phrase = date->child("PHRASE");
+  return phrase == nullptr ? std::string_view() : trimmed(phrase->value());
+}
+
+bool isHeldEmpty(const FieldReader::Death& death) {
+  for (uint8_t byte : death.date.bytes) {
+    if (byte != 0) return false;
+  }
+  for (const std::string& piece : death.place) {
+    if (!piece.empty()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag, bool deathWords) {
   for (const GedcomNode& event : record.children()) {
     if (event.tag() != tag) continue;
-    const GedcomNode* date = event.child("DATE");
-    const GedcomNode* phrase = date != nullptr ? date->child("PHRASE") : nullptr;
+    std::string_view date = dateText(event);
     const GedcomNode* place = event.child("PLAC");
-    if ((date != nullptr && !trimmed(date->value()).empty()) ||
-        (phrase != nullptr && !trimmed(phrase->value()).empty()) ||
+    if ((!date.empty() && !(deathWords && isDeathWord(date))) ||
         (place != nullptr && !trimmed(place->value()).empty())) {
       return &event;
     }
@@ -59,6 +84,25 @@ std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
       splitPlace(text(event == nullptr ? nullptr : event->child("PLAC")));
   for (std::string& piece : pieces) piece = fitPiece(piece, false);
   return pieces;
+}
+
+FieldReader::Death FieldReader::death(const GedcomNode& record) {
+  Death death;
+  bool recorded = false;
+  for (std::string_view tag : kDeathTags) recorded = recorded || record.child(tag) != nullptr;
+  if (!recorded) return death;
+  for (std::string_view tag : kDeathTags) {
+    if (const GedcomNode* event = firstEvent(record, tag, true)) {
+      if (!isDeathWord(dateText(*event))) death.date = eventDate(event);
+      death.place = eventPlace(event);
+      break;
+    }
+  }
+  if (isHeldEmpty(death)) {
+    death.place[0] = kDeceasedPlace;
+    ++deceased_;
+  }
+  return death;
 }
 
 }  // namespace gedimport

@@ -1,11 +1,12 @@
 // One INDI record as the writer takes it: the name in pieces (NAME with its GIVN,
 // SURN, SPFX, NSFX and NPFX, the TITL), birth (else christening) and death (else
-// burial) with date and place, and the lines of his notes (his NOTE and SNOTE lines
-// in order, inline or from note records, NOTE or SNOTE alike; empty lines at the end
-// dropped; long lines wrapped to the width of the notes pages). An individual whose
-// record withholds his details (RESN confidential or privacy) is "Private" with his
-// surname and sex, and no title, dates, places or notes; a note record that
-// withholds its text is left out of every individual's notes.
+// burial, else cremation; the place "Deceased" for one with neither date nor place)
+// with date and place, and the lines of his notes (his NOTE and SNOTE lines in order,
+// inline or from note records, NOTE or SNOTE alike; empty lines at the end dropped;
+// long lines wrapped to the width of the notes pages). An individual whose record
+// withholds his details (RESN confidential or privacy) is "Private" with his surname
+// and sex, and no title, dates, places or notes; a note record that withholds its
+// text is left out of every individual's notes.
 //   PersonData p = personOf(record, sex, fields); lines = personNotes(record, ...);
 #pragma once
 

@@ -58,6 +58,7 @@ class RecordBuilder {
     countDates();
     counts_.cutPieces = fields_.cutCount();
     counts_.replacedCharacters = fields_.replacedCount();
+    counts_.deceasedDeaths = fields_.deceasedCount();
     return "";
   }
 
