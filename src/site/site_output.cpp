@@ -19,17 +19,21 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path absoluteFolderPath(const std::string& name) {
-  fs::path path = fs::absolute(name).lexically_normal();
+  std::error_code ec;
+  fs::path path = fs::absolute(name, ec).lexically_normal();
+  if (ec)
+    fail("cannot make the site in %s: %s; name another folder", name.c_str(), ec.message().c_str());
   if (!path.has_filename()) path = path.parent_path();
   return path;
 }
 
 bool holdsIndexPage(const fs::path& folder) {
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    std::string name = entry.path().filename().string();
+  for (fs::directory_iterator entry(folder, ec); !ec && entry != fs::directory_iterator();
+       entry.increment(ec)) {
+    std::string name = entry->path().filename().string();
     if (name.size() > 9 && name.compare(name.size() - 9, 9, "_ndx.html") == 0 &&
-        entry.is_regular_file(ec)) {
+        entry->is_regular_file(ec)) {
       return true;
     }
   }

@@ -15,6 +15,8 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "site/pages/frame_assets.h"
+#include "site/pages/frames_folder.h"
 #include "site/pages/site_pages.h"
 #include "site/people/family_people.h"
 #include "site/people/people_table.h"
@@ -95,15 +97,12 @@ std::string checkedFrames(const SiteOptions& options) {
         "ped_hdr.txt, ped_tail.txt, ndx_hdr.txt and ndx_tail.txt",
         frames.c_str(), missing);
   }
+  frameAssets(frames);  // a symbolic link among the files to publish is refused before any work
   return frames;
 }
 
 void copyFrames(const std::string& frames, const std::string& work) {
-  for (const char* name : kFrameFiles) {
-    std::error_code ec;
-    fs::copy_file(fs::path(frames) / name, fs::path(work) / name, ec);
-    if (ec) fail("cannot copy %s/%s: %s", frames.c_str(), name, ec.message().c_str());
-  }
+  for (const char* name : kFrameFiles) copyFramesFile(frames, name, work + "/" + name);
 }
 
 void announce(const Person& start, const SiteOptions& options) {
@@ -215,6 +214,11 @@ int runPedsite(const std::vector<std::string>& args) {
     std::fflush(stdout);
     platform::closeAllFiles();
     dieBySignal(caughtSignal());
+  } catch (const std::exception& error) {
+    // Unforeseen (no memory, say): a message, and the scratch folders removed on the way.
+    std::fflush(stdout);
+    std::fprintf(stderr, "pedsite: %s\n", error.what());
+    status = kFailureStatus;
   }
   if (std::fflush(stdout) != 0 && status == 0) status = kFailureStatus;
   platform::closeAllFiles();
