@@ -133,6 +133,35 @@ TEST(SiteCommandLine, InputsThatAreNoFamilyTreeAreRefused) {
   EXPECT_TRUE(fs::is_empty(dir.file("folder")));
 }
 
+TEST(SiteCommandLine, NamesThatCannotBeUsedEndWithAMessage) {
+  // Never an abort: each ends with status 1, what is wrong, and nothing made.
+  ScratchDir dir;
+  const std::string gedcom = testsupport::exampleGedcom();
+  const std::string longName(250, 'y');  // a folder name, but too long for one beside it
+  const std::string tooLong(5000, 'x');
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{gedcom, longName},
+       "the name " + longName + " is too long: pedsite works beside it in a folder ." + longName +
+           ".pedsite; name a shorter one"},
+      {{gedcom, tooLong},
+       "the name " + tooLong + " is too long: pedsite works beside it in a folder ." + tooLong +
+           ".pedsite; name a shorter one"},
+      {{tooLong, "site"}, tooLong + ": File name too long"},
+      {{gedcom, "/"}, "cannot make the site in /; name a new folder"},
+      {{"--frames", tooLong, gedcom, "site"},
+       "the frames folder " + tooLong +
+           " holds no readable ped_hdr.txt; --frames names a folder with ped_hdr.txt, "
+           "ped_tail.txt, ndx_hdr.txt and ndx_tail.txt"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(message.substr(0, 60));
+    RunResult run = testsupport::runPedsite(dir.path(), args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pedsite: " + message + "\n");
+    EXPECT_TRUE(dir.list().empty());
+  }
+}
+
 TEST(SiteCommandLine, AFramesFolderPublishesOnlyTheFilesThatLieInIt) {
   // A symbolic link among the frame files, or among or on the way to the files they
   // link to, is refused before any work with a message that names it; a FIFO there is

@@ -162,8 +162,9 @@ void buildSite(const SiteOptions& options) {
   FamilyInput input = classifyInput(options.input);
   if (input.kind == InputKind::kGedcom) siblingProgram("ged2paf");
   OutputPlan plan = planOutput(options.outdir, options.force, {input.path, frames});
-  std::string stem = "." + fs::path(plan.path).filename().string() + ".pedsite-";
-  ScratchFolder scratch(plan.parent, stem);
+  ScratchFolder scratch(scratchBeside(plan));
+  // Again under the claim: a run that has ended may have changed OUTDIR meanwhile.
+  plan = planOutput(options.outdir, options.force, {input.path, frames});
   std::string work = scratch.make("work");
   if (input.kind == InputKind::kPafFolder) {
     std::printf("Reading the PAF database in %s\n", input.shown.c_str());
