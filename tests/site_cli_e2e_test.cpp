@@ -1,8 +1,10 @@
-// pedsite's command line: --help and --version, usage errors in the GNU form, inputs
-// that are missing or are no family tree, and --list, which prints the people of a
-// GEDCOM file or a PAF folder (all of them, or those whose name matches the words)
-// as the charts show them and leaves no scratch folder behind.
+// pedsite's command line: --help and --version, usage errors in the GNU form (an empty
+// operand among them), inputs that are missing or are no family tree, a frames folder
+// with symbolic links in it, and --list, which prints the people of a GEDCOM file or
+// a PAF folder (all of them, or those whose name matches the words) as the charts
+// show them and leaves no scratch folder behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -54,6 +56,16 @@ TEST(SiteCommandLine, UsageErrorsSayWhatIsWrong) {
       {{"a", "b", "--person"}, "option '--person' requires an argument"},
       {{"--force=yes", "a", "b"}, "option '--force' doesn't allow an argument"},
       {{"--person=", "a", "b"}, "--person needs a RIN, an xref such as @I57@ or a name"},
+      {{"--person", "--", "a", "b"},
+       "--person '--' holds no letters or digits; give a RIN, an xref such as @I57@ or words of "
+       "a name"},
+      // An empty operand names nothing: refused before anything is looked at.
+      {{"a", ""}, "OUTDIR is empty: name the folder to make the site in"},
+      {{"", "b"}, "INPUT is empty: name a GEDCOM file or a folder holding a PAF database"},
+      {{"", ""}, "INPUT is empty: name a GEDCOM file or a folder holding a PAF database"},
+      {{"--list", ""}, "INPUT is empty: name a GEDCOM file or a folder holding a PAF database"},
+      {{"--list", "a", "ash", ""},
+       "a WORD is empty: give words of a name, or none to list everyone"},
       {{"--living-years", "0", "a", "b"},
        "invalid --living-years '0': give a number of years "
        "from 1 to 32767 (or --show-living)"},
@@ -119,6 +131,92 @@ TEST(SiteCommandLine, InputsThatAreNoFamilyTreeAreRefused) {
   }
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"empty.ged", "folder", "head.ged"}));
   EXPECT_TRUE(fs::is_empty(dir.file("folder")));
+}
+
+TEST(SiteCommandLine, NamesThatCannotBeUsedEndWithAMessage) {
+  // Never an abort: each ends with status 1, what is wrong, and nothing made.
+  ScratchDir dir;
+  const std::string gedcom = testsupport::exampleGedcom();
+  const std::string longName(250, 'y');  // a folder name, but too long for one beside it
+  const std::string tooLong(5000, 'x');
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{gedcom, longName},
+       "the name " + longName + " is too long: pedsite works beside it in a folder ." + longName +
+           ".pedsite; name a shorter one"},
+      {{gedcom, tooLong},
+       "the name " + tooLong + " is too long: pedsite works beside it in a folder ." + tooLong +
+           ".pedsite; name a shorter one"},
+      {{tooLong, "site"}, tooLong + ": File name too long"},
+      {{gedcom, "/"}, "cannot make the site in /; name a new folder"},
+      {{"--frames", tooLong, gedcom, "site"},
+       "the frames folder " + tooLong +
+           " holds no readable ped_hdr.txt; --frames names a folder with ped_hdr.txt, "
+           "ped_tail.txt, ndx_hdr.txt and ndx_tail.txt"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(message.substr(0, 60));
+    RunResult run = testsupport::runPedsite(dir.path(), args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pedsite: " + message + "\n");
+    EXPECT_TRUE(dir.list().empty());
+  }
+}
+
+TEST(SiteCommandLine, AFramesFolderPublishesOnlyTheFilesThatLieInIt) {
+  // A symbolic link among the frame files, or among or on the way to the files they
+  // link to, is refused before any work with a message that names it; a FIFO there is
+  // passed over like any name the folder holds no file under.
+  struct Case {
+    const char* what;
+    std::string link;    // the symbolic link in the frames folder
+    std::string target;  // where it leads
+    std::string linked;  // the name the frame files link to, when not the link itself
+  };
+  ScratchDir dir;
+  dir.write("secret.txt", "secret");
+  fs::create_directory(dir.file("pictures"));
+  dir.write("pictures/logo.png", "logo");
+  const Case cases[] = {
+      {"a link to a secret file", "style.css", dir.file("secret.txt"), ""},
+      {"etc -> /etc", "etc", "/etc", "etc/passwd"},
+      {"a link to a folder", "img", dir.file("pictures"), "img/logo.png"},
+      {"a frame file that is a link", "ped_hdr.txt", dir.file("secret.txt"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir frames;
+    frames.copyExampleFrames();
+    frames.write("ped_tail.txt",
+                 "<link href=\"style.css\"><img src=\"img/logo.png\">\n"
+                 "<a href=\"etc/passwd\">x</a><img src=\"pipe.png\"></pre>\n");
+    ASSERT_EQ(mkfifo(frames.file("pipe.png").c_str(), 0600), 0);
+    if (c.link == "ped_hdr.txt") fs::remove(frames.file(c.link));
+    fs::create_symlink(c.target, frames.file(c.link));
+    RunResult run = testsupport::runPedsite(
+        dir.path(), {"--frames", frames.path(), testsupport::exampleGedcom(), "site"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    std::string rule =
+        "; pedsite publishes only files that lie in the frames folder: put the file itself "
+        "there\n";
+    EXPECT_EQ(run.err, "pedsite: " + frames.file(c.link) + " is a symbolic link" +
+                           (c.linked.empty() ? ""
+                                             : ", on the way to " + c.linked +
+                                                   ", which the frame files link to") +
+                           rule);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"pictures", "secret.txt"}));
+  }
+  // The same frame files without a link: the FIFO and the names not there passed over.
+  ScratchDir frames;
+  frames.copyExampleFrames();
+  frames.write("ped_tail.txt", "<img src=\"pipe.png\"><link href=\"style.css\"></pre>\n");
+  frames.write("style.css", "pre { }\n");
+  ASSERT_EQ(mkfifo(frames.file("pipe.png").c_str(), 0600), 0);
+  RunResult run = testsupport::runPedsite(
+      dir.path(), {"--frames", frames.path(), testsupport::exampleGedcom(), "site"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")).count("pipe.png"), 0u);
+  EXPECT_EQ(testsupport::snapshot(dir.file("site"))["style.css"], "pre { }\n");
 }
 
 const char* const kFamily =

@@ -130,9 +130,6 @@ TEST(SiteBuild, ANameOfSeveralPeopleOrOfNobodyStopsBeforeAnyWork) {
                 "' shows the RINs\n"},
       {"@I999@", "pedsite: " + gedcom + " has no individual @I999@; 'pedsite --list " + gedcom +
                      "' shows the xrefs\n"},
-      {"--",
-       "pedsite: --person '--' holds no letters or digits; give a RIN, an xref such as "
-       "@I57@ or words of a name\n"},
   };
   for (const auto& [who, message] : unknown) {
     RunResult run = testsupport::runPedsite(dir.path(), {"--person", who, gedcom, "site"});

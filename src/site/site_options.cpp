@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "site/people/person_lookup.h"
+
 #ifndef PEDCHART_VERSION
 #define PEDCHART_VERSION "unknown"
 #endif
@@ -135,6 +137,7 @@ class CommandReader {
     switch (option) {
       case Option::kPerson:
         if (value.empty()) return fails("--person needs a RIN, an xref such as @I57@ or a name");
+        if (!personQueryProblem(value).empty()) return fails(personQueryProblem(value));
         o.person = value;
         break;
       case Option::kLivingYears: {
@@ -182,6 +185,7 @@ class CommandReader {
     if (list_) {
       command_.kind = CommandKind::kList;
       if (operands.empty()) return fails("--list needs INPUT");
+      if (!checkNotEmpty(operands)) return false;
       o.input = operands[0];
       o.listWords.assign(operands.begin() + 1, operands.end());
       return true;
@@ -189,8 +193,21 @@ class CommandReader {
     if (operands.empty()) return fails("missing INPUT and OUTDIR");
     if (operands.size() == 1) return fails("missing OUTDIR after '" + operands[0] + "'");
     if (operands.size() > 2) return fails("extra operand '" + operands[2] + "'");
+    if (!checkNotEmpty(operands)) return false;
     o.input = operands[0];
     o.outdir = operands[1];
+    return true;
+  }
+
+  // An empty operand names nothing; false, with the usage error, for the first one.
+  bool checkNotEmpty(const std::vector<std::string>& operands) {
+    for (size_t i = 0; i < operands.size(); ++i) {
+      if (!operands[i].empty()) continue;
+      if (i == 0)
+        return fails("INPUT is empty: name a GEDCOM file or a folder holding a PAF database");
+      if (!list_) return fails("OUTDIR is empty: name the folder to make the site in");
+      return fails("a WORD is empty: give words of a name, or none to list everyone");
+    }
     return true;
   }
 

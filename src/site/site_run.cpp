@@ -15,6 +15,8 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "site/pages/frame_assets.h"
+#include "site/pages/frames_folder.h"
 #include "site/pages/site_pages.h"
 #include "site/people/family_people.h"
 #include "site/people/people_table.h"
@@ -95,15 +97,12 @@ std::string checkedFrames(const SiteOptions& options) {
         "ped_hdr.txt, ped_tail.txt, ndx_hdr.txt and ndx_tail.txt",
         frames.c_str(), missing);
   }
+  frameAssets(frames);  // a symbolic link among the files to publish is refused before any work
   return frames;
 }
 
 void copyFrames(const std::string& frames, const std::string& work) {
-  for (const char* name : kFrameFiles) {
-    std::error_code ec;
-    fs::copy_file(fs::path(frames) / name, fs::path(work) / name, ec);
-    if (ec) fail("cannot copy %s/%s: %s", frames.c_str(), name, ec.message().c_str());
-  }
+  for (const char* name : kFrameFiles) copyFramesFile(frames, name, work + "/" + name);
 }
 
 void announce(const Person& start, const SiteOptions& options) {
@@ -163,8 +162,9 @@ void buildSite(const SiteOptions& options) {
   FamilyInput input = classifyInput(options.input);
   if (input.kind == InputKind::kGedcom) siblingProgram("ged2paf");
   OutputPlan plan = planOutput(options.outdir, options.force, {input.path, frames});
-  std::string stem = "." + fs::path(plan.path).filename().string() + ".pedsite-";
-  ScratchFolder scratch(plan.parent, stem);
+  ScratchFolder scratch(scratchBeside(plan));
+  // Again under the claim: a run that has ended may have changed OUTDIR meanwhile.
+  plan = planOutput(options.outdir, options.force, {input.path, frames});
   std::string work = scratch.make("work");
   if (input.kind == InputKind::kPafFolder) {
     std::printf("Reading the PAF database in %s\n", input.shown.c_str());
@@ -215,6 +215,11 @@ int runPedsite(const std::vector<std::string>& args) {
     std::fflush(stdout);
     platform::closeAllFiles();
     dieBySignal(caughtSignal());
+  } catch (const std::exception& error) {
+    // Unforeseen (no memory, say): a message, and the scratch folders removed on the way.
+    std::fflush(stdout);
+    std::fprintf(stderr, "pedsite: %s\n", error.what());
+    status = kFailureStatus;
   }
   if (std::fflush(stdout) != 0 && status == 0) status = kFailureStatus;
   platform::closeAllFiles();

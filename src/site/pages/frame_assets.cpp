@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "site/pages/frames_folder.h"
 #include "site/process/program_location.h"
 
 namespace site {
@@ -19,13 +18,6 @@ std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The value that starts at text[at]: quoted with " or ', or up to a blank or ">".
@@ -89,15 +81,13 @@ std::vector<std::string> frameAssets(const std::string& framesFolder) {
   std::set<std::string> seen;
   std::vector<std::string> toRead(std::begin(kFrameFiles), std::end(kFrameFiles));
   for (size_t next = 0; next < toRead.size(); ++next) {
-    fs::path file = fs::path(framesFolder) / toRead[next];
     std::string base = fs::path(toRead[next]).parent_path().generic_string();
-    for (const std::string& link : linksIn(fileText(file))) {
+    for (const std::string& link : linksIn(readFramesFile(framesFolder, toRead[next]))) {
       std::string target = relativeTarget(link, base);
-      std::error_code ec;
-      if (target.empty() || seen.count(target) != 0 ||
-          !fs::is_regular_file(fs::path(framesFolder) / target, ec)) {
-        continue;
-      }
+      if (target.empty() || seen.count(target) != 0) continue;
+      FramesLookup there = lookUpInFrames(framesFolder, target);
+      if (there.kind == FramesEntry::kLink) refuseFramesLink(framesFolder, target, there);
+      if (there.kind != FramesEntry::kFile) continue;
       seen.insert(target);
       found.push_back(target);
       if (isStyleSheet(target)) toRead.push_back(target);

@@ -2,8 +2,9 @@
 // four frame files name by a relative link, in an href or src attribute or a CSS
 // url(), and that the folder holds (a style sheet, a picture); a style sheet found so
 // is read for its own url()s in turn. A link with a scheme, an absolute path, "..",
-// or a name the folder does not hold as a file is passed over. Nothing else of the
-// folder is ever published.
+// or a name the folder does not hold as a file is passed over; one that leads to a
+// symbolic link of the folder, or through one, is refused (frames_folder.h). Nothing
+// else of the folder is ever published.
 //   for (const std::string& name : frameAssets(framesFolder)) copy framesFolder/name
 #pragma once
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "site/pages/frame_assets.h"
+#include "site/pages/frames_folder.h"
 #include "site/process/ending_signals.h"
 #include "site/site_failure.h"
 
@@ -56,9 +57,8 @@ void copyLinkedFile(const std::string& frames, const std::string& name, const fs
   std::error_code ec;
   if (fs::exists(target, ec)) return;  // a page of that name
   fs::create_directories(target.parent_path(), ec);
-  if (!ec) fs::copy_file(fs::path(frames) / name, target, ec);
-  if (ec)
-    fail("cannot copy %s/%s into the site: %s", frames.c_str(), name.c_str(), ec.message().c_str());
+  if (ec) fail("cannot make the folder %s: %s", target.parent_path().c_str(), ec.message().c_str());
+  copyFramesFile(frames, name, target.string());
 }
 
 }  // namespace
@@ -67,9 +67,10 @@ SiteCounts takePages(const std::string& work, const std::string& finished,
                      const std::string& frames, const std::string& prefix) {
   std::vector<std::string> pages;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(work, ec)) {
-    std::string name = entry.path().filename().string();
-    if (endsWith(name, ".html") && entry.is_regular_file(ec)) pages.push_back(name);
+  for (fs::directory_iterator entry(work, ec); !ec && entry != fs::directory_iterator();
+       entry.increment(ec)) {
+    std::string name = entry->path().filename().string();
+    if (endsWith(name, ".html") && entry->is_regular_file(ec)) pages.push_back(name);
   }
   if (ec) fail("cannot read the folder %s: %s", work.c_str(), ec.message().c_str());
   SiteCounts counts;

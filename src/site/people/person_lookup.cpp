@@ -36,12 +36,7 @@ const Person* personWithXref(const std::vector<Person>& people, const std::strin
 const Person& personByName(const std::string& who, const std::vector<Person>& people,
                            const PeopleSource& source) {
   Words query = foldedWords(unicodeOfUtf8(who));
-  if (query.empty()) {
-    fail(
-        "--person '%s' holds no letters or digits; give a RIN, an xref such as @I57@ or "
-        "words of a name",
-        who.c_str());
-  }
+  if (query.empty()) fail("%s", personQueryProblem(who).c_str());
   std::vector<const Person*> found = peopleMatching(people, query);
   if (found.size() == 1) return *found[0];
   if (found.empty()) {
@@ -75,6 +70,12 @@ const Person& findPerson(const std::string& who, const std::vector<Person>& peop
     fail("%s has no individual %s; 'pedsite --list %s' shows the xrefs", label, who.c_str(), label);
   }
   return personByName(who, people, source);
+}
+
+std::string personQueryProblem(const std::string& who) {
+  if (isRinText(who) || isXrefText(who) || !foldedWords(unicodeOfUtf8(who)).empty()) return "";
+  return "--person '" + who +
+         "' holds no letters or digits; give a RIN, an xref such as @I57@ or words of a name";
 }
 
 std::vector<const Person*> peopleMatching(const std::vector<Person>& people, const Words& query) {

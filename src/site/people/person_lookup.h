@@ -21,6 +21,9 @@ struct PeopleSource {
 
 const Person& findPerson(const std::string& who, const std::vector<Person>& people,
                          const PeopleSource& source);
+// What makes WHO unusable before the people are read (no RIN, no xref, and no letter
+// or digit to look for), or empty when it can be looked for.
+std::string personQueryProblem(const std::string& who);
 std::vector<const Person*> peopleMatching(const std::vector<Person>& people, const Words& query);
 
 }  // namespace site

@@ -1,9 +1,11 @@
 // The programs pedsite runs, ged2paf and pedchart, as child processes: started with
-// posix_spawn in a folder of their choosing, with standard input from /dev/null, the
-// environment of pedsite with some variables set, and standard output inherited,
+// fork and exec in a folder of their choosing, with standard input from /dev/null,
+// the environment of pedsite with some variables set, and standard output inherited,
 // discarded or read through a pipe; the error stream is always inherited. A signal
 // that pedsite catches meanwhile is passed on to the child (ending_signals.h);
-// runChild waits for the child to end before it throws Interrupted.
+// runChild waits for the child to end before it throws Interrupted. A child never
+// outlives pedsite: it is killed (SIGKILL, PR_SET_PDEATHSIG) when pedsite ends,
+// however it ends, even by SIGKILL.
 //   int status = runChild(child, [](std::string_view output) { ... });
 #pragma once
 

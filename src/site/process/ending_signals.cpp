@@ -12,8 +12,6 @@
 namespace site {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-
 volatile sig_atomic_t caught = 0;
 volatile sig_atomic_t runningChild = 0;
 

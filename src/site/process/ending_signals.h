@@ -10,9 +10,12 @@
 
 #include <sys/types.h>
 
+#include <csignal>
 #include <exception>
 
 namespace site {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 class Interrupted : public std::exception {
  public:
