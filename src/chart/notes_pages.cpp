@@ -243,6 +243,19 @@ class NotesLines {
     next_ += piece + (newline != nullptr ? 1 : 0);
     return line;
   }
+  // Appends the ASCII bytes that come next, up to a newline and at most most of them,
+  // from notes in memory (from the file nothing: its bytes come one by one); their
+  // count.
+  size_t takeAsciiRun(std::string& out, size_t most) {
+    if (!inMemory_) return 0;
+    size_t start = next_;
+    size_t end = start + std::min(most, text_.size() - start);
+    while (next_ < end && static_cast<unsigned char>(text_[next_]) < 0x80 && text_[next_] != '\n') {
+      ++next_;
+    }
+    out.append(text_, start, next_ - start);
+    return next_ - start;
+  }
   // The next byte of the lines, or EOF at the end.
   int nextByte() {
     if (!inMemory_) return reader_.getChar();
@@ -279,24 +292,29 @@ class Utf8NotePieces {
  public:
   explicit Utf8NotePieces(NotesLines& lines) : lines_(lines) {}
 
-  // False at the end of the lines.
+  // False at the end of the lines. ASCII is taken a run at a time where it can be.
   bool next(std::string& piece) {
     piece.clear();
     size_t columns = 0;
-    int width = 0;
-    size_t length = peekCharacter(width);
-    if (length == 0) return false;
-    for (; length != 0; length = peekCharacter(width)) {
+    for (bool any = false;; any = true) {
+      if (pendingCount_ == 0) {
+        size_t room = std::min(kPieceColumns - columns, kPieceBytesMost - piece.size());
+        size_t run = lines_.takeAsciiRun(piece, room);
+        columns += run;
+        any = any || run > 0;
+      }
+      int width = 0;
+      size_t length = peekCharacter(width);
+      if (length == 0) return any;
       if (pending_[0] == '\n') {
         if (columns < kPieceColumns) take(length);  // after a full piece it stays
-        break;
+        return true;
       }
-      if (columns + width > kPieceColumns || piece.size() + length > kPieceBytesMost) break;
+      if (columns + width > kPieceColumns || piece.size() + length > kPieceBytesMost) return true;
       piece.append(pending_, length);
       take(length);
       columns += width;
     }
-    return true;
   }
 
  private:
