@@ -2,8 +2,10 @@
 // input is read as small numbers: how many individuals and marriages there are, each
 // individual's sex, parents' marriage (any marriage, so cycles and collapsed
 // pedigrees come easily) and notes, each marriage's husband and wife, and the
-// options. Such a database is never damaged, so every run must end with status 0,
-// leave no work file behind and give the same files when made again.
+// options; a last number makes it a UTF-8 database (the mark set, names in many
+// scripts, combining marks, wide letters and bytes that are no UTF-8). Such a
+// database is never damaged, so every run must end with status 0, leave no work
+// file behind and give the same files when made again.
 #include <map>
 #include <string>
 #include <vector>
@@ -26,17 +28,26 @@ class Numbers {
   size_t at_ = 0;
 };
 
-const char* const kGiven[] = {"John", "Mary", "Tom", "Ann", "Ned", "Eve", "Sam", "Joan"};
-const char* const kSurnames[] = {"Lee", "Smith", "Hill", "Brown & <Co>", "M\x81ller"};
+// The names of either text form, code page 437 first.
+const char* const kGiven[2][8] = {
+    {"John", "Mary", "Tom", "Ann", "Ned", "Eve", "Sam", "Joan"},
+    {"S\u00F8ren", "Ma\u0142gorzata", "\u0158eho\u0159", "Zoe\u0308", "\u0391\u03BB\u03AD\u03BE",
+     "\u041E\u043B\u044C\u0433\u0430", "\u5C0F\u660E", "Bj\xF8rg"}};
+const char* const kSurnames[2][5] = {
+    {"Lee", "Smith", "Hill", "Brown & <Co>", "M\x81ller"},
+    {"\u00D8deg\u00E5rd", "K\u0151v\u00E1ri-Sz\u0171cs", "\u05DB\u05D4\u05DF",
+     "Br\u00F8wn & <C\u00F8>", "\u738B\u738B\u738B\u738B\u738B\u738B"}};
 
-paf::PafWriter buildDatabase(Numbers& in) {
+paf::PafWriter buildDatabase(Numbers& in, paf::TextForm form) {
   paf::PafWriter w;
+  w.setTextForm(form);
+  int names = form == paf::TextForm::kUtf8 ? 1 : 0;
   unsigned people = 1 + in.below(200);
   unsigned marriages = in.below(120);
   for (unsigned i = 0; i < people; ++i) {
     paf::PersonData person;
-    person.given[0] = kGiven[in.below(8)];
-    person.surname = kSurnames[in.below(5)];
+    person.given[0] = kGiven[names][in.below(8)];
+    person.surname = kSurnames[names][in.below(5)];
     unsigned sex = in.next();
     person.sex = sex % 23 == 0 ? 'D' : sex % 2 == 0 ? 'M' : 'F';
     person.birthDate = paf::packDate(1700 + in.below(300), in.below(13), in.below(29));
@@ -51,7 +62,10 @@ paf::PafWriter buildDatabase(Numbers& in) {
         static_cast<uint16_t>(in.below(marriages + 1));
     unsigned lines = in.below(8) == 0 ? in.below(70) : 0;
     std::vector<std::string> notes;
-    for (unsigned l = 0; l < lines; ++l) notes.push_back("note " + std::to_string(l));
+    for (unsigned l = 0; l < lines; ++l) {
+      notes.push_back(names == 0 ? "note " + std::to_string(l)
+                                 : std::string(l * 7, 'x') + "\u00F8\u4E2D\u0301\xC3");
+    }
     if (!notes.empty()) w.setNotes(static_cast<uint16_t>(rin), notes, in.next() % 2 == 0);
   }
   return w;
@@ -104,8 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setenv("TMP", scratch.tmp().c_str(), 1);
   int descriptors = fuzzsupport::openDescriptorCount();
   Numbers in(data, size);
-  paf::PafWriter w = buildDatabase(in);
+  paf::PafWriter w = buildDatabase(in, paf::TextForm::kCp437);
   std::vector<std::string> args = optionsOf(in, w.individualCount());
+  if (in.next() % 2 == 1) {  // the same shape as a UTF-8 database
+    Numbers again(data, size);
+    w = buildDatabase(again, paf::TextForm::kUtf8);
+  }
   std::map<std::string, std::string> first = runOnce(w, args);
   fuzzsupport::expectSameDescriptors(descriptors);
   if (runOnce(w, args) != first) fuzzsupport::finding("a second run gave other files");

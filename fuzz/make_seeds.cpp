@@ -104,6 +104,15 @@ int main(int argc, char* argv[]) {
   seed("records", "damaged", damaged);
   seed("records", "tiny", tiny);
   seed("records", "empty", "");
+  paf::PafWriter letters;
+  letters.setTextForm(paf::TextForm::kUtf8);
+  uint16_t child =
+      letters.addPerson(person("S\u00F8ren Zoe\u0308", "\u738B\u5C0F\u660E", 'M', 1900));
+  uint16_t father = letters.addPerson(person("\u0158eho\u0159", "Bj\xF8rg\xE2\x82", 'M', 1870));
+  letters.addChild(letters.addMarriage(father, 0, paf::packDate(1899), {"\u05DB\u05D4\u05DF"}),
+                   child);
+  letters.setNotes(child, {"\u0391\u03B8\u03AE\u03BD\u03B1 \xFF", std::string(300, 'x')});
+  seed("records", "utf8", fuzzsupport::pafParts(letters));
 
   seed("run", "family-notes", database + options("-r 1 -n 1 -R 1"));
   seed("run", "family-limited", database + options("-r 1 -m 6 -S 5 -C 9"));
@@ -139,6 +148,7 @@ int main(int argc, char* argv[]) {
        "e /M\xe8ller/\n0 TRLR\n");
   seed("cascade", "pedigree", pedigreeNumbers());
   seed("cascade", "small", "\x20\x30");
+  seed("cascade", "pedigree-utf8", pedigreeNumbers() + "\x01");  // the last number: UTF-8
   std::printf("seeds written under %s\n", seedRoot.c_str());
   return 0;
 }

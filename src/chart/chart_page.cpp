@@ -1,6 +1,9 @@
 // The chart template, the grid, person blocks and the rows of a chart page (see
-// chart_page.h). Database text is cut on its stored bytes, then escaped and converted
-// to UTF-8 (pageText) before it goes into the grid.
+// chart_page.h). Database text is cut on its stored characters (format/stored_text.h),
+// then escaped and converted to UTF-8 (pageText) before it goes into the grid. In a
+// code page 437 database every character of a grid row takes one column; in a UTF-8
+// database a column is what the characters take on screen (a mark none, a wide letter
+// two), so the picture keeps its shape whatever the letters.
 #include "chart/chart_page.h"
 
 #include <algorithm>
@@ -12,8 +15,10 @@
 #include "chart/trim.h"
 #include "chart/visited_numbers.h"
 #include "format/paf_format.h"
+#include "format/stored_text.h"
 #include "format/text_fields.h"
-#include "platform/cp437.h"
+#include "paf/paf_file.h"
+#include "platform/utf8_text.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
 #include "workfiles/placements.h"
@@ -146,6 +151,32 @@ size_t characterCount(std::string_view text) {
   return characters;
 }
 
+// The byte offset at which the column begins in a row of a UTF-8 database, or npos
+// when the row ends before it. A wide letter that the column would cut in two becomes
+// blanks first.
+size_t utf8RowOffset(std::string& row, size_t column) {
+  platform::ColumnSpot spot = platform::utf8ColumnSpot(row, column);
+  if (!spot.found) return spot.firstColumn == column ? row.size() : std::string::npos;
+  if (spot.firstColumn == column) return spot.offset;
+  row.replace(spot.offset, spot.length, static_cast<size_t>(spot.width), ' ');
+  return spot.offset + (column - spot.firstColumn);
+}
+
+// overlayText in a UTF-8 database: the columns as they show. (Kept out of overlayText,
+// so that the code page 437 path stays as lean as it was.)
+[[gnu::noinline]] void overlayUtf8Text(std::string& row, size_t column, std::string_view text,
+                                       size_t maxLength) {
+  text = text.substr(0, platform::utf8CutToColumns(text, maxLength));
+  size_t start = utf8RowOffset(row, column);
+  if (start == std::string::npos) return;  // lands after the row's end: never shown
+  size_t end = utf8RowOffset(row, column + platform::utf8Columns(text));
+  if (end == std::string::npos) {
+    row.replace(start, std::string::npos, text);
+  } else {
+    row.replace(start, end - start, text);
+  }
+}
+
 // The texts of a person block, reused from person to person so that drawing takes
 // no memory once they have grown to their size.
 struct BlockTexts {
@@ -158,11 +189,6 @@ struct BlockTexts {
   std::string console;
 };
 BlockTexts texts;
-
-// The first width stored bytes of the text (all of a shorter one).
-std::string_view cutStored(std::string_view stored, size_t width) {
-  return stored.substr(0, std::min(stored.size(), width));
-}
 
 // RINs print as the unsigned numbers they are, 0 to 65535, as the chart shows them.
 void appendRinSuffix(std::string& name, uint16_t rin) {
@@ -191,9 +217,8 @@ void printProgressLine(int16_t positionIndex, std::string_view name) {
   line.append(" Position ");
   format::appendNumber(line, positionIndex + 1, 2);
   line.push_back(' ');
-  std::string_view shown = cutStored(name, kProgressNameLength);
-  line.append(kProgressNameLength - shown.size(), ' ');
-  platform::appendCp437AsUtf8(line, shown);
+  std::string_view shown = format::cutStoredToColumns(name, kProgressNameLength);
+  format::appendStoredAligned(line, shown, kProgressNameLength, false);
   line.push_back('\r');
   fwrite_unlocked(line.data(), 1, line.size(), stdout);
 }
@@ -202,9 +227,9 @@ void printProgressLine(int16_t positionIndex, std::string_view name) {
 void startIndexLine(std::string& line, int16_t positionIndex, std::string_view indexName) {
   line.clear();
   appendLinkStart(line, run::runState.currentChart, positionIndex + 1);
-  std::string_view shown = cutStored(indexName, kIndexNameLength);
+  std::string_view shown = format::cutStoredToColumns(indexName, kIndexNameLength);
   appendPageText(line, shown);
-  line.append(kIndexNameLength - shown.size(), ' ');
+  line.append(kIndexNameLength - format::storedColumns(shown), ' ');
   line.append("</A>");
 }
 
@@ -294,6 +319,10 @@ void loadTemplate() {
 void overlayText(int16_t row, int16_t column, std::string_view text, size_t maxLength) {
   if (row < 0 || row >= kChartRows || column < 0) return;
   std::string& line = chartGrid[row];
+  if (paf::databaseTextForm() == paf::TextForm::kUtf8) {
+    overlayUtf8Text(line, static_cast<size_t>(column), text, maxLength);
+    return;
+  }
   size_t textBytes = byteOffsetOfColumn(text, maxLength);
   if (textBytes == std::string_view::npos) textBytes = text.size();
   text = text.substr(0, textBytes);
@@ -318,7 +347,7 @@ std::string continuationLink(int16_t chartNumber, std::string_view storedName) {
 void overlayChartText(int16_t row, int16_t column, std::string_view stored) {
   static std::string shown;
   shown.clear();
-  appendPageText(shown, cutStored(stored, kChartTextLength));
+  appendPageText(shown, format::cutStoredToColumns(stored, kChartTextLength));
   overlayText(row, column, shown);
 }
 

@@ -2,7 +2,8 @@
 // the person blocks drawn into it, and the rows written into the page.
 //   loadTemplate -> drawPerson per position found (overlayText for links over names)
 //   -> writeGrid(page)
-// Grid rows hold page text (escaped, UTF-8); a column counts characters, not bytes.
+// Grid rows hold page text (escaped, UTF-8); a column counts characters, not bytes, and
+// in a UTF-8 database the columns the characters take on screen.
 #pragma once
 
 #include <array>
@@ -40,10 +41,11 @@ extern ChartGrid chartGrid;
 
 // Resets every grid row from the template.
 void loadTemplate();
-// Writes the page text into the row from the column on, at most maxLength characters.
-// A text that reaches past the row's end ends the row right after it.
+// Writes the page text into the row from the column on, at most maxLength characters
+// (columns). A text that reaches past the row's end ends the row right after it.
 void overlayText(int16_t row, int16_t column, std::string_view text, size_t maxLength = kNoLimit);
-// Database text as a chart text: cut to 36 stored bytes, then escaped and converted.
+// Database text as a chart text: cut to 36 stored characters (columns of a UTF-8
+// database), then escaped and converted.
 void overlayChartText(int16_t row, int16_t column, std::string_view stored);
 
 // The link over a last-generation name to the chart that continues his line.

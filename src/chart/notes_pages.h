@@ -1,8 +1,9 @@
 // The notes of the people on a chart, in two steps with the text work file
 // "notes.$$$" between them: while the chart is assembled, writePersonNotes appends
 // each person's block (raw database text); after the chart has been written,
-// writeNotesPages copies the file into the page as numbered pages of notes, escaped
-// and converted, with a form feed after each page.
+// writeNotesPages copies the file into the page as numbered pages of notes (long lines
+// in pieces of 254 characters, columns in a UTF-8 database), escaped and converted,
+// with a form feed after each page.
 // The work file is made at the first chart and held open to its removal; a chart's
 // notes stay in memory up to 1 MB (beyond that all of them go into the file) and go
 // into the file otherwise only when a fatal error leaves it behind.

@@ -1,6 +1,8 @@
-// Database text as it goes into a page: the HTML characters & < > are escaped and
-// every code page 437 byte of 0x80 or above becomes its UTF-8 character. Cuts and
-// pads are made on the stored bytes before this, so columns still line up.
+// Database text as it goes into a page: the HTML characters & < > are escaped and the
+// rest becomes UTF-8 by the database's text form (format/stored_text.h: each code
+// page 437 byte of 0x80 or above its character; in a UTF-8 database each byte that
+// begins no valid sequence U+FFFD). Cuts and pads are made on the stored text before
+// this, so columns still line up.
 #pragma once
 
 #include <string>
