@@ -413,6 +413,7 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
   std::string& name = texts.name;
   name.clear();
   format::appendName(name, person);
+  if (positionIndex == 0) subject = name;
   appendRinSuffix(name, rin);
   texts.indexName.clear();
   format::appendNameSurnameFirst(texts.indexName, person);
@@ -422,10 +423,6 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
   format::appendNumber(line, rin, 1, 5);
   printProgressLine(positionIndex, name);
   drawName(origin.row, origin.column, name, rin);
-  if (positionIndex == 0) {
-    subject.clear();
-    format::appendName(subject, person);
-  }
   if (positionIndex == 0 && partner.rin != 0) {
     texts.partner.clear();
     format::appendName(texts.partner, partner);
