@@ -108,6 +108,8 @@ int main(int argc, char* argv[]) {
 
   seed("run", "family-notes", database + options("-r 1 -n 1 -R 1"));
   seed("run", "family-limited", database + options("-r 1 -m 6 -S 5 -C 9"));
+  seed("run", "whole-family", database + options("-r 3 -n 1 -a 1 -w where.txt -t Lee&<x>"));
+  seed("run", "damaged-whole-family", damaged + options("-a 1 -R 1 -w where.txt -C 32765"));
   seed("run", "damaged-notes", damaged + options("-n 1 -r 5", 1));
   seed("run", "tiny", tiny + options("-r 1 -s 1 -f x", 2));
   seed("run", "bad-option", tiny + options("-q"));
