@@ -2,10 +2,7 @@
 #include "site/pages/site_pages.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <vector>
 
 #include "site/pages/frame_assets.h"
@@ -28,23 +25,6 @@ bool isChartPage(const std::string& name, const std::string& prefix) {
   return number.size() >= 3 && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// The RINs of the index page's lines: the number right after each line's "</A>".
-int peopleInIndex(const fs::path& page, const std::string& prefix) {
-  std::ifstream in(page);
-  std::string line;
-  std::set<unsigned long> rins;
-  std::string lineStart = "<A HREF = \"" + prefix + "_";
-  while (std::getline(in, line)) {
-    size_t close = line.find("</A>");
-    if (line.compare(0, lineStart.size(), lineStart) != 0 || close == std::string::npos) continue;
-    const char* number = line.c_str() + close + 4;
-    char* end = nullptr;
-    unsigned long rin = std::strtoul(number, &end, 10);
-    if (end != number) rins.insert(rin);
-  }
-  return static_cast<int>(rins.size());
-}
-
 void movePage(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
@@ -63,8 +43,8 @@ void copyLinkedFile(const std::string& frames, const std::string& name, const fs
 
 }  // namespace
 
-SiteCounts takePages(const std::string& work, const std::string& finished,
-                     const std::string& frames, const std::string& prefix) {
+int takeChartPages(const std::string& work, const std::string& finished, const std::string& prefix,
+                   bool keepIndex) {
   std::vector<std::string> pages;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(work, ec)) {
@@ -72,18 +52,21 @@ SiteCounts takePages(const std::string& work, const std::string& finished,
     if (endsWith(name, ".html") && entry.is_regular_file(ec)) pages.push_back(name);
   }
   if (ec) fail("cannot read the folder %s: %s", work.c_str(), ec.message().c_str());
-  SiteCounts counts;
+  int charts = 0;
   for (const std::string& name : pages) {
     checkInterrupted();
+    if (!keepIndex && name == prefix + "_ndx.html") continue;
     movePage(fs::path(work) / name, fs::path(finished) / name);
-    if (isChartPage(name, prefix)) ++counts.charts;
+    if (isChartPage(name, prefix)) ++charts;
   }
-  counts.people = peopleInIndex(fs::path(finished) / (prefix + "_ndx.html"), prefix);
+  return charts;
+}
+
+void copyFrameAssets(const std::string& frames, const std::string& finished) {
   for (const std::string& name : frameAssets(frames)) {
     checkInterrupted();
     copyLinkedFile(frames, name, finished);
   }
-  return counts;
 }
 
 }  // namespace site
