@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "chart/name_index.h"
 #include "chart/page_text.h"
+#include "chart/person_links.h"
 #include "chart/trim.h"
 #include "chart/visited_numbers.h"
+#include "chart/whereabouts.h"
 #include "format/paf_format.h"
 #include "format/text_fields.h"
 #include "platform/cp437.h"
@@ -41,6 +44,48 @@ const std::array<BlockOrigin, kChartPositions> blockOrigins = {{
 ChartGrid chartGrid;
 
 namespace {
+
+// A link for a name, put into its row as the row is written: bytes start to
+// start + length of the row are written as text.
+struct RowLink {
+  int16_t row;
+  size_t start;
+  size_t length;
+  std::string text;
+};
+std::vector<RowLink> rowLinks;  // in the order kept; at most a few per chart
+std::string subject;            // the subject's name, stored bytes
+
+void dropRowLinks(int16_t row) {
+  std::erase_if(rowLinks, [row](const RowLink& link) { return link.row == row; });
+}
+
+// The bytes of the row that the text took, without its trailing blanks, become a
+// link to the URL.
+void keepNameLink(int16_t row, size_t start, std::string_view shown, std::string_view url) {
+  size_t length = shown.find_last_not_of(' ');
+  if (start == std::string::npos || url.empty() || length == std::string_view::npos) return;
+  ++length;
+  std::string text = "<A HREF=\"";
+  text.append(url);
+  text.append("\">");
+  text.append(shown.substr(0, length));
+  text.append("</A>");
+  rowLinks.push_back({row, start, length, std::move(text)});
+}
+
+// A row with its links and without its trailing blanks.
+void appendLinkedRow(std::string& out, int16_t row, size_t trimmed) {
+  const std::string& line = chartGrid[row];
+  size_t at = 0;
+  for (const RowLink& link : rowLinks) {
+    if (link.row != row || link.start < at || link.start + link.length > trimmed) continue;
+    out.append(line, at, link.start - at);
+    out.append(link.text);
+    at = link.start + link.length;
+  }
+  out.append(line, at, trimmed - at);
+}
 
 constexpr const char* kFullLabels[] = {"b.", "bp.", "m.", "mp.", "d.", "dp."};
 constexpr const char* kMotherLabels[] = {"b.", "bp.", "d.", "dp."};
@@ -164,6 +209,24 @@ std::string_view cutStored(std::string_view stored, size_t width) {
   return stored.substr(0, std::min(stored.size(), width));
 }
 
+// Database text as a chart text (see overlayChartText); the page text written and
+// the byte offset where it begins in the row (npos when not written).
+size_t drawChartText(int16_t row, int16_t column, std::string_view stored,
+                     const std::string** written = nullptr) {
+  static std::string shown;
+  shown.clear();
+  appendPageText(shown, cutStored(stored, kChartTextLength));
+  if (written != nullptr) *written = &shown;
+  return overlayText(row, column, shown);
+}
+
+// A name drawn as a chart text, also a link to the person's page when he has one.
+void drawName(int16_t row, int16_t column, std::string_view stored, uint16_t rin) {
+  const std::string* shown = nullptr;
+  size_t start = drawChartText(row, column, stored, &shown);
+  keepNameLink(row, start, *shown, personLinkOf(rin));
+}
+
 // RINs print as the unsigned numbers they are, 0 to 65535, as the chart shows them.
 void appendRinSuffix(std::string& name, uint16_t rin) {
   if (run::runOptions.showRin == 0) return;
@@ -173,7 +236,7 @@ void appendRinSuffix(std::string& name, uint16_t rin) {
 
 // "<A HREF = \"PREFIX_CHART.html#p01nPOSITION\">": the chart with at least three digits,
 // the position with two.
-void appendLinkStart(std::string& out, int16_t chartNumber, int position) {
+void appendLinkStart(std::string& out, int32_t chartNumber, int position) {
   out.append("<A HREF = \"");
   out.append(run::runOptions.filePrefix);
   out.push_back('_');
@@ -289,25 +352,29 @@ const ChartTemplate& chartTemplate() {
 
 void loadTemplate() {
   chartGrid = chartTemplate();
+  rowLinks.clear();
+  subject.clear();
 }
 
-void overlayText(int16_t row, int16_t column, std::string_view text, size_t maxLength) {
-  if (row < 0 || row >= kChartRows || column < 0) return;
+size_t overlayText(int16_t row, int16_t column, std::string_view text, size_t maxLength) {
+  if (row < 0 || row >= kChartRows || column < 0) return std::string::npos;
+  if (!rowLinks.empty()) dropRowLinks(row);
   std::string& line = chartGrid[row];
   size_t textBytes = byteOffsetOfColumn(text, maxLength);
   if (textBytes == std::string_view::npos) textBytes = text.size();
   text = text.substr(0, textBytes);
   size_t start = byteOffsetOfColumn(line, column);
-  if (start == std::string::npos) return;  // lands after the row's end: never shown
+  if (start == std::string::npos) return start;  // lands after the row's end: never shown
   size_t end = byteOffsetOfColumn(line, column + characterCount(text));
   if (end == std::string::npos) {
     line.replace(start, std::string::npos, text);
   } else {
     line.replace(start, end - start, text);
   }
+  return start;
 }
 
-std::string continuationLink(int16_t chartNumber, std::string_view storedName) {
+std::string continuationLink(int32_t chartNumber, std::string_view storedName) {
   std::string link;
   appendLinkStart(link, chartNumber, 1);
   appendPageText(link, storedName);
@@ -316,10 +383,28 @@ std::string continuationLink(int16_t chartNumber, std::string_view storedName) {
 }
 
 void overlayChartText(int16_t row, int16_t column, std::string_view stored) {
-  static std::string shown;
-  shown.clear();
-  appendPageText(shown, cutStored(stored, kChartTextLength));
-  overlayText(row, column, shown);
+  drawChartText(row, column, stored);
+}
+
+void drawContinuationLink(int position, uint16_t rin, int32_t chartNumber,
+                          std::string_view storedName) {
+  const BlockOrigin& origin = blockOrigins[position - 1];
+  std::string link = continuationLink(chartNumber, storedName);
+  size_t start = overlayText(origin.row, origin.column, link);
+  std::string_view url = personLinkOf(rin);
+  if (start == std::string::npos || url.empty()) return;
+  std::string text = "<A HREF=\"";
+  text.append(url);
+  text.append("\">");
+  appendPageText(text, storedName);
+  text.append("</A>");
+  appendLinkStart(text, chartNumber, 1);
+  text.append(" -></A>");
+  rowLinks.push_back({origin.row, start, link.size(), std::move(text)});
+}
+
+const std::string& subjectName() {
+  return subject;
 }
 
 int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord& partner,
@@ -336,16 +421,22 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
   line.push_back(' ');
   format::appendNumber(line, rin, 1, 5);
   printProgressLine(positionIndex, name);
-  overlayChartText(origin.row, origin.column, name);
+  drawName(origin.row, origin.column, name, rin);
+  if (positionIndex == 0) {
+    subject.clear();
+    format::appendName(subject, person);
+  }
   if (positionIndex == 0 && partner.rin != 0) {
     texts.partner.clear();
     format::appendName(texts.partner, partner);
     appendRinSuffix(texts.partner, partner.rin);
-    overlayChartText(origin.row + 8, origin.column + 9, texts.partner);
+    drawName(origin.row + 8, origin.column + 9, texts.partner, partner.rin);
   }
   workfiles::RinPlacement placement;
   workfiles::readPlacement(placement, rin);
-  if (placement.placed != 0 && positionIndex != 0) {
+  bool reference = placement.placed != 0 && positionIndex != 0;
+  noteDrawing(rin, run::runState.currentChart, positionIndex + 1, !reference);
+  if (reference) {
     drawReference(origin, placement);
     return 0;
   }
@@ -356,8 +447,16 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
 void writeGrid(platform::OutFile& page) {
   static std::string rows;
   rows.clear();
-  for (const std::string& row : chartGrid) {
-    rows.append(row.data(), trimmedLength(row));
+  std::sort(rowLinks.begin(), rowLinks.end(), [](const RowLink& a, const RowLink& b) {
+    return a.row != b.row ? a.row < b.row : a.start < b.start;
+  });
+  for (int16_t row = 0; row < kChartRows; ++row) {
+    const std::string& line = chartGrid[row];
+    if (rowLinks.empty()) {
+      rows.append(line.data(), trimmedLength(line));
+    } else {
+      appendLinkedRow(rows, row, trimmedLength(line));
+    }
     rows.push_back('\n');
   }
   page.write(rows);

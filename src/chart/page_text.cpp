@@ -32,6 +32,18 @@ void appendPageText(std::string& out, std::string_view stored) {
   }
 }
 
+void appendEscapedUtf8(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out.push_back(c);
+    }
+  }
+}
+
 std::string pageText(std::string_view stored) {
   std::string out;
   out.reserve(stored.size());
