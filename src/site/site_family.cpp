@@ -1,6 +1,7 @@
 // Reading the family of a pedsite run (see site_family.h).
 #include "site/site_family.h"
 
+#include "paf/paf_records.h"
 #include "privacy/current_year.h"
 #include "privacy/living_people.h"
 #include "site/people/people_table.h"
@@ -45,7 +46,9 @@ SiteFamily readSiteFamily(const FamilyInput& input, const ScratchFolder* scratch
   if (family.source.hasXrefs) attachXrefs(family.people, map);
   assignIds(family.people, family.source.hasXrefs);
   family.relations = family::readFamilyRelations();
-  markLiving(family.people, livingOf(family.relations, livingYears));
+  std::vector<bool> living = livingOf(family.relations, livingYears);
+  markLiving(family.people, living);
+  paf::setLivingPeople(std::move(living));  // the readers mask them from here on
   family.byRin.assign(size_t{family.relations.highestRin()} + 1, nullptr);
   for (const Person& person : family.people) {
     if (person.rin < family.byRin.size()) family.byRin[person.rin] = &person;

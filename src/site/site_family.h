@@ -1,7 +1,8 @@
 // The family a pedsite run works on: the database of INPUT (a GEDCOM file converted
 // into the work folder with its xref map, or a PAF folder read where it is), held
 // open to the end of the run, with its people (their IDs assigned and the living
-// marked), their family relations, and the people of the first chart: the start
+// marked, and masked from then on by the record readers, as for the charts), their
+// family relations, and the people of the first chart: the start
 // person (--person) and the spouse shown with him (--spouse, by default his first:
 // the first marriage of his chain that has a spouse).
 //   SiteFamily family = readSiteFamily(input, scratch, work, showSummary, livingYears);

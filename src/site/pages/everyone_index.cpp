@@ -121,7 +121,7 @@ void writeEveryoneIndex(const std::string& siteFolder, const std::vector<Person>
                         const SiteNaming& site, const std::string& shownOutdir) {
   std::vector<IndexEntry> entries = entriesOf(people, relations);
   std::string page;
-  appendPageStart(page, site, "Index of everyone - " + site.title, "", "");
+  appendPageStart(page, site, "Index of everyone \u2013 " + site.title, "", "");
   page += "<h1>Index of everyone</h1>\n<p class=\"count\">" + withThousands(entries.size()) +
           (entries.size() == 1 ? " person" : " people") + "</p>\n";
   IndexWriter writer(page, drawings, site);

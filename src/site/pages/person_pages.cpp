@@ -85,7 +85,7 @@ unsigned writePersonPages(const std::string& siteFolder, const std::vector<Perso
     std::string names = namesOnPage(group, people);
     std::string links = pageLinks(groups, at, people);
     page.clear();
-    appendPageStart(page, site, names + " - " + site.title, "../", links);
+    appendPageStart(page, site, names + " \u2013 " + site.title, "../", links);
     page += "<h1>" + htmlOf(names) + "</h1>\n";
     for (size_t i = group.first; i < group.end; ++i) {
       appendPersonPart(page, people[i], onPages, group.number);

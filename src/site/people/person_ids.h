@@ -2,8 +2,8 @@
 // the fragment of every link to him, the same in every run on the same input, so
 // that others can link to it. From a GEDCOM file it is the xref without its at signs
 // (@I115@ gives I115), each character other than an ASCII letter, a digit or "_"
-// written as "-" and its two hexadecimal digits (in UTF-8, upper case: "@I 1@" gives
-// I-201, a "-" itself -2D); an xref that is missing, empty, or gives the ID of a
+// written as "-" and its two hexadecimal digits (in UTF-8, upper case: "@I:1@" gives
+// I-3A1, a "-" itself -2D); an xref that is missing, empty, or gives the ID of a
 // person of a lower RIN gives "R", the RIN and "-" (R57-), which no xref gives.
 // From a PAF folder, which keeps no xrefs, it is "R" and the RIN (R57).
 //   assignIds(people, source.hasXrefs);  after attachXrefs
