@@ -27,9 +27,7 @@ namespace fs = std::filesystem;
 using testsupport::RunResult;
 using testsupport::ScratchDir;
 
-const std::vector<std::string> kPages = {"ped_001.html", "ped_ndx.html"};
-
-// A site of RIN 1, who has one chart: two pages.
+// The site of the example from RIN 1.
 RunResult makeSite(const ScratchDir& dir, const std::string& outdir,
                    const std::vector<std::string>& more = {},
                    const testsupport::SiteRun& how = {}) {
@@ -66,7 +64,9 @@ TEST(SiteOutdir, AFolderThatIsNotEmptyIsRefusedAndAnEmptyOneTaken) {
 
   fs::create_directory(dir.file("empty"));
   ASSERT_EQ(makeSite(dir, "empty").status, 0);
-  EXPECT_EQ(testsupport::snapshot(dir.file("empty")).size(), kPages.size());
+  ScratchDir fresh;
+  ASSERT_EQ(makeSite(fresh, "site").status, 0);
+  EXPECT_EQ(testsupport::snapshot(dir.file("empty")), testsupport::snapshot(fresh.file("site")));
 }
 
 TEST(SiteOutdir, ForceReplacesAnEarlierSiteAsAWhole) {
@@ -75,9 +75,9 @@ TEST(SiteOutdir, ForceReplacesAnEarlierSiteAsAWhole) {
   dir.write("site/added.txt", "added by hand");
   RunResult replaced = makeSite(dir, "site", {"--force"});
   ASSERT_EQ(replaced.status, 0) << replaced.err;
-  EXPECT_EQ(
-      testsupport::snapshot(dir.file("site")),
-      testsupport::pagesByHand(testsupport::exampleGedcom(), {"-n", "1", "-P", "100", "-r", "1"}));
+  ScratchDir fresh;
+  ASSERT_EQ(makeSite(fresh, "site").status, 0);
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")), testsupport::snapshot(fresh.file("site")));
   EXPECT_EQ(dir.list(), std::vector<std::string>{"site"});
 
   // An earlier site that holds the input is not replaced.

@@ -2,9 +2,9 @@
 // work (the programs, the frame files, INPUT, OUTDIR), then, in a private scratch
 // folder beside OUTDIR: the database (converted or linked) and its people, the
 // people of the first chart, the frame files, the charts by pedchart (by default of
-// everyone, their names linked to the person pages), the chart pages taken into the
-// folder that becomes the site, pedsite's own pages (the person pages, the index of
-// everyone, their stylesheet) written beside them, and that folder renamed to
+// everyone, their names linked to the person pages), all but the chart pages removed
+// from the folder pedchart ran in, pedsite's own pages (the person pages, the index
+// of everyone, their stylesheet) written beside them, and that folder renamed to
 // OUTDIR. --list reads the database (a GEDCOM file converted in a scratch folder
 // under TMPDIR) and prints the table of its people.
 #include "site/site_run.h"
@@ -243,9 +243,9 @@ void buildSite(const SiteOptions& options) {
   if (!options.ancestorsOnly) writeChartLinkFile(files.links, family.people);
   SiteNaming naming{siteTitle(options, input), options.prefix};
   makeCharts(pedchartArgs(start, spouse, options, files, naming.title), options, scratch, work);
-  std::string finished = scratch.make("site");
+  std::string finished = work;  // the pages stay where pedchart wrote them
   SiteMade made;
-  made.charts = takeChartPages(work, finished, options.prefix, options.ancestorsOnly);
+  made.charts = keepChartPages(work, options.prefix, options.ancestorsOnly);
   ChartDrawings drawings = readChartDrawings(files.drawings);
   countCharted(drawings, family, made);
   std::string shown = shownFolder(options.outdir);

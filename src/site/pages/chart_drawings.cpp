@@ -5,44 +5,42 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 
 #include "site/site_failure.h"
 
 namespace site {
 namespace {
 
-struct Drawing {
-  uint16_t rin;
-  ChartSpot spot;
-};
+// More charts than a run can make (each has a subject of its own among at most 65,535
+// people, and a continuation chart another).
+constexpr unsigned long kMostCharts = 1ul << 20;
 
 // One line "RIN\tCHART\tPOSITION\tKIND"; false when it does not read so.
-bool readDrawing(const char* line, Drawing& drawing) {
+bool readDrawing(const char* line, ChartSpot& drawing) {
   char* end = nullptr;
   unsigned long rin = std::strtoul(line, &end, 10);
   if (end == line || *end != '\t' || rin == 0 || rin > 65535) return false;
   const char* at = end + 1;
   unsigned long chart = std::strtoul(at, &end, 10);
-  if (end == at || *end != '\t' || chart == 0 || chart > UINT32_MAX) return false;
+  if (end == at || *end != '\t' || chart == 0 || chart > kMostCharts) return false;
   at = end + 1;
   unsigned long position = std::strtoul(at, &end, 10);
   if (end == at || *end != '\t' || position == 0 || position > 15) return false;
   std::string kind(end + 1, std::strcspn(end + 1, "\r\n"));
   if (kind != "full" && kind != "reference") return false;
-  drawing = {static_cast<uint16_t>(rin),
-             {static_cast<uint32_t>(chart), static_cast<uint8_t>(position), kind == "full"}};
+  drawing = {static_cast<uint32_t>(chart), static_cast<uint16_t>(rin),
+             static_cast<uint8_t>(position), kind == "full"};
   return true;
 }
 
-std::vector<Drawing> drawingsIn(const std::string& path) {
+std::vector<ChartSpot> drawingsIn(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "re");
   if (file == nullptr) {
     fail("cannot read where pedchart drew the people (%s): %s", path.c_str(), std::strerror(errno));
   }
-  std::vector<Drawing> drawings;
+  std::vector<ChartSpot> drawings;
   char line[128];
-  Drawing drawing{};
+  ChartSpot drawing;
   while (std::fgets(line, sizeof line, file) != nullptr) {
     if (readDrawing(line, drawing)) drawings.push_back(drawing);
   }
@@ -53,24 +51,26 @@ std::vector<Drawing> drawingsIn(const std::string& path) {
 }  // namespace
 
 ChartDrawings readChartDrawings(const std::string& path) {
-  std::vector<Drawing> drawings = drawingsIn(path);
-  // By RIN, the drawing in full first, the others in the order drawn.
-  std::stable_sort(drawings.begin(), drawings.end(), [](const Drawing& a, const Drawing& b) {
-    return a.rin != b.rin ? a.rin < b.rin : a.spot.full > b.spot.full;
-  });
   ChartDrawings table;
+  table.spots_ = drawingsIn(path);
+  std::vector<ChartSpot>& spots = table.spots_;
+  spots.shrink_to_fit();
+  // By RIN, the drawing in full first, the others in the order drawn.
+  std::stable_sort(spots.begin(), spots.end(), [](const ChartSpot& a, const ChartSpot& b) {
+    return a.rin != b.rin ? a.rin < b.rin : a.full > b.full;
+  });
   table.starts_.assign(65537, 0);
-  std::set<uint32_t> charts;
-  for (const Drawing& drawing : drawings) {
-    ++table.starts_[drawing.rin + 1];
-    table.spots_.push_back(drawing.spot);
-    charts.insert(drawing.spot.chart);
+  std::vector<bool> charts;
+  for (const ChartSpot& spot : spots) {
+    ++table.starts_[spot.rin + 1];
+    if (spot.chart >= charts.size()) charts.resize(spot.chart + 1);
+    if (!charts[spot.chart]) ++table.charts_;
+    charts[spot.chart] = true;
   }
   for (size_t rin = 1; rin < table.starts_.size(); ++rin) {
     if (table.starts_[rin] != 0) ++table.peopleDrawn_;
     table.starts_[rin] += table.starts_[rin - 1];
   }
-  table.charts_ = static_cast<uint32_t>(charts.size());
   return table;
 }
 

@@ -16,6 +16,7 @@ namespace site {
 
 struct ChartSpot {
   uint32_t chart = 0;
+  uint16_t rin = 0;
   uint8_t position = 0;  // 1 to 15
   bool full = false;
 };
@@ -32,7 +33,7 @@ class ChartDrawings {
  private:
   friend ChartDrawings readChartDrawings(const std::string& path);
   std::vector<uint32_t> starts_;  // index RIN, one more at the end
-  std::vector<ChartSpot> spots_;
+  std::vector<ChartSpot> spots_;  // by RIN
   uint32_t peopleDrawn_ = 0;
   uint32_t charts_ = 0;
 };

@@ -32,8 +32,8 @@ std::string indexName(const IndexEntry& entry) {
 
 class IndexWriter {
  public:
-  IndexWriter(std::string& out, const ChartDrawings& drawings, const SiteNaming& site)
-      : out_(out), drawings_(drawings), site_(site) {}
+  IndexWriter(PageFile& page, const ChartDrawings& drawings, const SiteNaming& site)
+      : page_(page), out_(page.text()), drawings_(drawings), site_(site) {}
 
   void writeLetters(const std::vector<IndexEntry>& entries) {
     out_ += "<nav class=\"letters\" aria-label=\"Surnames by their first letter\">";
@@ -68,6 +68,7 @@ class IndexWriter {
       }
       if (inList++ == 0) out_ += "<ul class=\"index\">\n";
       writeLine(entry);
+      page_.flushIfFull();
     }
     if (inList != 0) out_ += "</ul>\n";
     if (inNoSurname) out_ += "</section>\n";
@@ -82,20 +83,23 @@ class IndexWriter {
     out_ += "<li";
     if (!entry.surnameKey.empty() && seen_.find(initialOf(entry)) == std::string::npos) {
       seen_ += initialOf(entry);
-      out_ += " id=\"" + letterId(initialOf(entry)) + "\"";
+      out_.append(" id=\"").append(letterId(initialOf(entry))).append("\"");
     }
-    out_ += "><a href=\"" + personLinkFromTop(*entry.person) + "\">";
+    out_ += "><a href=\"people/";
+    appendPersonPageFile(out_, entry.person->rin);
+    out_.append("#").append(entry.person->id).append("\">");
     appendHtml(out_, indexName(entry));
     out_ += "</a>";
     std::string years = yearsOf(entry);
-    if (!years.empty()) out_ += " <small>" + years + "</small>";
+    if (!years.empty()) out_.append(" <small>").append(years).append("</small>");
     if (const ChartSpot* spot = drawings_.fullOf(entry.person->rin)) {
-      out_ += " <a href=\"" + chartLink(site_.prefix, *spot) + "\">chart " +
-              std::to_string(spot->chart) + "</a>";
+      out_.append(" <a href=\"").append(chartLink(site_.prefix, *spot)).append("\">chart ");
+      out_.append(std::to_string(spot->chart)).append("</a>");
     }
     out_ += "</li>\n";
   }
 
+  PageFile& page_;
   std::string& out_;
   const ChartDrawings& drawings_;
   const SiteNaming& site_;
@@ -120,15 +124,16 @@ void writeEveryoneIndex(const std::string& siteFolder, const std::vector<Person>
                         const family::FamilyRelations& relations, const ChartDrawings& drawings,
                         const SiteNaming& site, const std::string& shownOutdir) {
   std::vector<IndexEntry> entries = entriesOf(people, relations);
-  std::string page;
-  appendPageStart(page, site, "Index of everyone \u2013 " + site.title, "", "");
-  page += "<h1>Index of everyone</h1>\n<p class=\"count\">" + withThousands(entries.size()) +
-          (entries.size() == 1 ? " person" : " people") + "</p>\n";
+  PageFile page(siteFolder, indexPageName(site), shownOutdir);
+  std::string& out = page.text();
+  appendPageStart(out, site, "Index of everyone \u2013 " + site.title, "", "");
+  out += "<h1>Index of everyone</h1>\n<p class=\"count\">" + withThousands(entries.size()) +
+         (entries.size() == 1 ? " person" : " people") + "</p>\n";
   IndexWriter writer(page, drawings, site);
   writer.writeLetters(entries);
   writer.writeLines(entries);
-  appendPageEnd(page, kIndexScript);
-  writePage(siteFolder, indexPageName(site), page, shownOutdir);
+  appendPageEnd(out, kIndexScript);
+  page.close();
 }
 
 }  // namespace site

@@ -3,17 +3,31 @@
 
 namespace site {
 
+namespace {
+
+// Bytes that go into a page as they are.
+bool isPlain(unsigned char c) {
+  return c >= 0x20 ? c != '&' && c != '<' && c != '>' && c != '"' && c != 0x7F
+                   : c == '\n' || c == '\t';
+}
+
+}  // namespace
+
 void appendHtml(std::string& out, std::string_view utf8) {
-  for (char c : utf8) {
-    switch (c) {
+  size_t at = 0;
+  while (at < utf8.size()) {
+    size_t plain = at;
+    while (plain < utf8.size() && isPlain(static_cast<unsigned char>(utf8[plain]))) ++plain;
+    out.append(utf8.data() + at, plain - at);
+    if (plain == utf8.size()) break;
+    switch (utf8[plain]) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      case '\n':
-      case '\t': out.push_back(c); break;
-      default: out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c);
+      default: out.push_back(' ');  // a control character
     }
+    at = plain + 1;
   }
 }
 

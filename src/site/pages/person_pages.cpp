@@ -78,21 +78,22 @@ unsigned writePersonPages(const std::string& siteFolder, const std::vector<Perso
                           const PeopleOnPages& onPages, const SiteNaming& site,
                           const std::string& shownOutdir) {
   std::vector<PageGroup> groups = pageGroups(people);
-  std::string page;
   for (size_t at = 0; at < groups.size(); ++at) {
     checkInterrupted();
     const PageGroup& group = groups[at];
     std::string names = namesOnPage(group, people);
     std::string links = pageLinks(groups, at, people);
-    page.clear();
-    appendPageStart(page, site, names + " \u2013 " + site.title, "../", links);
-    page += "<h1>" + htmlOf(names) + "</h1>\n";
+    PageFile page(siteFolder, personPagePath(people[group.first].rin), shownOutdir);
+    std::string& out = page.text();
+    appendPageStart(out, site, names + " \u2013 " + site.title, "../", links);
+    out += "<h1>" + htmlOf(names) + "</h1>\n";
     for (size_t i = group.first; i < group.end; ++i) {
-      appendPersonPart(page, people[i], onPages, group.number);
+      appendPersonPart(out, people[i], onPages, group.number);
+      page.flushIfFull();
     }
-    if (!links.empty()) page += "<nav class=\"pages\">" + links + "</nav>\n";
-    appendPageEnd(page, "");
-    writePage(siteFolder, personPagePath(people[group.first].rin), page, shownOutdir);
+    if (!links.empty()) out += "<nav class=\"pages\">" + links + "</nav>\n";
+    appendPageEnd(out, "");
+    page.close();
   }
   return static_cast<unsigned>(groups.size());
 }

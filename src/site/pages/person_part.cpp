@@ -27,18 +27,30 @@ std::string eventText(const paf::PafDate& date, const paf::Place& place) {
   return utf8OfStored(text);
 }
 
-void appendFact(std::string& out, const char* term, std::string_view html) {
-  out.append("<dt>").append(term).append("</dt><dd>").append(html).append("</dd>\n");
+void startFact(std::string& out, const char* term) {
+  out.append("<dt>").append(term).append("</dt><dd>");
+}
+
+void endFact(std::string& out) {
+  out.append("</dd>\n");
 }
 
 void appendEvent(std::string& out, const char* term, const paf::PafDate& date,
                  const paf::Place& place) {
   std::string text = eventText(date, place);
-  if (!text.empty()) appendFact(out, term, htmlOf(text));
+  if (text.empty()) return;
+  startFact(out, term);
+  appendHtml(out, text);
+  endFact(out);
 }
 
 const char* sexWord(char sex) {
   return sex == 'M' ? "male" : sex == 'F' ? "female" : "unknown";
+}
+
+// His name as the pages show it, escaped.
+void appendName(std::string& out, const Person& person) {
+  appendHtml(out, fullName(shownName(person)));
 }
 
 class PartWriter {
@@ -48,17 +60,18 @@ class PartWriter {
 
   void write(const Person& person) {
     paf::IndividualRecord record = paf::readIndividual(person.rin);
-    out_ += "<section class=\"person\" id=\"" + person.id + "\">\n<h2>";
-    appendHtml(out_, fullName(shownName(person)));
+    out_.append("<section class=\"person\" id=\"").append(person.id).append("\">\n<h2>");
+    appendName(out_, person);
     out_ += "</h2>\n<dl>\n";
-    appendFact(out_, "Sex", sexWord(record.sex));
+    startFact(out_, "Sex");
+    out_ += sexWord(record.sex);
+    endFact(out_);
     appendEvent(out_, "Born", record.birthDate, record.birthPlace);
     appendEvent(out_, "Died", record.deathDate, record.deathPlace);
     family::Parents parents = relations_.parentsOf(person.rin);
-    if (parents.father != 0) appendFact(out_, "Father", linkTo(parents.father));
-    if (parents.mother != 0) appendFact(out_, "Mother", linkTo(parents.mother));
-    std::vector<uint16_t> siblings = relations_.siblingsOf(person.rin);
-    if (!siblings.empty()) appendFact(out_, "Brothers and sisters", listOf(siblings));
+    appendPeopleFact("Father", std::span<const uint16_t>(&parents.father, parents.father ? 1 : 0));
+    appendPeopleFact("Mother", std::span<const uint16_t>(&parents.mother, parents.mother ? 1 : 0));
+    appendPeopleFact("Brothers and sisters", relations_.siblingsOf(person.rin), true);
     appendChartPlaces(person.rin);
     out_ += "</dl>\n";
     for (uint16_t marriage : relations_.marriagesOf(person.rin)) {
@@ -70,32 +83,45 @@ class PartWriter {
 
  private:
   // The link to a person's part, its text his name as the pages show it.
-  std::string linkTo(uint16_t rin) const {
+  void appendLinkTo(uint16_t rin) {
     const Person* person = rin < people_.byRin.size() ? people_.byRin[rin] : nullptr;
-    if (person == nullptr) return "";
-    std::string link = "<a href=\"";
-    if (personPageNumber(rin) != page_) link += personPageFile(rin);
-    link += "#" + person->id + "\">";
-    appendHtml(link, fullName(shownName(*person)));
-    return link + "</a>";
+    if (person == nullptr) return;
+    out_ += "<a href=\"";
+    if (personPageNumber(rin) != page_) appendPersonPageFile(out_, rin);
+    out_ += '#';
+    out_ += person->id;
+    out_ += "\">";
+    appendName(out_, *person);
+    out_ += "</a>";
   }
 
-  std::string listOf(const std::vector<uint16_t>& rins) const {
-    std::string list = "<ul>";
-    for (uint16_t rin : rins) list += "<li>" + linkTo(rin) + "</li>";
-    return list + "</ul>";
+  // A fact of links to people, nothing without them; as a list when asked for.
+  void appendPeopleFact(const char* term, std::span<const uint16_t> rins, bool list = false) {
+    if (rins.empty()) return;
+    startFact(out_, term);
+    if (list) out_ += "<ul>";
+    for (uint16_t rin : rins) {
+      if (list) out_ += "<li>";
+      appendLinkTo(rin);
+      if (list) out_ += "</li>";
+    }
+    if (list) out_ += "</ul>";
+    endFact(out_);
   }
 
   void appendChartPlaces(uint16_t rin) {
-    std::string links;
-    for (const ChartSpot& spot : people_.drawings->of(rin)) {
+    std::span<const ChartSpot> spots = people_.drawings->of(rin);
+    if (spots.empty()) return;
+    startFact(out_, "On the charts");
+    for (const ChartSpot& spot : spots) {
+      if (&spot != &spots.front()) out_ += ", ";
       char text[64];
       std::snprintf(text, sizeof text, "chart %u, no. %u", spot.chart,
                     static_cast<unsigned>(spot.position));
-      if (!links.empty()) links += ", ";
-      links += "<a href=\"../" + chartLink(people_.chartPrefix, spot) + "\">" + text + "</a>";
+      out_.append("<a href=\"../").append(chartLink(people_.chartPrefix, spot)).append("\">");
+      out_.append(text).append("</a>");
     }
-    if (!links.empty()) appendFact(out_, "On the charts", links);
+    endFact(out_);
   }
 
   // The children of a marriage: those with a birth year (as the pages show it) by
@@ -117,15 +143,24 @@ class PartWriter {
 
   void appendMarriage(uint16_t rin, uint16_t marriage) {
     uint16_t spouse = relations_.spouseIn(marriage, rin);
-    out_ += spouse != 0 ? "<h3>Marriage with " + linkTo(spouse) + "</h3>\n"
-                        : std::string("<h3>Marriage, the spouse not recorded</h3>\n");
+    if (spouse != 0) {
+      out_ += "<h3>Marriage with ";
+      appendLinkTo(spouse);
+      out_ += "</h3>\n";
+    } else {
+      out_ += "<h3>Marriage, the spouse not recorded</h3>\n";
+    }
     paf::MarriageRecord record = paf::readMarriage(marriage);
     std::string married = eventText(record.marriageDate, record.marriagePlace);
     std::vector<uint16_t> children = childrenInOrder(marriage);
     if (married.empty() && children.empty()) return;
     out_ += "<dl>\n";
-    if (!married.empty()) appendFact(out_, "Married", htmlOf(married));
-    if (!children.empty()) appendFact(out_, "Children", listOf(children));
+    if (!married.empty()) {
+      startFact(out_, "Married");
+      appendHtml(out_, married);
+      endFact(out_);
+    }
+    appendPeopleFact("Children", children, true);
     out_ += "</dl>\n";
   }
 
@@ -175,9 +210,16 @@ unsigned personPageNumber(unsigned rin) {
   return rin == 0 ? 0 : (rin - 1) / kPeoplePerPage + 1;
 }
 
+void appendPersonPageFile(std::string& out, unsigned rin) {
+  unsigned number = personPageNumber(rin);
+  if (number < 100) out += number < 10 ? "00" : "0";
+  out += std::to_string(number);
+  out += ".html";
+}
+
 std::string personPageFile(unsigned rin) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%3.3u.html", personPageNumber(rin));
+  std::string name;
+  appendPersonPageFile(name, rin);
   return name;
 }
 

@@ -34,6 +34,7 @@ constexpr const char* kPeopleFolder = "people";
 unsigned personPageNumber(unsigned rin);
 // "NNN.html" (NNN with at least three digits), in the people folder.
 std::string personPageFile(unsigned rin);
+void appendPersonPageFile(std::string& out, unsigned rin);
 // "people/NNN.html", relative to the top of the site.
 std::string personPagePath(unsigned rin);
 // The link to his part from a page at the top of the site: "people/NNN.html#ID".

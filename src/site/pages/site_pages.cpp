@@ -1,4 +1,4 @@
-// Moving the pages and copying the frames' linked files (see site_pages.h).
+// Keeping the chart pages and copying the frames' linked files (see site_pages.h).
 #include "site/pages/site_pages.h"
 
 #include <cstdio>
@@ -25,12 +25,6 @@ bool isChartPage(const std::string& name, const std::string& prefix) {
   return number.size() >= 3 && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
-void movePage(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  if (ec) fail("cannot move the page %s: %s", from.c_str(), ec.message().c_str());
-}
-
 void copyLinkedFile(const std::string& frames, const std::string& name, const fs::path& finished) {
   fs::path target = finished / name;
   std::error_code ec;
@@ -43,21 +37,24 @@ void copyLinkedFile(const std::string& frames, const std::string& name, const fs
 
 }  // namespace
 
-int takeChartPages(const std::string& work, const std::string& finished, const std::string& prefix,
-                   bool keepIndex) {
-  std::vector<std::string> pages;
+int keepChartPages(const std::string& work, const std::string& prefix, bool keepIndex) {
+  std::vector<std::string> others;
+  int charts = 0;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(work, ec)) {
     std::string name = entry.path().filename().string();
-    if (endsWith(name, ".html") && entry.is_regular_file(ec)) pages.push_back(name);
+    bool page = endsWith(name, ".html") && entry.is_regular_file(ec) && !entry.is_symlink(ec);
+    if (page && (keepIndex || name != prefix + "_ndx.html")) {
+      if (isChartPage(name, prefix)) ++charts;
+    } else {
+      others.push_back(name);
+    }
   }
   if (ec) fail("cannot read the folder %s: %s", work.c_str(), ec.message().c_str());
-  int charts = 0;
-  for (const std::string& name : pages) {
+  for (const std::string& name : others) {
     checkInterrupted();
-    if (!keepIndex && name == prefix + "_ndx.html") continue;
-    movePage(fs::path(work) / name, fs::path(finished) / name);
-    if (isChartPage(name, prefix)) ++charts;
+    fs::remove_all(fs::path(work) / name, ec);
+    if (ec) fail("cannot remove %s/%s: %s", work.c_str(), name.c_str(), ec.message().c_str());
   }
   return charts;
 }

@@ -22,7 +22,6 @@ Person personOf(const paf::IndividualRecord& record) {
   person.rin = record.rin;
   std::string name = format::formatName(record);
   person.name = utf8OfStored(name);
-  person.nameWidth = name.size();
   for (uint16_t piece : record.givenPieces) {
     if (piece == 0) continue;
     if (!person.given.empty()) person.given += ' ';
@@ -30,8 +29,8 @@ Person personOf(const paf::IndividualRecord& record) {
   }
   person.surname = pieceText(record.surnamePiece);
   person.title = pieceText(record.titlePiece);
-  person.born = format::formatDate(record.birthDate);
-  person.died = format::formatDate(record.deathDate);
+  person.birth = record.birthDate;
+  person.death = record.deathDate;
   return person;
 }
 
@@ -58,6 +57,7 @@ std::string fullName(const ShownName& name) {
 
 std::vector<Person> readPeople(const OpenDatabase& database) {
   std::vector<Person> people;
+  people.reserve(database.lastRin());
   for (uint32_t rin = 1; rin <= database.lastRin(); ++rin) {
     paf::IndividualRecord record = paf::readIndividual(static_cast<uint16_t>(rin));
     if (record.sex != 'D') people.push_back(personOf(record));

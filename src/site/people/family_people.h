@@ -15,21 +15,21 @@
 #include <string_view>
 #include <vector>
 
+#include "paf/paf_records.h"
 #include "site/people/family_database.h"
 
 namespace site {
 
 struct Person {
   uint16_t rin = 0;
-  std::string xref;      // "@I7@"; empty when unknown
-  std::string id;        // of his part of the site
-  std::string name;      // UTF-8, as the charts print it ("????" for no surname)
-  size_t nameWidth = 0;  // in characters
-  std::string given;     // UTF-8: the given names, one blank between them
-  std::string surname;   // empty when none
+  std::string xref;     // "@I7@"; empty when unknown
+  std::string id;       // of his part of the site
+  std::string name;     // UTF-8, as the charts print it ("????" for no surname)
+  std::string given;    // UTF-8: the given names, one blank between them
+  std::string surname;  // empty when none
   std::string title;
-  std::string born;
-  std::string died;
+  paf::PafDate birth;  // as stored: formatDate prints them as the charts do
+  paf::PafDate death;
   bool living = false;
 };
 

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 
+#include "format/paf_format.h"
+
 namespace site {
 namespace {
 
 constexpr int kColumns = 7;
-constexpr int kNameColumn = 3;
 
 struct Row {
   std::string cells[kColumns];
@@ -18,10 +19,10 @@ constexpr bool kRightAligned[kColumns] = {true, false, false, false, true, true,
 
 Row rowOf(const Person& person) {
   Row row{{std::to_string(person.rin), person.xref.empty() ? "-" : person.xref, person.id,
-           person.name, person.born, person.died, person.living ? "yes" : ""},
+           person.name, format::formatDate(person.birth), format::formatDate(person.death),
+           person.living ? "yes" : ""},
           {}};
   for (int i = 0; i < kColumns; ++i) row.widths[i] = characterCount(row.cells[i]);
-  row.widths[kNameColumn] = person.nameWidth;
   return row;
 }
 
