@@ -153,11 +153,16 @@ const timedFilter = (page, query) =>
     void document.body.offsetHeight;
     await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
     const ms = performance.now() - start;
+    // A line shows where it stands inside its list's box (a list laid out only on the
+    // screen clips what it holds to its box) and inside the window.
     const onScreen = [...document.querySelectorAll('ul.index li')]
       .filter((li) => !li.hidden)
       .filter((li) => {
         const rect = li.getBoundingClientRect();
-        return rect.height > 0 && rect.bottom > 0 && rect.top < window.innerHeight;
+        const list = li.parentNode.getBoundingClientRect();
+        const top = Math.max(rect.top, list.top, 0);
+        const bottom = Math.min(rect.bottom, list.bottom, window.innerHeight);
+        return rect.height > 0 && bottom > top;
       })
       .map((li) => li.textContent.replace(/ chart \d+$/, ''));
     return { ms, onScreen };

@@ -20,13 +20,16 @@ const char* const kIndexScript = R"(<script>
       .split(/[^\p{L}\p{N}]+/u).filter(Boolean);
   }
 
-  // Every list is a block that the browser lays out only near the screen; it is given
-  // the height of the lines it shows, so the page is as long as they are whether it
-  // has been laid out or not.
+  // Every list is a block that the browser lays out only near the screen (where the
+  // browser tells when it does, contentvisibilityautostatechange). While it is not
+  // laid out it keeps the height it had when it last was, or, once a filter has
+  // changed what it shows, the height of the lines it shows (1.5em each, as long as
+  // they do not wrap); once it is laid out again it takes its own height.
   var blocks = [], entries = [], sections = [];
+  var skipping = "oncontentvisibilityautostatechange" in lists[0];
   Array.prototype.forEach.call(lists, function (ul) {
-    var block = { ul: ul, lines: ul.children.length, shown: -1, entries: [], dirty: false,
-      seen: false };
+    var block = { ul: ul, lines: ul.children.length, shown: ul.children.length, entries: [],
+      dirty: false, seen: false, laidOut: true };
     ul.blockIndex = blocks.length;
     blocks.push(block);
     var section = ul.closest("section");
@@ -38,12 +41,19 @@ const char* const kIndexScript = R"(<script>
       block.entries.push(entry);
       entries.push(entry);
     });
+    if (!skipping) return;
+    ul.addEventListener("contentvisibilityautostatechange", function (event) {
+      block.laidOut = !event.skipped;
+      if (block.laidOut) ul.style.height = "";
+    });
+    ul.style.height = 1.5 * block.lines + "em";
     ul.style.contentVisibility = "auto";
   });
 
-  // A filter decides at once which lines show and how high every block is; the lines
-  // of the blocks on the screen or within a screen of it are shown or hidden at once,
-  // the others in slices of 20 ms after it (or as soon as they come that near). While
+  // A filter decides at once which lines show and how high every block is that is
+  // not laid out; the lines of the blocks on the screen or within a screen of it are
+  // shown or hidden at once (and those laid out take their own height again), the
+  // others in slices of 20 ms after it (or as soon as they come that near). While
   // slices remain the first list carries the attribute data-pending.
   var pendingMark = lists[0];
   function applyBlock(block) {
@@ -106,21 +116,24 @@ const char* const kIndexScript = R"(<script>
       });
       if (block.shown !== height) {
         block.shown = height;
-        block.ul.style.containIntrinsicBlockSize = 1.5 * height + "em";
+        if (skipping) block.ul.style.height = 1.5 * height + "em";
       }
     });
     sections.forEach(function (section, i) { section.hidden = sectionShown[i] === 0; });
     count.textContent = (wanted.length ? shown.toLocaleString("en-US") + " of " : "") + total +
       (entries.length === 1 ? " person" : " people");
     if (timer) clearTimeout(timer);
-    // The blocks on the screen or within a screen of it, where they stand now.
+    // The blocks on the screen or within a screen of it, where they stand now that
+    // every block that changed has the height of its lines.
     blocks.forEach(function (block) {
       var rect = block.ul.getBoundingClientRect();
       block.seen = rect.bottom > -window.innerHeight && rect.top < 2 * window.innerHeight;
     });
     queue = blocks.filter(function (block) {
-      if (block.seen) applyBlock(block);
-      return block.dirty;
+      if (!block.seen) return block.dirty;
+      applyBlock(block);
+      if (block.laidOut) block.ul.style.height = "";
+      return false;
     });
     if (queue.length) {
       pendingMark.dataset.pending = "";

@@ -35,8 +35,8 @@ nav.letters a { display: inline-block; min-width: 1.4em; text-align: center; }
 .count { font-family: sans-serif; color: #555; }
 ul.index { list-style: none; margin: 0; padding: 0; }
 ul.index li { line-height: 1.5em; padding-left: 1.5em; text-indent: -1.5em; overflow-wrap: anywhere; }
-ul.index .years { color: #555; white-space: nowrap; }
-ul.index .chart { font-family: sans-serif; font-size: 0.85em; white-space: nowrap; }
+ul.index small { color: #555; white-space: nowrap; line-height: 1; }
+ul.index a ~ a { font-family: sans-serif; font-size: 0.85em; white-space: nowrap; line-height: 1; }
 @media (max-width: 30em) {
   .person dl { grid-template-columns: minmax(0, 1fr); gap: 0; }
   .person dt { margin-top: 0.3em; font-weight: bold; }
