@@ -60,15 +60,22 @@ void dropRowLinks(int16_t row) {
   std::erase_if(rowLinks, [row](const RowLink& link) { return link.row == row; });
 }
 
+// "<A HREF=\"URL\">", the start of a link to a person's page.
+void appendPersonLinkStart(std::string& out, std::string_view url) {
+  out.append("<A HREF=\"");
+  out.append(url);
+  out.append("\">");
+}
+
 // The bytes of the row that the text took, without its trailing blanks, become a
 // link to the URL.
 void keepNameLink(int16_t row, size_t start, std::string_view shown, std::string_view url) {
+  if (url.empty() || start == std::string::npos) return;
   size_t length = shown.find_last_not_of(' ');
-  if (start == std::string::npos || url.empty() || length == std::string_view::npos) return;
+  if (length == std::string_view::npos) return;
   ++length;
-  std::string text = "<A HREF=\"";
-  text.append(url);
-  text.append("\">");
+  std::string text;
+  appendPersonLinkStart(text, url);
   text.append(shown.substr(0, length));
   text.append("</A>");
   rowLinks.push_back({row, start, length, std::move(text)});
@@ -393,9 +400,8 @@ void drawContinuationLink(int position, uint16_t rin, int32_t chartNumber,
   size_t start = overlayText(origin.row, origin.column, link);
   std::string_view url = personLinkOf(rin);
   if (start == std::string::npos || url.empty()) return;
-  std::string text = "<A HREF=\"";
-  text.append(url);
-  text.append("\">");
+  std::string text;
+  appendPersonLinkStart(text, url);
   appendPageText(text, storedName);
   text.append("</A>");
   appendLinkStart(text, chartNumber, 1);
@@ -413,6 +419,7 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
   std::string& name = texts.name;
   name.clear();
   format::appendName(name, person);
+  if (positionIndex == 0) subject = name;
   appendRinSuffix(name, rin);
   texts.indexName.clear();
   format::appendNameSurnameFirst(texts.indexName, person);
@@ -422,10 +429,6 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
   format::appendNumber(line, rin, 1, 5);
   printProgressLine(positionIndex, name);
   drawName(origin.row, origin.column, name, rin);
-  if (positionIndex == 0) {
-    subject.clear();
-    format::appendName(subject, person);
-  }
   if (positionIndex == 0 && partner.rin != 0) {
     texts.partner.clear();
     format::appendName(texts.partner, partner);

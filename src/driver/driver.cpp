@@ -54,6 +54,8 @@ void makeChart(int32_t chartNumber, int16_t generation, uint16_t subjectRin, uin
 }
 
 // One chart for every entry of the queue not yet taken, in the order of appending.
+// The entries taken are counted in the run's width: in a plain run the count is
+// chartsMade - 1, the index the queue has always been read by.
 void makeQueuedCharts(int32_t& entriesTaken) {
   workfiles::ContinuationEntry entry;
   while (workfiles::readContinuation(entry, entriesTaken) != 0) {
