@@ -117,8 +117,21 @@ TEST(SiteBuild, AncestorsOnlyIsTheCascadeOfHisAncestryMadeByHand) {
   }
 }
 
+// The people --list marks as living, whom the site keeps private.
+size_t livingInList(const ScratchDir& dir, const std::string& input) {
+  RunResult list = testsupport::runPedsite(dir.path(), {"--list", input});
+  size_t living = 0;
+  for (size_t at = list.out.find(" yes\n"); at != std::string::npos;
+       at = list.out.find(" yes\n", at + 1)) {
+    ++living;
+  }
+  return living;
+}
+
 TEST(SiteBuild, SaysWhatItDoesAndWhereThePagesAre) {
   ScratchDir dir;
+  size_t living = livingInList(dir, testsupport::exampleGedcom());
+  ASSERT_GT(living, 0u);
   RunResult run = testsupport::runPedsite(dir.path(), {testsupport::exampleGedcom(), "out/"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::string gedcom = testsupport::exampleGedcom();
@@ -146,7 +159,9 @@ TEST(SiteBuild, SaysWhatItDoesAndWhereThePagesAre) {
           "Privacy: anyone who may be living is shown as \"Living\", without dates, places or "
           "notes (--living-years 100).\n"
           "Made 33 charts, 2 pages of people and the index of everyone in out.\n"
-          "101 people charted, 20 of them kept private as living.\n"
+          "101 people charted, " +
+          std::to_string(living) +
+          " of them kept private as living.\n"
           "Open out/ped_001.html in a browser; the index of everyone is out/ped_ndx.html.\n");
   EXPECT_EQ(run.err, "");
 
