@@ -318,6 +318,9 @@ TEST(SiteFamily, ALivingPersonShowsHisSurnameAndHisLinksOnly) {
   EXPECT_EQ(parts.at("P1").notes, "Paul kept bees.");
   EXPECT_EQ(parts.at("P1").marriages[0].facts, "1925, Kiel");
   EXPECT_EQ(parts.at("K2").marriages[0].facts, "1950, Lund");
+  // --no-notes leaves them out of the person pages too.
+  ASSERT_EQ(makeSite(dir, "family.ged", "plain", {"--no-notes"}).status, 0);
+  EXPECT_EQ(testsupport::personParts(dir.file("plain")).at("P1").notes, "");
   std::vector<IndexLine> lines = testsupport::indexLines(dir.file("site"));
   for (const IndexLine& line : lines) {
     if (line.name.rfind("Roth, Living", 0) == 0 || line.name == "Blum, Living") {

@@ -210,10 +210,10 @@ void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteM
 
 // pedsite's own pages: the person pages, the index of everyone and their style.
 unsigned writeOwnPages(const std::string& finished, const SiteFamily& family,
-                       const ChartDrawings& drawings, const SiteNaming& naming,
+                       const ChartDrawings& drawings, const SiteNaming& naming, bool notes,
                        const std::string& shown) {
   writeSiteStyle(finished, shown);
-  PeopleOnPages onPages{family.byRin, &family.relations, &drawings, naming.prefix};
+  PeopleOnPages onPages{family.byRin, &family.relations, &drawings, naming.prefix, notes};
   unsigned pages = writePersonPages(finished, family.people, onPages, naming, shown);
   writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown);
   return pages;
@@ -250,7 +250,7 @@ void buildSite(const SiteOptions& options) {
   countCharted(drawings, family, made);
   std::string shown = shownFolder(options.outdir);
   if (!options.ancestorsOnly)
-    made.personPages = writeOwnPages(finished, family, drawings, naming, shown);
+    made.personPages = writeOwnPages(finished, family, drawings, naming, options.notes, shown);
   copyFrameAssets(frames, finished);
   putInPlace(finished, plan, scratch.path());
   sayWhatWasMade(made, family, options);

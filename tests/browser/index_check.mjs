@@ -11,24 +11,10 @@ import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { check, report, withBrowser } from './browser_session.mjs';
+import { foldedWords, matches } from './filter_rule.mjs';
 
 const [chromiumPath, exampleDir] = process.argv.slice(2).map((a) => resolve(a));
 
-// The rule of the filter, written out here as the test's own reference.
-const SPELLED = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i' };
-function foldedWords(text) {
-  return text
-    .toLowerCase()
-    .normalize('NFD')
-    .replace(/[\u0300-\u036f]/g, '')
-    .replace(/[ßæœøłđðþı]/g, (c) => SPELLED[c])
-    .split(/[^\p{L}\p{N}]+/u)
-    .filter(Boolean);
-}
-const matches = (line, query) => {
-  const words = foldedWords(line);
-  return foldedWords(query).every((w) => words.some((word) => word.startsWith(w)));
-};
 const initialOf = (name) => {
   const first = foldedWords(name)[0] ?? '';
   return /^[a-z]/.test(first) ? first[0].toUpperCase() : '#';

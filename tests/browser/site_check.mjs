@@ -14,6 +14,7 @@ import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { check, report, withBrowser } from './browser_session.mjs';
+import { foldedWords, matches } from './filter_rule.mjs';
 
 const [chromiumPath, exampleDir, largeDir] = process.argv.slice(2).map((a) => resolve(a));
 const LARGE_LINES = 25000;
@@ -21,21 +22,6 @@ const ANSWER_MS = 1000;
 const NARROW = { width: 400, height: 700 };
 const WIDE = { width: 900, height: 700 };
 
-// The rule of the filter, written out here as the test's own reference.
-const SPELLED = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i' };
-function foldedWords(text) {
-  return text
-    .toLowerCase()
-    .normalize('NFD')
-    .replace(/[\u0300-\u036f]/g, '')
-    .replace(/[ßæœøłđðþı]/g, (c) => SPELLED[c])
-    .split(/[^\p{L}\p{N}]+/u)
-    .filter(Boolean);
-}
-const matches = (text, query) => {
-  const words = foldedWords(text);
-  return foldedWords(query).every((w) => words.some((word) => word.startsWith(w)));
-};
 const decode = (s) =>
   s.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
 
@@ -105,31 +91,24 @@ async function landedPart(page, id) {
   }, id);
 }
 
+// Follows the link and checks that the window shows, at its top, the part of the
+// person it names.
+async function followToPart(page, link, what) {
+  const shown = await link.textContent();
+  const id = (await link.getAttribute('href')).split('#')[1];
+  await link.click();
+  const part = await landedPart(page, id);
+  check(part.isPart && part.name === shown && part.atTop, what, JSON.stringify({ shown, ...part }));
+}
+
 async function checkLinksToParts(dir) {
   await withBrowser(chromiumPath, { viewport: WIDE }, async (page) => {
     await page.goto(pageUrl(dir, 'ped_001.html'));
-    const name = page.locator('pre a[href^="people/"]').first();
-    const shown = await name.textContent();
-    const id = (await name.getAttribute('href')).split('#')[1];
-    await name.click();
-    const part = await landedPart(page, id);
-    check(
-      part.isPart && part.name === shown && part.atTop,
-      'a name on the first chart leads to his part of a person page',
-      JSON.stringify({ shown, ...part }),
-    );
-    // The first child link of the first page.
+    await followToPart(page, page.locator('pre a[href^="people/"]').first(),
+      'a name on the first chart leads to his part of a person page');
     await page.goto(pageUrl(dir, 'people/001.html'));
-    const childLink = page.locator('section.person h3 + dl dt:text-is("Children") + dd a').first();
-    const childName = await childLink.textContent();
-    const childId = (await childLink.getAttribute('href')).split('#')[1];
-    await childLink.click();
-    const landed = await landedPart(page, childId);
-    check(
-      landed.isPart && landed.name === childName && landed.atTop,
-      'a child link of a part leads to the child',
-      JSON.stringify({ childName, ...landed }),
-    );
+    await followToPart(page, page.locator('section.person h3 + dl dt:text-is("Children") + dd a').first(),
+      'a child link of a part leads to the child');
   });
 }
 

@@ -77,7 +77,7 @@ class PartWriter {
     for (uint16_t marriage : relations_.marriagesOf(person.rin)) {
       appendMarriage(person.rin, marriage);
     }
-    appendNotes(record.firstNote);
+    if (people_.notes) appendNotes(record.firstNote);
     out_ += "</section>\n";
   }
 

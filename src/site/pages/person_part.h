@@ -3,7 +3,8 @@
 // charts print them), his parents, each marriage in the order of his chain (the
 // spouse, the marriage date and place, the children: those with a birth year by it,
 // then the undated, each group in RIN order), his brothers and sisters, his notes as
-// the notes pages print their lines, and a link to each chart position where he
+// the notes pages print their lines (unless notes are left out), and a link to each
+// chart position where he
 // stands (the one where he is drawn in full first). People are links to their parts.
 // His facts are read through the record readers, so a living person (privacy) shows
 // "Living" and his surname, no dates, places or notes, and a marriage with a living
@@ -26,6 +27,7 @@ struct PeopleOnPages {
   const family::FamilyRelations* relations = nullptr;
   const ChartDrawings* drawings = nullptr;
   std::string chartPrefix;
+  bool notes = true;  // false: no notes on the pages (--no-notes)
 };
 
 // The number of the person page that holds his part, from 1: 100 RINs a page.
