@@ -6,10 +6,12 @@
 // site (an index page "*_ndx.html" at its top) and not the input or the frame files.
 // A symbolic link stands for the folder it leads to.
 //   OutputPlan plan = planOutput(outdir, force, {input, frames});
-//   ... ScratchFolder beside it in plan.parent ... putInPlace(staging, plan, scratch)
+//   ... ScratchFolder beside it in plan.parent ... [writeOutMeanwhile(staging)]
+//   ... putInPlace(staging, plan, scratch)
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace site {
@@ -24,6 +26,11 @@ struct OutputPlan {
 // mustNotHold: paths that replacing OUTDIR must not remove (the input, the frames).
 OutputPlan planOutput(const std::string& outdir, bool force,
                       const std::vector<std::string>& mustNotHold);
+
+// Starts writing what the folder holds so far out to the disk on a thread of its own
+// (the signals stay with the main thread), so that putInPlace has less to wait for;
+// the thread is joined when the object goes.
+std::jthread writeOutMeanwhile(const std::string& folder);
 
 // Writes the finished site folder out to the disk and renames it to OUTDIR; an old
 // site that --force replaces is moved into the scratch folder, to be removed with it.

@@ -213,7 +213,9 @@ unsigned writeOwnPages(const std::string& finished, const SiteFamily& family,
                        const ChartDrawings& drawings, const SiteNaming& naming, bool notes,
                        const std::string& shown) {
   writeSiteStyle(finished, shown);
-  PeopleOnPages onPages{family.byRin, &family.relations, &drawings, naming.prefix, notes};
+  PeopleOnPages onPages{family.byRin,      shownNamesHtml(family.byRin),
+                        &family.relations, &drawings,
+                        naming.prefix,     notes};
   unsigned pages = writePersonPages(finished, family.people, onPages, naming, shown);
   writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown);
   return pages;
@@ -246,12 +248,14 @@ void buildSite(const SiteOptions& options) {
   std::string finished = work;  // the pages stay where pedchart wrote them
   SiteMade made;
   made.charts = keepChartPages(work, options.prefix, options.ancestorsOnly);
+  std::jthread writingOut = writeOutMeanwhile(finished);  // the charts, while pedsite works
   ChartDrawings drawings = readChartDrawings(files.drawings);
   countCharted(drawings, family, made);
   std::string shown = shownFolder(options.outdir);
   if (!options.ancestorsOnly)
     made.personPages = writeOwnPages(finished, family, drawings, naming, options.notes, shown);
   copyFrameAssets(frames, finished);
+  writingOut.join();
   putInPlace(finished, plan, scratch.path());
   sayWhatWasMade(made, family, options);
 }

@@ -84,11 +84,20 @@ const ChartSpot* ChartDrawings::fullOf(uint32_t rin) const {
   return !spots.empty() && spots.front().full ? &spots.front() : nullptr;
 }
 
+void appendChartLink(std::string& out, const std::string& prefix, const ChartSpot& spot) {
+  out += prefix;
+  out += '_';
+  if (spot.chart < 100) out += spot.chart < 10 ? "00" : "0";
+  out += std::to_string(spot.chart);
+  out += ".html#p01n";
+  if (spot.position < 10) out += '0';
+  out += std::to_string(spot.position);
+}
+
 std::string chartLink(const std::string& prefix, const ChartSpot& spot) {
-  char tail[48];
-  std::snprintf(tail, sizeof tail, "_%3.3u.html#p01n%2.2u", spot.chart,
-                static_cast<unsigned>(spot.position));
-  return prefix + tail;
+  std::string link;
+  appendChartLink(link, prefix, spot);
+  return link;
 }
 
 }  // namespace site

@@ -44,5 +44,6 @@ ChartDrawings readChartDrawings(const std::string& path);
 // "PREFIX_NNN.html#p01nPP": the chart's page, its number with at least three digits,
 // and the position's anchor.
 std::string chartLink(const std::string& prefix, const ChartSpot& spot);
+void appendChartLink(std::string& out, const std::string& prefix, const ChartSpot& spot);
 
 }  // namespace site

@@ -22,7 +22,7 @@ std::string yearsOf(const IndexEntry& entry) {
 
 // "Surname, Given Title", or the name as it is without a surname.
 std::string indexName(const IndexEntry& entry) {
-  ShownName name = shownName(*entry.person);
+  const ShownName& name = entry.name;
   if (entry.surnameKey.empty()) return fullName(name);
   ShownName rest{name.given, "", name.title};
   std::string text(name.surname);
@@ -93,7 +93,9 @@ class IndexWriter {
     std::string years = yearsOf(entry);
     if (!years.empty()) out_.append(" <small>").append(years).append("</small>");
     if (const ChartSpot* spot = drawings_.fullOf(entry.person->rin)) {
-      out_.append(" <a href=\"").append(chartLink(site_.prefix, *spot)).append("\">chart ");
+      out_ += " <a href=\"";
+      appendChartLink(out_, site_.prefix, *spot);
+      out_ += "\">chart ";
       out_.append(std::to_string(spot->chart)).append("</a>");
     }
     out_ += "</li>\n";

@@ -21,7 +21,8 @@ IndexEntry indexEntryOf(const Person& person, const paf::PafDate& birth,
                         const paf::PafDate& death) {
   IndexEntry entry;
   entry.person = &person;
-  ShownName name = shownName(person);
+  entry.name = shownName(person);
+  const ShownName& name = entry.name;
   entry.surnameKey = foldedKey(name.surname);
   entry.givenKey = foldedKey(std::string(name.given) + " " + std::string(name.title));
   if (!person.living) {
@@ -33,9 +34,8 @@ IndexEntry indexEntryOf(const Person& person, const paf::PafDate& birth,
 
 void sortIndex(std::vector<IndexEntry>& entries) {
   auto order = [](const IndexEntry& e) {
-    ShownName name = shownName(*e.person);
     return std::make_tuple(e.surnameKey.empty(), std::string_view(e.surnameKey),
-                           std::string_view(e.givenKey), name.surname, name.given, name.title,
+                           std::string_view(e.givenKey), e.name.surname, e.name.given, e.name.title,
                            birthYearOrder(e), e.person->rin);
   };
   std::sort(entries.begin(), entries.end(),

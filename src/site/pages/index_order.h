@@ -19,6 +19,7 @@ namespace site {
 
 struct IndexEntry {
   const Person* person = nullptr;
+  ShownName name;          // as the pages show it
   std::string surnameKey;  // folded; empty for no surname (or one of no letters)
   std::string givenKey;
   paf::PafDate birth;  // as the pages show them: none for the living

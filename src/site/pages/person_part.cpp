@@ -2,7 +2,6 @@
 #include "site/pages/person_part.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "chart/notes_pages.h"
 #include "format/paf_format.h"
@@ -48,11 +47,6 @@ const char* sexWord(char sex) {
   return sex == 'M' ? "male" : sex == 'F' ? "female" : "unknown";
 }
 
-// His name as the pages show it, escaped.
-void appendName(std::string& out, const Person& person) {
-  appendHtml(out, fullName(shownName(person)));
-}
-
 class PartWriter {
  public:
   PartWriter(std::string& out, const PeopleOnPages& people, unsigned page)
@@ -61,7 +55,7 @@ class PartWriter {
   void write(const Person& person) {
     paf::IndividualRecord record = paf::readIndividual(person.rin);
     out_.append("<section class=\"person\" id=\"").append(person.id).append("\">\n<h2>");
-    appendName(out_, person);
+    out_ += people_.names[person.rin];
     out_ += "</h2>\n<dl>\n";
     startFact(out_, "Sex");
     out_ += sexWord(record.sex);
@@ -91,7 +85,7 @@ class PartWriter {
     out_ += '#';
     out_ += person->id;
     out_ += "\">";
-    appendName(out_, *person);
+    out_ += people_.names[rin];
     out_ += "</a>";
   }
 
@@ -115,11 +109,10 @@ class PartWriter {
     startFact(out_, "On the charts");
     for (const ChartSpot& spot : spots) {
       if (&spot != &spots.front()) out_ += ", ";
-      char text[64];
-      std::snprintf(text, sizeof text, "chart %u, no. %u", spot.chart,
-                    static_cast<unsigned>(spot.position));
-      out_.append("<a href=\"../").append(chartLink(people_.chartPrefix, spot)).append("\">");
-      out_.append(text).append("</a>");
+      out_ += "<a href=\"../";
+      appendChartLink(out_, people_.chartPrefix, spot);
+      out_.append("\">chart ").append(std::to_string(spot.chart)).append(", no. ");
+      out_.append(std::to_string(spot.position)).append("</a>");
     }
     endFact(out_);
   }
@@ -205,6 +198,14 @@ void PartWriter::appendNotes(uint16_t firstNote) {
 }
 
 }  // namespace
+
+std::vector<std::string> shownNamesHtml(const std::vector<const Person*>& byRin) {
+  std::vector<std::string> names(byRin.size());
+  for (size_t rin = 0; rin < byRin.size(); ++rin) {
+    if (byRin[rin] != nullptr) names[rin] = htmlOf(fullName(shownName(*byRin[rin])));
+  }
+  return names;
+}
 
 unsigned personPageNumber(unsigned rin) {
   return rin == 0 ? 0 : (rin - 1) / kPeoplePerPage + 1;

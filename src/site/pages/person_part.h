@@ -24,6 +24,7 @@ namespace site {
 // What the parts link to: everyone by RIN, where he is drawn, and the chart pages.
 struct PeopleOnPages {
   std::vector<const Person*> byRin;  // index RIN; nullptr where none
+  std::vector<std::string> names;    // index RIN: the name as the pages show it, as HTML
   const family::FamilyRelations* relations = nullptr;
   const ChartDrawings* drawings = nullptr;
   std::string chartPrefix;
@@ -42,6 +43,8 @@ std::string personPagePath(unsigned rin);
 // The link to his part from a page at the top of the site: "people/NNN.html#ID".
 std::string personLinkFromTop(const Person& person);
 
+// The names of everyone as the pages show them, as HTML, index RIN.
+std::vector<std::string> shownNamesHtml(const std::vector<const Person*>& byRin);
 // Appends his part; page is the number of the page it goes on.
 void appendPersonPart(std::string& out, const Person& person, const PeopleOnPages& people,
                       unsigned page);
