@@ -29,13 +29,15 @@ TEST(SiteCommandLine, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(help.out.substr(0, help.out.find("\n\n")),
             "Usage: pedsite [OPTION]... INPUT OUTDIR\n"
             "  or:  pedsite --list INPUT [WORD]...\n"
-            "Publish a family tree as linked HTML pedigree charts: the cascade of pedchart from\n"
-            "one person through his whole known ancestry, with notes and an index of names.\n"
+            "Publish a family tree as a web site: linked HTML pedigree charts on which everyone\n"
+            "stands, from one person's ancestry on, a page part for every person with his\n"
+            "parents, marriages, children, brothers and sisters and notes, and an index of all.\n"
             "INPUT is a GEDCOM file (.ged, .gdz) or a folder holding a PAF 2.x database, which\n"
             "is only read. OUTDIR is made anew and receives the pages and nothing else.");
   for (const char* option :
-       {"--person WHO", "--living-years N", "--show-living", "--no-notes", "--rins",
-        "--prefix TEXT", "--frames DIR", "--force", "--list", "--help", "--version"}) {
+       {"--person WHO", "--spouse WHO", "--ancestors-only", "--title TEXT", "--living-years N",
+        "--show-living", "--no-notes", "--rins", "--prefix TEXT", "--frames DIR", "--force",
+        "--list", "--help", "--version"}) {
     EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
   }
   // --help wins over what follows it; an error before it is reported.
@@ -90,6 +92,9 @@ TEST(SiteCommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--list"}, "--list needs INPUT"},
       {{"--list", "--person", "1", "a"}, "--person does not go with --list"},
       {{"--force", "--list", "a"}, "--force does not go with --list"},
+      {{"--list", "a", "--show-living"}, "--show-living does not go with --list"},
+      {{"--spouse=", "a", "b"}, "--spouse needs a RIN, an xref, a name or 'none'"},
+      {{"--title=", "a", "b"}, "--title needs a text"},
   };
   ScratchDir dir;
   for (const auto& [args, message] : cases) {
@@ -237,10 +242,16 @@ TEST(SiteCommandLine, ListPrintsThePeopleAsTheChartsShowThem) {
   EXPECT_EQ(all.status, 0) << all.err;
   EXPECT_EQ(all.err, "");
   EXPECT_EQ(all.out,
-            "RIN  XREF   NAME                      BORN      DIED\n"
-            "  1  @P1@   \xC3\x89mile Dubois Jr.    5 Mar 1850  ABT 1920\n"
-            "  2  -      Anne-Marie Dubois     BEF 1880\n"
-            "  3  @Kid@  Ole Bj?rnsen\n");
+            "RIN  XREF   ID   NAME                      BORN      DIED  LIVING\n"
+            "  1  @P1@   P1   \xC3\x89mile Dubois Jr.    5 Mar 1850  ABT 1920\n"
+            "  2  -      R2-  Anne-Marie Dubois     BEF 1880\n"
+            "  3  @Kid@  Kid  Ole Bj?rnsen                              yes\n");
+  // The span of the LIVING mark, as a site's.
+  RunResult span = testsupport::runPedsite(
+      dir.path(), {"--list", "--living-years=200", "family.ged", "anne"}, how);
+  EXPECT_EQ(span.out,
+            "RIN  XREF  ID   NAME                   BORN  DIED  LIVING\n"
+            "  2  -     R2-  Anne-Marie Dubois  BEF 1880        yes\n");
   const std::pair<std::vector<std::string>, std::string> matches[] = {
       {{"EMILE"}, "1"},      {{"dub"}, "1 2"},    {{"marie", "dubois"}, "2"},
       {{"anne marie"}, "2"}, {{"bj rnsen"}, "3"}, {{"du", "jr"}, "1"},
@@ -284,10 +295,10 @@ TEST(SiteCommandLine, ListReadsAPafFolderAndPassesOverWhatItDoesNotHold) {
   RunResult run = testsupport::runPedsite(dir.path(), {"--list", "."});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "RIN  XREF  NAME      BORN  DIED\n"
-            "  1  -     Ada Lind\n"
-            "  3  -     Bo Lind\n"
-            "  4  -     Bo Lind\n");
+            "RIN  XREF  ID  NAME      BORN  DIED  LIVING\n"
+            "  1  -     R1  Ada Lind              yes\n"
+            "  3  -     R3  Bo Lind               yes\n"
+            "  4  -     R4  Bo Lind               yes\n");
   // A header that counts more individuals than the file holds.
   fs::resize_file(dir.file("indiv2.dat"), 3 * 92 + 10);
   RunResult cut = testsupport::runPedsite(dir.path(), {"--list", "."});
@@ -295,7 +306,10 @@ TEST(SiteCommandLine, ListReadsAPafFolderAndPassesOverWhatItDoesNotHold) {
   EXPECT_EQ(cut.err,
             "pedsite: .: indiv2.dat counts 4 individuals but holds only 3; the others "
             "are left out\n");
-  EXPECT_EQ(cut.out, "RIN  XREF  NAME      BORN  DIED\n  1  -     Ada Lind\n  3  -     Bo Lind\n");
+  EXPECT_EQ(cut.out,
+            "RIN  XREF  ID  NAME      BORN  DIED  LIVING\n"
+            "  1  -     R1  Ada Lind              yes\n"
+            "  3  -     R3  Bo Lind               yes\n");
 }
 
 }  // namespace

@@ -30,9 +30,7 @@ namespace fs = std::filesystem;
 using testsupport::RunResult;
 using testsupport::ScratchDir;
 
-const std::vector<std::string> kPages = {"ped_001.html", "ped_ndx.html"};
-
-// A site of RIN 1, who has one chart: two pages.
+// The site of the example from RIN 1.
 RunResult makeSite(const ScratchDir& dir, const std::string& outdir,
                    const std::vector<std::string>& more = {},
                    const testsupport::SiteRun& how = {}) {
@@ -69,7 +67,9 @@ TEST(SiteOutdir, AFolderThatIsNotEmptyIsRefusedAndAnEmptyOneTaken) {
 
   fs::create_directory(dir.file("empty"));
   ASSERT_EQ(makeSite(dir, "empty").status, 0);
-  EXPECT_EQ(testsupport::snapshot(dir.file("empty")).size(), kPages.size());
+  ScratchDir fresh;
+  ASSERT_EQ(makeSite(fresh, "site").status, 0);
+  EXPECT_EQ(testsupport::snapshot(dir.file("empty")), testsupport::snapshot(fresh.file("site")));
 }
 
 TEST(SiteOutdir, ForceReplacesAnEarlierSiteAsAWhole) {
@@ -78,9 +78,9 @@ TEST(SiteOutdir, ForceReplacesAnEarlierSiteAsAWhole) {
   dir.write("site/added.txt", "added by hand");
   RunResult replaced = makeSite(dir, "site", {"--force"});
   ASSERT_EQ(replaced.status, 0) << replaced.err;
-  EXPECT_EQ(
-      testsupport::snapshot(dir.file("site")),
-      testsupport::pagesByHand(testsupport::exampleGedcom(), {"-n", "1", "-P", "100", "-r", "1"}));
+  ScratchDir fresh;
+  ASSERT_EQ(makeSite(fresh, "site").status, 0);
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")), testsupport::snapshot(fresh.file("site")));
   EXPECT_EQ(dir.list(), std::vector<std::string>{"site"});
 
   // An earlier site that holds the input is not replaced.
@@ -196,6 +196,13 @@ TEST(SiteOutdir, AFullFileSystemLeavesNothingOnIt) {
   EXPECT_TRUE(fs::is_empty(dir.file("small")));
 }
 
+// The example's site as a run of its own makes it.
+std::map<std::string, std::string> exampleSite() {
+  ScratchDir fresh;
+  EXPECT_EQ(makeSite(fresh, "site").status, 0);
+  return testsupport::snapshot(fresh.file("site"));
+}
+
 // pedsite copied beside the real ged2paf and a stand-in pedchart that marks its start
 // and then waits; the run is given a signal while the stand-in waits.
 TEST(SiteOutdir, ASignalEndsTheRunAndRemovesTheScratchFolder) {
@@ -256,7 +263,9 @@ TEST(SiteOutdir, AMountPointIsRefusedBeforeAnyWork) {
     EXPECT_EQ(dir.list(), std::vector<std::string>{"mnt"});
   }
   ASSERT_EQ(makeSite(dir, "mnt/site").status, 0);  // a folder inside it is taken
-  EXPECT_EQ(testsupport::snapshot(dir.file("mnt/site")).size(), kPages.size());
+  ScratchDir fresh;
+  ASSERT_EQ(makeSite(fresh, "site").status, 0);
+  EXPECT_EQ(testsupport::snapshot(dir.file("mnt/site")), testsupport::snapshot(fresh.file("site")));
 }
 
 // pedsite copied beside the real ged2paf and a stand-in pedchart that writes its
@@ -332,9 +341,7 @@ TEST(SiteOutdir, ASecondRunToTheSameOutdirIsRefusedAtOnce) {
   }
   RunResult firstEnd = first.letGo();
   EXPECT_EQ(firstEnd.status, 0) << firstEnd.err;
-  EXPECT_EQ(
-      testsupport::snapshot(dir.file("site")),
-      testsupport::pagesByHand(testsupport::exampleGedcom(), {"-n", "1", "-P", "100", "-r", "1"}));
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")), exampleSite());
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"bin", "go", "mark", "site"}));
 }
 
@@ -361,9 +368,7 @@ TEST(SiteOutdir, AKilledRunLeavesNoChildAndTheNextRunClearsItsFolder) {
   RunResult next = makeSite(dir, "site");
   ASSERT_EQ(next.status, 0) << next.err;
   EXPECT_EQ(next.err, "");
-  EXPECT_EQ(
-      testsupport::snapshot(dir.file("site")),
-      testsupport::pagesByHand(testsupport::exampleGedcom(), {"-n", "1", "-P", "100", "-r", "1"}));
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")), exampleSite());
   EXPECT_EQ(dir.read("kept.txt"), "someone else's\n");
   EXPECT_EQ(fs::hard_link_count(dir.file("kept.txt")), 1u);
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"bin", "kept.txt", "mark", "site"}));

@@ -142,6 +142,13 @@ void takeNoteChain(uint16_t firstNote, NoteTextWriter& writer) {
   }
 }
 
+// The chain's text onto the end of out; true when the note began with the line mark.
+bool appendNoteChain(std::string& out, uint16_t firstNote) {
+  NoteTextWriter writer(out);
+  takeNoteChain(firstNote, writer);
+  return writer.markerSeen();
+}
+
 void writePageHeading(platform::OutFile& page, int16_t pageNumber) {
   std::string heading(34, ' ');
   heading.append("Page ");
@@ -204,9 +211,7 @@ void composePersonNotes(int16_t positionIndex, uint16_t rin, std::string& out) {
   out.append(" [");
   format::appendNumber(out, positionIndex + 1);
   out.push_back(']');
-  NoteTextWriter writer(out);
-  takeNoteChain(person.firstNote, writer);
-  if (!writer.markerSeen()) out.push_back('\n');
+  if (!appendNoteChain(out, person.firstNote)) out.push_back('\n');
 }
 
 // The lines of a chart's notes: from the text held in memory, or from the file.
@@ -390,6 +395,10 @@ class NotesPageWriter {
 };
 
 }  // namespace
+
+void appendNoteText(std::string& out, uint16_t firstNote) {
+  appendNoteChain(out, firstNote);
+}
 
 // Into memory while the file is held, else into the file.
 void appendChartNotes(std::string_view text) {

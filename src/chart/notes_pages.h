@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/files.h"
@@ -39,6 +40,11 @@ void writeOutNotesWorkFile();
 void writePersonNotes(int16_t positionIndex, uint16_t rin);
 // The same block written into an open file.
 void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile);
+// Appends the text of a chain of note records as a person's block holds it after his
+// heading: raw database text in which every line break is a line end and the indent
+// of two blanks, the chain ending where a record number comes round again. The notes
+// of pedsite's person pages come from it.
+void appendNoteText(std::string& out, uint16_t firstNote);
 // Appends text as it is to the chart's notes: the form writePersonNotes composes.
 void appendChartNotes(std::string_view text);
 // The notes pages of the current chart, when notes are switched on.

@@ -2,6 +2,8 @@
 #include "site/site_output.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +130,15 @@ bool exchangeFolders(const std::string& finished, const std::string& old,
 }
 
 }  // namespace
+
+std::jthread writeOutMeanwhile(const std::string& folder) {
+  return std::jthread([folder] {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    syncFolder(folder);
+  });
+}
 
 OutputPlan planOutput(const std::string& outdir, bool force,
                       const std::vector<std::string>& mustNotHold) {

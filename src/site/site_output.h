@@ -8,10 +8,12 @@
 // (or on another file system than its parent) is refused at once: no folder can be
 // renamed into its place, so the site could not appear there as a whole.
 //   OutputPlan plan = planOutput(outdir, force, {input, frames});
-//   ScratchFolder scratch(scratchBeside(plan)) ... putInPlace(staging, plan, scratch)
+//   ScratchFolder scratch(scratchBeside(plan)) ... [writeOutMeanwhile(staging)]
+//   ... putInPlace(staging, plan, scratch)
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "site/process/scratch_folder.h"
@@ -31,6 +33,11 @@ OutputPlan planOutput(const std::string& outdir, bool force,
 
 // The scratch folder of a site build: ".OUTDIR.pedsite" beside OUTDIR.
 ScratchClaim scratchBeside(const OutputPlan& plan);
+
+// Starts writing what the folder holds so far out to the disk on a thread of its own
+// (the signals stay with the main thread), so that putInPlace has less to wait for;
+// the thread is joined when the object goes.
+std::jthread writeOutMeanwhile(const std::string& folder);
 
 // Writes the finished site folder out to the disk and renames it to OUTDIR; an old
 // site that --force replaces is moved into the scratch folder, to be removed with it.

@@ -1,11 +1,8 @@
-// Moving the pages and copying the frames' linked files (see site_pages.h).
+// Keeping the chart pages and copying the frames' linked files (see site_pages.h).
 #include "site/pages/site_pages.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <vector>
 
 #include "site/pages/frame_assets.h"
@@ -29,29 +26,6 @@ bool isChartPage(const std::string& name, const std::string& prefix) {
   return number.size() >= 3 && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// The RINs of the index page's lines: the number right after each line's "</A>".
-int peopleInIndex(const fs::path& page, const std::string& prefix) {
-  std::ifstream in(page);
-  std::string line;
-  std::set<unsigned long> rins;
-  std::string lineStart = "<A HREF = \"" + prefix + "_";
-  while (std::getline(in, line)) {
-    size_t close = line.find("</A>");
-    if (line.compare(0, lineStart.size(), lineStart) != 0 || close == std::string::npos) continue;
-    const char* number = line.c_str() + close + 4;
-    char* end = nullptr;
-    unsigned long rin = std::strtoul(number, &end, 10);
-    if (end != number) rins.insert(rin);
-  }
-  return static_cast<int>(rins.size());
-}
-
-void movePage(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  if (ec) fail("cannot move the page %s: %s", from.c_str(), ec.message().c_str());
-}
-
 void copyLinkedFile(const std::string& frames, const std::string& name, const fs::path& finished) {
   fs::path target = finished / name;
   std::error_code ec;
@@ -63,28 +37,34 @@ void copyLinkedFile(const std::string& frames, const std::string& name, const fs
 
 }  // namespace
 
-SiteCounts takePages(const std::string& work, const std::string& finished,
-                     const std::string& frames, const std::string& prefix) {
-  std::vector<std::string> pages;
+int keepChartPages(const std::string& work, const std::string& prefix, bool keepIndex) {
+  std::vector<std::string> others;
+  int charts = 0;
   std::error_code ec;
   for (fs::directory_iterator entry(work, ec); !ec && entry != fs::directory_iterator();
        entry.increment(ec)) {
     std::string name = entry->path().filename().string();
-    if (endsWith(name, ".html") && entry->is_regular_file(ec)) pages.push_back(name);
+    bool page = endsWith(name, ".html") && entry->is_regular_file(ec) && !entry->is_symlink(ec);
+    if (page && (keepIndex || name != prefix + "_ndx.html")) {
+      if (isChartPage(name, prefix)) ++charts;
+    } else {
+      others.push_back(name);
+    }
   }
   if (ec) fail("cannot read the folder %s: %s", work.c_str(), ec.message().c_str());
-  SiteCounts counts;
-  for (const std::string& name : pages) {
+  for (const std::string& name : others) {
     checkInterrupted();
-    movePage(fs::path(work) / name, fs::path(finished) / name);
-    if (isChartPage(name, prefix)) ++counts.charts;
+    fs::remove_all(fs::path(work) / name, ec);
+    if (ec) fail("cannot remove %s/%s: %s", work.c_str(), name.c_str(), ec.message().c_str());
   }
-  counts.people = peopleInIndex(fs::path(finished) / (prefix + "_ndx.html"), prefix);
+  return charts;
+}
+
+void copyFrameAssets(const std::string& frames, const std::string& finished) {
   for (const std::string& name : frameAssets(frames)) {
     checkInterrupted();
     copyLinkedFile(frames, name, finished);
   }
-  return counts;
 }
 
 }  // namespace site

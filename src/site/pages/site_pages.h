@@ -1,22 +1,22 @@
-// The pages of a finished cascade taken out of the folder pedchart ran in: every
-// "*.html" file there (pedchart wrote them all: the folder held only the database,
-// the frame files and pedsite's work files before), moved into the folder that
-// becomes the site, and the frame files' linked files (frame_assets.h) copied from
-// the frames folder beside them; a page wins over a linked file of the same name.
-// Then the count of charts and of the people in the index of names.
-//   SiteCounts counts = takePages(work, finished, frames, prefix);
+// The pages of a finished cascade, in the folder pedchart ran in, which then becomes
+// the site: every "*.html" file there (pedchart wrote them all: the folder held only
+// the database, the frame files and pedsite's work files before) stays, but for the
+// index of names when the site has an index of its own, and everything else goes
+// (the database's files or links, the frame files; pedsite reads the database
+// through the files it holds open). Then, once pedsite's own pages are there too, the
+// frame files' linked files (frame_assets.h) are copied from the frames folder
+// beside them (a page wins over a linked file of the same name). The pages are never
+// moved: a site of 65,535 people has tens of thousands of them.
+//   int charts = keepChartPages(work, prefix, keepIndex);
+//   ... pedsite's pages ... copyFrameAssets(frames, work);
 #pragma once
 
 #include <string>
 
 namespace site {
 
-struct SiteCounts {
-  int charts = 0;  // the chart pages PREFIX_NNN.html
-  int people = 0;  // distinct RINs in the index page
-};
-
-SiteCounts takePages(const std::string& work, const std::string& finished,
-                     const std::string& frames, const std::string& prefix);
+// The count of chart pages, PREFIX_NNN.html.
+int keepChartPages(const std::string& work, const std::string& prefix, bool keepIndex);
+void copyFrameAssets(const std::string& frames, const std::string& finished);
 
 }  // namespace site

@@ -1,21 +1,11 @@
-// Reading the people of a database (see family_people.h). The PAF readers open their
-// files by fixed names in the current folder, so the files are opened from inside
-// the database's folder and pedsite returns to its own folder at once; the records
-// are then read through the open files.
+// Reading the people of a database (see family_people.h).
 #include "site/people/family_people.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <unordered_map>
 
 #include "format/paf_format.h"
-#include "paf/paf_file.h"
 #include "paf/paf_records.h"
 #include "platform/cp437.h"
 #include "site/site_failure.h"
@@ -23,58 +13,56 @@
 namespace site {
 namespace {
 
-void openPafFilesIn(const std::string& folder) {
-  int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (here < 0 || chdir(folder.c_str()) != 0) {
-    int error = errno;
-    if (here >= 0) close(here);
-    fail("cannot read the database in %s: %s", folder.c_str(), std::strerror(error));
-  }
-  paf::resetPafFiles();
-  for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
-  paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
-  int error = fchdir(here) == 0 ? 0 : errno;
-  close(here);
-  if (error != 0) fail("cannot return to the folder pedsite started in: %s", std::strerror(error));
-}
-
-// The highest RIN whose record has bytes in the file, at most the header's count.
-uint16_t lastStoredRin(const std::string& folder, const std::string& label) {
-  struct stat status {};
-  std::string path = folder + "/indiv2.dat";
-  if (stat(path.c_str(), &status) != 0) return 0;
-  auto length = static_cast<unsigned long long>(status.st_size);
-  unsigned long long stored = length == 0 ? 0 : (length - 1) / paf::kIndividualRecordLength;
-  if (stored >= paf::rin_max) return paf::rin_max;
-  warn("%s: indiv2.dat counts %u individuals but holds only %llu; the others are left out",
-       label.c_str(), static_cast<unsigned>(paf::rin_max), stored);
-  return static_cast<uint16_t>(stored);
+std::string pieceText(uint16_t piece) {
+  return piece == 0 ? std::string() : utf8OfStored(paf::readNameRecord(piece).text);
 }
 
 Person personOf(const paf::IndividualRecord& record) {
   Person person;
   person.rin = record.rin;
   std::string name = format::formatName(record);
-  person.name = platform::cp437ToUtf8(name);
-  person.nameWidth = name.size();
-  person.born = format::formatDate(record.birthDate);
-  person.died = format::formatDate(record.deathDate);
-  person.words = foldedWords(unicodeOfCp437(name));
+  person.name = utf8OfStored(name);
+  for (uint16_t piece : record.givenPieces) {
+    if (piece == 0) continue;
+    if (!person.given.empty()) person.given += ' ';
+    person.given += pieceText(piece);
+  }
+  person.surname = pieceText(record.surnamePiece);
+  person.title = pieceText(record.titlePiece);
+  person.birth = record.birthDate;
+  person.death = record.deathDate;
   return person;
 }
 
 }  // namespace
 
-std::vector<Person> readPeople(const std::string& folder, const std::string& label) {
-  openPafFilesIn(folder);
+std::string utf8OfStored(std::string_view stored) {
+  return platform::cp437ToUtf8(stored);
+}
+
+ShownName shownName(const Person& person) {
+  if (person.living) return {"Living", person.surname, ""};
+  return {person.given, person.surname, person.title};
+}
+
+std::string fullName(const ShownName& name) {
+  std::string text;
+  for (std::string_view part : {name.given, name.surname, name.title}) {
+    if (part.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += part;
+  }
+  return text.empty() ? "????" : text;
+}
+
+std::vector<Person> readPeople(const OpenDatabase& database) {
   std::vector<Person> people;
-  uint16_t last = lastStoredRin(folder, label);
-  for (uint32_t rin = 1; rin <= last; ++rin) {
+  people.reserve(database.lastRin());
+  for (uint32_t rin = 1; rin <= database.lastRin(); ++rin) {
     paf::IndividualRecord record = paf::readIndividual(static_cast<uint16_t>(rin));
     if (record.sex != 'D') people.push_back(personOf(record));
   }
   std::fflush(stdout);  // any read errors of the records before what pedsite says
-  paf::resetPafFiles();
   return people;
 }
 
@@ -92,6 +80,10 @@ void attachXrefs(std::vector<Person>& people, const std::string& mapPath) {
     auto found = xrefs.find(person.rin);
     if (found != xrefs.end()) person.xref = found->second;
   }
+}
+
+void markLiving(std::vector<Person>& people, const std::vector<bool>& living) {
+  for (Person& person : people) person.living = person.rin < living.size() && living[person.rin];
 }
 
 size_t characterCount(const std::string& utf8) {

@@ -106,4 +106,13 @@ bool matchesWords(const Words& name, const Words& query) {
   return true;
 }
 
+std::string foldedKey(std::string_view utf8) {
+  std::string key;
+  for (const std::u32string& word : foldedWords(unicodeOfUtf8(utf8))) {
+    if (!key.empty()) key.push_back(' ');
+    for (char32_t code : word) platform::appendUtf8(key, code);
+  }
+  return key;
+}
+
 }  // namespace site

@@ -34,17 +34,18 @@ const Person* personWithXref(const std::vector<Person>& people, const std::strin
 }
 
 const Person& personByName(const std::string& who, const std::vector<Person>& people,
-                           const PeopleSource& source) {
+                           const PeopleSource& source, const char* option) {
   Words query = foldedWords(unicodeOfUtf8(who));
-  if (query.empty()) fail("%s", personQueryProblem(who).c_str());
+  if (query.empty()) fail("%s", personQueryProblem(who, option).c_str());
   std::vector<const Person*> found = peopleMatching(people, query);
   if (found.size() == 1) return *found[0];
   if (found.empty()) {
     fail("nobody in %s has a name that matches '%s'; 'pedsite --list %s' shows everyone",
          source.label.c_str(), who.c_str(), source.label.c_str());
   }
-  warn("%zu people in %s have a name that matches '%s'; give one of their %s with --person:",
-       found.size(), source.label.c_str(), who.c_str(), source.hasXrefs ? "RINs or xrefs" : "RINs");
+  warn(
+      "%zu people in %s have a name that matches '%s'; give one of their %s with %s:", found.size(),
+      source.label.c_str(), who.c_str(), source.hasXrefs ? "RINs or xrefs" : "RINs", option);
   printPeopleTable(stderr, found, "  ");
   throw SiteFailure();
 }
@@ -52,7 +53,7 @@ const Person& personByName(const std::string& who, const std::vector<Person>& pe
 }  // namespace
 
 const Person& findPerson(const std::string& who, const std::vector<Person>& people,
-                         const PeopleSource& source) {
+                         const PeopleSource& source, const char* option) {
   const char* label = source.label.c_str();
   if (isRinText(who)) {
     if (const Person* person = personWithRin(people, who)) return *person;
@@ -63,25 +64,25 @@ const Person& findPerson(const std::string& who, const std::vector<Person>& peop
     if (!source.hasXrefs) {
       fail(
           "%s is a PAF database, which keeps no GEDCOM xrefs; give a RIN or words of a name "
-          "with --person",
-          label);
+          "with %s",
+          label, option);
     }
     if (const Person* person = personWithXref(people, who)) return *person;
     fail("%s has no individual %s; 'pedsite --list %s' shows the xrefs", label, who.c_str(), label);
   }
-  return personByName(who, people, source);
+  return personByName(who, people, source, option);
 }
 
-std::string personQueryProblem(const std::string& who) {
+std::string personQueryProblem(const std::string& who, const char* option) {
   if (isRinText(who) || isXrefText(who) || !foldedWords(unicodeOfUtf8(who)).empty()) return "";
-  return "--person '" + who +
+  return std::string(option) + " '" + who +
          "' holds no letters or digits; give a RIN, an xref such as @I57@ or words of a name";
 }
 
 std::vector<const Person*> peopleMatching(const std::vector<Person>& people, const Words& query) {
   std::vector<const Person*> found;
   for (const Person& person : people) {
-    if (matchesWords(person.words, query)) found.push_back(&person);
+    if (matchesWords(foldedWords(unicodeOfUtf8(person.name)), query)) found.push_back(&person);
   }
   return found;
 }
