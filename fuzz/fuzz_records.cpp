@@ -1,14 +1,20 @@
 // Fuzz target: the record readers and the name, place and date formatting on
 // arbitrary bytes. The input is the five PAF files (parts 1 to 5); every individual
 // up to a bound, his marriages and notes are read and formatted, and every packed
-// date in the input is formatted. The texts must stay within their lengths.
+// date in the input is formatted. The texts must stay within their lengths, and as
+// the charts show them be valid UTF-8, cut within their fields and as wide as
+// counted. Each input is read twice: as it is, and with the mark of a UTF-8 database
+// put into the name file.
 #include <cstring>
+#include <string_view>
 
 #include "format/paf_format.h"
+#include "format/stored_text.h"
 #include "fuzz_support.h"
 #include "paf/paf_file.h"
 #include "paf/paf_records.h"
 #include "platform/fatal.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -22,8 +28,24 @@ void check(bool condition, const char* what) {
   if (!condition) fuzzsupport::finding(what);
 }
 
+// A text as the charts show it, cut to a field: valid UTF-8, no wider than the field,
+// and as wide once converted as counted on the stored text.
+void checkShown(const std::string& stored, size_t field) {
+  std::string shown = format::storedAsUtf8(stored);
+  std::string valid;
+  platform::appendValidUtf8(valid, shown);
+  check(valid == shown, "converted text is not valid UTF-8");
+  std::string_view cut = format::cutStoredToColumns(stored, field);
+  size_t columns = format::storedColumns(cut);
+  check(columns <= field, "a cut text is wider than its field");
+  check(platform::utf8Columns(format::storedAsUtf8(cut)) == columns,
+        "the columns counted differ from those shown");
+}
+
 void checkPlace(const paf::Place& place) {
-  check(format::formatPlace(place).size() <= kLongestPlace, "place too long");
+  std::string text = format::formatPlace(place);
+  check(text.size() <= kLongestPlace, "place too long");
+  checkShown(text, 36);
 }
 
 void checkDate(const paf::PafDate& date) {
@@ -48,7 +70,10 @@ void readIndividualAndLinks(uint16_t rin) {
     return;
   }
   check(person.rin == rin, "RIN not kept");
-  check(format::formatName(person).size() <= kLongestName, "name too long");
+  std::string name = format::formatName(person);
+  check(name.size() <= kLongestName, "name too long");
+  checkShown(name, 36);
+  checkShown(name, 32);
   check(format::formatNameSurnameFirst(person).size() <= kLongestName + 1, "index name too long");
   checkDate(person.birthDate);
   checkDate(person.deathDate);
@@ -79,20 +104,33 @@ void readAll() {
   paf::readNote(65535);
 }
 
+// The name file as a UTF-8 database has it: the mark in record 0.
+void markAsUtf8(std::string& nameFile) {
+  size_t end = paf::kUtf8MarkOffset + sizeof paf::kUtf8Mark;
+  if (nameFile.size() < end) nameFile.resize(end, '\0');
+  nameFile.replace(paf::kUtf8MarkOffset, sizeof paf::kUtf8Mark,
+                   reinterpret_cast<const char*>(paf::kUtf8Mark), sizeof paf::kUtf8Mark);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::ScratchFolder& scratch = fuzzsupport::scratchFolder();
-  scratch.clear();
-  int descriptors = fuzzsupport::openDescriptorCount();
-  fuzzsupport::openPafParts(fuzzsupport::splitInput(data, size, 5));
-  readAll();
-  for (size_t at = 0; at + 4 <= size && at < 1024; ++at) {
-    paf::PafDate date;
-    std::memcpy(date.bytes, data + at, 4);
-    checkDate(date);
+  for (bool marked : {false, true}) {
+    scratch.clear();
+    int descriptors = fuzzsupport::openDescriptorCount();
+    std::vector<std::string> parts = fuzzsupport::splitInput(data, size, 5);
+    if (marked) markAsUtf8(parts[0]);
+    fuzzsupport::openPafParts(parts);
+    check(!marked || paf::databaseTextForm() == paf::TextForm::kUtf8, "the mark was not seen");
+    readAll();
+    for (size_t at = 0; at + 4 <= size && at < 1024; ++at) {
+      paf::PafDate date;
+      std::memcpy(date.bytes, data + at, 4);
+      checkDate(date);
+    }
+    paf::resetPafFiles();
+    fuzzsupport::expectSameDescriptors(descriptors);
   }
-  paf::resetPafFiles();
-  fuzzsupport::expectSameDescriptors(descriptors);
   return 0;
 }

@@ -62,8 +62,9 @@ std::string options(const std::string& text, char tmpMode = 0) {
 
 // The numbers of a full pedigree of 63 individuals for the cascade target: marriage k
 // joins individuals 2k and 2k + 1, the parents of individual k; every eighth one
-// has notes; notes, RINs and a generation limit are on.
-std::string pedigreeNumbers() {
+// has notes; the option flags as given (notes, RINs and a generation limit, or the
+// whole family).
+std::string pedigreeNumbers(unsigned flags) {
   const unsigned people = 63, marriages = 31;
   std::string bytes = {char(people - 1), char(marriages)};
   for (unsigned i = 1; i <= people; ++i) {
@@ -74,7 +75,7 @@ std::string pedigreeNumbers() {
     bytes += char(rin <= marriages ? rin : 0);
     bytes += rin % 8 == 1 ? std::string{0, char(rin % 60), char(rin % 2)} : std::string{1};
   }
-  bytes += {0, char(1 | 2 | 4), 9};
+  bytes += {0, char(flags), 9};
   return bytes;
 }
 
@@ -104,9 +105,20 @@ int main(int argc, char* argv[]) {
   seed("records", "damaged", damaged);
   seed("records", "tiny", tiny);
   seed("records", "empty", "");
+  paf::PafWriter letters;
+  letters.setTextForm(paf::TextForm::kUtf8);
+  uint16_t child =
+      letters.addPerson(person("S\u00F8ren Zoe\u0308", "\u738B\u5C0F\u660E", 'M', 1900));
+  uint16_t father = letters.addPerson(person("\u0158eho\u0159", "Bj\xF8rg\xE2\x82", 'M', 1870));
+  letters.addChild(letters.addMarriage(father, 0, paf::packDate(1899), {"\u05DB\u05D4\u05DF"}),
+                   child);
+  letters.setNotes(child, {"\u0391\u03B8\u03AE\u03BD\u03B1 \xFF", std::string(300, 'x')});
+  seed("records", "utf8", fuzzsupport::pafParts(letters));
 
   seed("run", "family-notes", database + options("-r 1 -n 1 -R 1"));
   seed("run", "family-limited", database + options("-r 1 -m 6 -S 5 -C 9"));
+  seed("run", "whole-family", database + options("-r 3 -n 1 -a 1 -w where.txt -t Lee&<x>"));
+  seed("run", "damaged-whole-family", damaged + options("-a 1 -R 1 -w where.txt -C 32765"));
   seed("run", "damaged-notes", damaged + options("-n 1 -r 5", 1));
   seed("run", "tiny", tiny + options("-r 1 -s 1 -f x", 2));
   seed("run", "bad-option", tiny + options("-q"));
@@ -137,8 +149,10 @@ int main(int argc, char* argv[]) {
   seed("gedcom", "ansel",
        "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ren\xe2"
        "e /M\xe8ller/\n0 TRLR\n");
-  seed("cascade", "pedigree", pedigreeNumbers());
+  seed("cascade", "pedigree", pedigreeNumbers(1 | 2 | 4));
+  seed("cascade", "whole-family", pedigreeNumbers(1 | 4 | 128));
   seed("cascade", "small", "\x20\x30");
+  seed("cascade", "pedigree-utf8", pedigreeNumbers(1 | 2 | 4) + "\x01");  // the last number: UTF-8
   std::printf("seeds written under %s\n", seedRoot.c_str());
   return 0;
 }

@@ -1,6 +1,7 @@
 // The cascade of charts from end to end: continuation numbering, generation limits,
 // references to earlier charts, ancestors met twice, the subject of a continuation,
-// the limit of eight continuations per chart, and charts with no position filled.
+// the limit of eight continuations per chart, charts with no position filled, 16-bit
+// chart numbers, and a page name met again, which ends the run.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -277,6 +278,59 @@ TEST(Cascade, SubjectThatCannotBeDrawnGivesTheBareTemplate) {
     EXPECT_EQ(htmlPages(dir), std::set<std::string>{"ped_001.html"});
     EXPECT_EQ(dir.read("ped_001.html"), framedPage(chartRows({})));
     EXPECT_EQ(result.out.find("Chart 001 Position"), std::string::npos) << subject;
+  }
+}
+
+// Chart numbers are 16-bit: after 32767 comes -32768, and the page names follow.
+TEST(Cascade, ChartNumbersWrapAt16Bits) {
+  ScratchDir dir;
+  dir.writeSimpleFrames();
+  testsupport::writeDatabase(fatherLine(), dir);
+  auto result = testsupport::runPedchart(dir.path(), {"-S", "5", "-C", "32767"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(htmlPages(dir),
+            (std::set<std::string>{"ped_005.html", "ped_32767.html", "ped_-32768.html",
+                                   "ped_-32767.html", "ped_-32766.html"}));
+  EXPECT_NE(result.out.find("Chart -32768 Position 01"), std::string::npos);
+  EXPECT_TRUE(unmadeTargets(dir).empty());
+}
+
+// A page this run has written is never made again: -S 5 -C 2 numbers the fourth
+// continuation 5, the first chart's number. The run ends before that page, which
+// keeps the first chart; the pages made before stay, and so do the work files.
+TEST(Cascade, APageNameMetAgainEndsTheRun) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string page;
+    std::set<std::string> pages;  // left by the run
+  } cases[] = {
+      {{"-S", "5", "-C", "2"},
+       "ped_005.html",
+       {"ped_002.html", "ped_003.html", "ped_004.html", "ped_005.html"}},
+      {{"-S", "32767", "-C", "32767"}, "ped_32767.html", {"ped_32767.html"}},
+      {{"-S", "-32766", "-C", "32767"},
+       "ped_-32766.html",
+       {"ped_-32766.html", "ped_32767.html", "ped_-32768.html", "ped_-32767.html"}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir, limited;
+    for (const ScratchDir* d : {&dir, &limited}) {
+      d->writeSimpleFrames();
+      testsupport::writeDatabase(fatherLine(), *d);
+    }
+    auto result = testsupport::runPedchart(dir.path(), c.args);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.err, "Page " + c.page + " was already written in this run. Aborting\n");
+    EXPECT_EQ(htmlPages(dir), c.pages);
+    // The first chart's page as a run that makes no continuation writes it.
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-m", "5"});
+    ASSERT_EQ(testsupport::runPedchart(limited.path(), args).status, 0);
+    EXPECT_EQ(dir.read(c.page), limited.read(c.page));
+    for (const char* workFile : {"contfile.$$$", "rin_file.$$$", "notes.$$$", "index.$$$"}) {
+      EXPECT_TRUE(dir.exists(workFile)) << workFile;
+    }
+    EXPECT_FALSE(dir.exists("ped_ndx.html"));
   }
 }
 

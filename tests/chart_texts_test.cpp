@@ -1,6 +1,7 @@
 // The texts of a chart, made in this process: names cut to 36 and the links over
 // them, the RIN suffix, reference links, the marriage shown with the partner, the
-// progress and index lines with escaping and code page conversion, and damaged data.
+// progress and index lines with escaping and code page conversion, and damaged data;
+// in a UTF-8 database the same by the columns the letters take on screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -185,6 +186,58 @@ TEST(ChartTexts, ProgressAndIndexLinesAreConvertedOnlyThePageTextEscaped) {
   EXPECT_EQ(run.indexLines(),
             "<A HREF = \"ped_001.html#p01n01\">M\xC3\xBCller &lt;x&gt; Ann &amp; Bea            "
             "</A>     1     2 Jan 1900               \n");
+}
+
+paf::PafWriter utf8Writer() {
+  paf::PafWriter w;
+  w.setTextForm(paf::TextForm::kUtf8);
+  return w;
+}
+
+TEST(ChartTexts, Utf8CutsLeaveOutAWideLetterThatWouldPassTheField) {
+  paf::PafWriter w = utf8Writer();
+  uint16_t s = w.addPerson(
+      Person("Abcdef \u4E00\u4E8C\u4E09\u56DB\u4E94", "\u516D\u4E03\u516B\u4E5D\u5341", 'M')
+          .withTitle("\u7532\u4E59\u4E19\u4E01\u620A"));
+  ChartRun run(w);
+  std::string out = run.build(s);
+  // 29 columns before the title's letters of two: 35 of 36, 31 of 32 (padded), 32 of 32.
+  EXPECT_EQ(run.row(51),
+            "  Abcdef \u4E00\u4E8C\u4E09\u56DB\u4E94 \u516D\u4E03\u516B\u4E5D\u5341 "
+            "\u7532\u4E59\u4E19");
+  EXPECT_EQ(out,
+            "Chart 001 Position 01  Abcdef \u4E00\u4E8C\u4E09\u56DB\u4E94 "
+            "\u516D\u4E03\u516B\u4E5D\u5341 \u7532\r");
+  EXPECT_EQ(
+      run.indexLines().rfind("<A HREF = \"ped_001.html#p01n01\">\u516D\u4E03\u516B\u4E5D"
+                             "\u5341 Abcdef \u4E00\u4E8C\u4E09\u56DB\u4E94  \u7532</A>     1 ",
+                             0),
+      0u);
+}
+
+TEST(ChartTexts, Utf8OverlayCountsColumnsAndKeepsMarksWithTheirLetters) {
+  testsupport::OpenedDatabase db(utf8Writer());
+  std::string& row = chartGrid[0];
+  row = "0123456789";
+  struct Step {
+    int16_t column;
+    std::string text;
+    size_t maxLength;
+    std::string row;
+  } steps[] = {
+      {2, "\u00E9\u4E2Dx", chart::kNoLimit, "01\u00E9\u4E2Dx6789"},
+      {4, "Y", chart::kNoLimit, "01\u00E9 Yx6789"},  // in the second column of the wide letter
+      {1, "e\u0301", chart::kNoLimit, "0e\u0301\u00E9 Yx6789"},
+      {2, "Z", chart::kNoLimit, "0e\u0301Z Yx6789"},  // the mark stays with its e
+      {10, "!", chart::kNoLimit, "0e\u0301Z Yx6789!"},
+      {12, "?", chart::kNoLimit, "0e\u0301Z Yx6789!"},  // after the row's end: never shown
+      {8, "\u4E2D\u6587", 3, "0e\u0301Z Yx67\u4E2D!"},
+      {9, "ab", chart::kNoLimit, "0e\u0301Z Yx67 ab"},
+  };
+  for (const Step& step : steps) {
+    chart::overlayText(0, step.column, step.text, step.maxLength);
+    EXPECT_EQ(row, step.row) << step.column << " " << step.text;
+  }
 }
 
 TEST(ChartTexts, ParentAboveRinMaxIsDrawnAndPlacedUnderHisRin) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -250,18 +251,41 @@ TEST(DatabaseSwap, AJournalThatCannotBeFinishedIsReportedAndNothingChanges) {
 }
 
 TEST(DatabaseSwap, ALinkAtATemporaryNameIsLeftAndTheOldDatabaseKept) {
-  for (const char* name : kPafFileNames) {
-    SCOPED_TRACE(name);
+  // A symbolic or hard link at each of ged2paf's temporary names: refused, left as it
+  // is, and what it leads to untouched.
+  struct Case {
+    std::string name;
+    bool hard;
+    std::string err;
+  };
+  std::vector<Case> cases;
+  for (bool hard : {false, true}) {
+    std::string reason = std::strerror(hard ? EMLINK : ELOOP);
+    for (const char* name : kPafFileNames) {
+      std::string temporary = std::string(name) + ".ged2paf-tmp";
+      cases.push_back(
+          {temporary, hard,
+           "ged2paf: cannot write the database into .: ./" + temporary + ": " + reason + "\n"});
+    }
+    cases.push_back({"ged2paf.journal-tmp", hard,
+                     std::string("ged2paf: cannot replace the database in .: writing "
+                                 "ged2paf.journal-tmp: ") +
+                         reason + "; the folder is left as it was\n"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (c.hard ? " (hard link)" : " (symbolic link)"));
     Folder folder;
     ScratchDir elsewhere;
     elsewhere.write("target", "someone else's\n");
-    std::string temporary = std::string(name) + ".ged2paf-tmp";
-    fs::create_symlink(elsewhere.file("target"), folder.dir.file(temporary));
+    if (c.hard) {
+      fs::create_hard_link(elsewhere.file("target"), folder.dir.file(c.name));
+    } else {
+      fs::create_symlink(elsewhere.file("target"), folder.dir.file(c.name));
+    }
     Contents before = contentsOf(folder.dir);
     RunResult run = folder.replace();
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "ged2paf: cannot write the database into .: ./" + temporary +
-                           ": Too many levels of symbolic links\n");
+    EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(contentsOf(folder.dir), before);
     EXPECT_EQ(elsewhere.read("target"), "someone else's\n");
   }

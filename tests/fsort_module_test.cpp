@@ -327,21 +327,34 @@ TEST_F(SortModule, RunFilesStayInTheirFolderWhenItsPathIsRenamedOrReplaced) {
 }
 
 TEST_F(SortModule, ALinkPlantedAmongTheRunFilesIsRefused) {
-  dir.write("in.txt", "b\na\n");
-  dir.write("target", "precious\n");
-  fsort::SortJob job = jobFor("in.txt", "out.txt");
-  job.readLine = readLineAfterAction;
-  std::string runFile;
-  beforeFirstLine = [&] {
-    runFile = fsort::runFileName(0);
-    fs::create_symlink(dir.file("target"), runFile);
-  };
-  auto run = expectEndedRun([&] { fsort::sortFile(job); });
-  EXPECT_TRUE(run.ended);
-  EXPECT_EQ(run.err, "Unable to open " + runFile + "\nError = 40  " + std::strerror(ELOOP) + "\n");
-  EXPECT_EQ(dir.read("target"), "precious\n");
-  EXPECT_EQ(fs::read_symlink(runFile), dir.file("target"));
-  fs::remove_all(fs::path(runFile).parent_path());  // the link is not the sort's to remove
+  for (bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+    dir.write("in.txt", "b\na\n");
+    dir.write("target", "precious\n");
+    fsort::SortJob job = jobFor("in.txt", "out.txt");
+    job.readLine = readLineAfterAction;
+    std::string runFile;
+    beforeFirstLine = [&] {
+      runFile = fsort::runFileName(0);
+      if (hard) {
+        fs::create_hard_link(dir.file("target"), runFile);
+      } else {
+        fs::create_symlink(dir.file("target"), runFile);
+      }
+    };
+    auto run = expectEndedRun([&] { fsort::sortFile(job); });
+    EXPECT_TRUE(run.ended);
+    int error = hard ? EMLINK : ELOOP;
+    EXPECT_EQ(run.err, "Unable to open " + runFile + "\nError = " + std::to_string(error) + "  " +
+                           std::strerror(error) + "\n");
+    EXPECT_EQ(dir.read("target"), "precious\n");
+    if (hard) {
+      EXPECT_TRUE(fs::equivalent(runFile, dir.file("target")));
+    } else {
+      EXPECT_EQ(fs::read_symlink(runFile), dir.file("target"));
+    }
+    fs::remove_all(fs::path(runFile).parent_path());  // the link is not the sort's to remove
+  }
 }
 
 TEST(HeapReport, WalksTheNearHeapBlocksInAddressOrder) {

@@ -216,6 +216,10 @@ TEST(FsortTool, FailuresReportOnTheirStreamsAndEndWithStatus255) {
       {{"in.txt", "link.txt"},
        "",
        std::string("Unable to open link.txt\nError = 40  ") + std::strerror(ELOOP) + "\n"},
+      // A hard link is another name of the input itself here.
+      {{"in.txt", "hard.txt"},
+       "",
+       std::string("Unable to open hard.txt\nError = 31  ") + std::strerror(EMLINK) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -224,6 +228,7 @@ TEST(FsortTool, FailuresReportOnTheirStreamsAndEndWithStatus255) {
     std::filesystem::create_directory(dir->file("folder"));
     ASSERT_EQ(mkfifo(dir->file("fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink("in.txt", dir->file("link.txt"));
+    std::filesystem::create_hard_link(dir->file("in.txt"), dir->file("hard.txt"));
     RunResult result = runFsort(*dir, c.args);
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.out, c.out);

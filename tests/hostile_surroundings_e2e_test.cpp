@@ -1,6 +1,6 @@
 // Runs in hostile surroundings: a temporary directory that is a file, cannot be
-// written or has a very long name; a folder, a symbolic link or a FIFO planted at
-// each name the run creates, and frame files that are not regular files; and a full
+// written or has a very long name; a folder, a symbolic or hard link or a FIFO planted
+// at each name the run creates, and frame files that are not regular files; and a full
 // disk at every stage: the first page, a later chart, the notes, the sort's runs,
 // merges and result, and the index page, and every file of the run on a device that
 // takes no byte. A failure ends the run with its message and status 255, no index
@@ -150,7 +150,7 @@ TEST(HostileSurroundings, VeryLongTmpNames) {
 }
 
 // What a test plants at a name the run creates.
-enum class Planted { kFolder, kLinkToAFile, kLinkToNowhere, kFifo };
+enum class Planted { kFolder, kLinkToAFile, kLinkToNowhere, kFifo, kHardLink };
 
 struct PlantedCase {
   Planted kind;
@@ -163,6 +163,7 @@ const PlantedCase kPlanted[] = {
     {Planted::kLinkToAFile, "a link to a file", ELOOP},
     {Planted::kLinkToNowhere, "a link to nowhere", ELOOP},
     {Planted::kFifo, "a FIFO", ENXIO},
+    {Planted::kHardLink, "a hard link to a file", EMLINK},
 };
 
 constexpr const char* kTargetBytes = "a file of someone else's\n";
@@ -174,6 +175,10 @@ void plant(Planted kind, const std::string& name, const std::string& target) {
     case Planted::kLinkToAFile: testsupport::writeFile(target, kTargetBytes); [[fallthrough]];
     case Planted::kLinkToNowhere: fs::create_symlink(target, name); break;
     case Planted::kFifo: ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); break;
+    case Planted::kHardLink:
+      testsupport::writeFile(target, kTargetBytes);
+      fs::create_hard_link(target, name);
+      break;
   }
 }
 
@@ -195,12 +200,18 @@ void expectUntouched(Planted kind, const std::string& name, const std::string& t
       }
       break;
     case Planted::kFifo: EXPECT_TRUE(fs::is_fifo(status)) << name; break;
+    case Planted::kHardLink:
+      ASSERT_TRUE(fs::is_regular_file(status)) << name;
+      EXPECT_TRUE(fs::equivalent(name, target)) << name;
+      EXPECT_EQ(fs::hard_link_count(target), 2u);
+      EXPECT_EQ(testsupport::readFile(target), kTargetBytes);
+      break;
   }
 }
 
 TEST(HostileSurroundings, PlantedFilesAtTheNamesTheRunCreates) {
-  // A folder, a symbolic link or a FIFO in the place of a file the run creates is
-  // refused like a file that cannot be created, with that file's message, also for
+  // A folder, a symbolic or hard link or a FIFO in the place of a file the run creates
+  // is refused like a file that cannot be created, with that file's message, also for
   // root; nothing is written through it, it stays, and so does a link's target.
   paf::PafWriter w = testsupport::twoChartFamily();
   BoundedRun clean = cleanRun(w, kNotes);
@@ -240,6 +251,7 @@ TEST(HostileSurroundings, PlantedFilesAtTheNamesTheRunCreates) {
       if (!c.out.empty()) {
         EXPECT_NE(run.result.out.find(c.out), std::string::npos) << run.result.out;
       }
+      if (planted.kind == Planted::kHardLink) run.pages.erase(c.name);  // the planted file
       expectPagesIntact(run, clean, c.finished, c.name);
       expectUntouched(planted.kind, name, target);
     }

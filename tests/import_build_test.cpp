@@ -1,8 +1,8 @@
-// The record builder on small GEDCOM texts: individuals and their events, titles,
-// sex from the family role, marriage chains in FAMS order, parents (the birth
-// family, else the first FAMC), notes with CONT, CONC and note records, restricted
-// records kept private, dangling references, cut pieces, damaged files and the
-// record limits.
+// The record builder on small GEDCOM texts: individuals and their events (deaths
+// without date or place kept recorded), titles, sex from the family role, marriage
+// chains in FAMS order, parents (the birth family, else the first FAMC), notes with
+// CONT, CONC and note records, restricted records kept private, dangling
+// references, cut pieces, damaged files and the record limits.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -53,6 +53,54 @@ TEST(ImportBuild, IndividualsWithNamesEventsAndTitles) {
   EXPECT_EQ(c.counts.unreadableDates, 1u);
   EXPECT_EQ(c.counts.cutPieces, 2u);
   EXPECT_EQ(c.counts.individuals, 3u);
+}
+
+// The death: DEAT, else BURI, else CREM, the first of its tag with a date or a
+// place; one with neither that the database would hold (DEAT Y, only a note, the
+// word DECEASED or DEAD, a date not read) is the place "Deceased", counted, so that
+// the death stays recorded. The record kept while it is read holds every event the
+// rule reads: after a DEAT whose date is only the word, the next with a date.
+TEST(ImportBuild, DeathsWithNeitherDateNorPlaceStayRecorded) {
+  struct DeathCase {
+    const char* events;  // of an individual, after his NAME
+    paf::PafDate date;
+    const char* place;
+  };
+  const paf::PafDate none;
+  const DeathCase cases[] = {
+      {"1 DEAT Y\n", none, "Deceased|||"},
+      {"1 DEAT\n2 NOTE Died young\n", none, "Deceased|||"},
+      {"1 DEAT\n", none, "Deceased|||"},
+      {"1 BURI Y\n", none, "Deceased|||"},
+      {"1 CREM\n2 DATE 1950\n2 PLAC Leeds\n", paf::packDate(1950), "Leeds|||"},
+      {"1 DEAT\n2 DATE DECEASED\n", none, "Deceased|||"},
+      {"1 DEAT\n2 DATE dead.\n2 PLAC Berlin\n", none, "Berlin|||"},
+      {"1 DEAT\n2 DATE\n3 PHRASE Deceased\n", none, "Deceased|||"},
+      {"1 DEAT\n2 DATE Deceased\n1 BURI\n2 DATE 1901\n", paf::packDate(1901), "|||"},
+      {"1 DEAT Y\n1 BURI\n2 PLAC Churchyard\n", none, "Churchyard|||"},
+      {"1 DEAT\n2 DATE 1076 or 1088\n", none, "Deceased|||"},  // not read, and reported
+      {"1 DEAT\n2 PLAC ,\n", none, "Deceased|||"},
+      {"1 DEAT\n2 DATE deceased in 1901\n", none, "Deceased|||"},  // not read, reported
+      {"1 BIRT\n2 DATE Deceased\n", none, "|||"},        // a birth date not read, no death
+      {"1 DEAT Y\n1 RESN confidential\n", none, "|||"},  // his details withheld
+      // Events read after one whose date is only the word: the first with a date or
+      // place of the tag is the death.
+      {"1 DEAT\n2 DATE Deceased\n1 DEAT\n2 DATE 1901\n", paf::packDate(1901), "|||"},
+      {"1 DEAT\n2 NOTE x\n1 DEAT\n2 DATE\n3 PHRASE Dead\n1 DEAT\n2 PLAC Hull\n", none, "Hull|||"},
+      {"1 BURI\n2 DATE DEAD\n3 PHRASE 1900\n1 BURI\n2 DATE 1902\n", paf::packDate(1902), "|||"},
+  };
+  std::string gedcom = "0 HEAD\n1 CHAR ASCII\n";
+  for (const DeathCase& death : cases)
+    gedcom += std::string("0 INDI\n1 NAME A /B/\n") + death.events;
+  Converted c = convert(gedcom + "0 TRLR\n");
+  ASSERT_EQ(c.refusal, "");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto rin = static_cast<uint16_t>(i + 1);
+    EXPECT_EQ(c.db.deathDate(rin), bytesOf(cases[i].date)) << cases[i].events;
+    EXPECT_EQ(c.db.deathPlace(rin), cases[i].place) << cases[i].events;
+  }
+  EXPECT_EQ(c.counts.deceasedDeaths, 9u);
+  EXPECT_EQ(c.counts.unreadableDates, 3u);
 }
 
 TEST(ImportBuild, FamiliesChainsSexAndParents) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,6 +62,7 @@ TEST(ImportProgram, ConvertsAndSummarises) {
             "  Unreadable dates left out:   0\n"
             "  Dates PAF cannot hold:       0\n"
             "  Days not in their month:     0\n"
+            "  Deaths stored as Deceased:   0\n"
             "  Pieces cut to 17 bytes:      0\n"
             "  Characters replaced by '?':  1\n"
             "  Individuals kept private:    0\n"
@@ -191,6 +194,18 @@ TEST(ImportProgram, WritesTheXrefOfEveryRin) {
             "ged2paf: the database was written into db, but the xref map none/xrefs.txt cannot "
             "be written: No such file or directory\n");
   EXPECT_FALSE(dir.exists("none"));
+
+  // A map name that is another name of a file (a hard link) is not written through.
+  dir.write("kept.txt", "kept\n");
+  std::filesystem::create_hard_link(dir.file("kept.txt"), dir.file("linked.txt"));
+  RunResult linked = runGed2paf(dir, {"-f", "-x", "linked.txt", "family.ged", "db"});
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(linked.err,
+            "ged2paf: the database was written into db, but the xref map linked.txt cannot be "
+            "written: " +
+                std::string(std::strerror(EMLINK)) + "\n");
+  EXPECT_EQ(dir.read("linked.txt"), "kept\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(dir.file("kept.txt")), 2u);
 }
 
 TEST(ImportProgram, AFailedWriteLeavesNoDatabase) {

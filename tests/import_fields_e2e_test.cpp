@@ -1,7 +1,7 @@
 // ged2paf as a program on the fields it reads: dates in their many forms (with the
 // ones it does not hold reported by line number on the error stream and counted in
-// the summary), names with their subtags, and long notes wrapped as pedchart's
-// notes pages print them.
+// the summary, and a death without a date held kept as the place "Deceased"), names with their
+// subtags, and long notes wrapped as pedchart's notes pages print them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +44,7 @@ TEST(ImportFields, DatesReadAndReportedByLine) {
             "1 DEAT\n2 DATE HEBREW 5600\n"                                            // 31-32
             "0 @I5@ INDI\n1 NAME Kim /Ray/\n1 BIRT\n2 DATE\n3 PHRASE in the war\n"    // 33-37
             "1 CHR\n2 DATE TO 1 JAN 1900\n"                                           // 38-39
+            "0 @I6@ INDI\n1 NAME Una /Ray/\n1 DEAT\n2 DATE Deceased.\n"               // 40-43
             "0 TRLR\n");
   RunResult run = runGed2paf(dir, {"dates.ged", "db"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -56,6 +57,9 @@ TEST(ImportFields, DatesReadAndReportedByLine) {
             "day: HEBREW 5600\n"
             "ged2paf: dates.ged: line 37: date not read: in the war\n");
   EXPECT_NE(run.out.find(summaryDates(2, 2, 1)), std::string::npos) << run.out;
+  // The deaths whose dates are not held, and the one that is only "Deceased.", stay
+  // recorded as the death place "Deceased".
+  EXPECT_NE(run.out.find("  Deaths stored as Deceased:   3\n"), std::string::npos) << run.out;
 
   importtest::DatabaseView db = importtest::readDatabase(dir.file("db"));
   EXPECT_EQ(db.birthDate(1), packed(1850, 9, 3, 1));
@@ -66,6 +70,8 @@ TEST(ImportFields, DatesReadAndReportedByLine) {
   EXPECT_EQ(db.deathDate(3), packed(1794, 7, 27));
   EXPECT_EQ(db.birthDate(4), packed(0, 19));
   EXPECT_EQ(db.deathDate(4), std::string(4, '\0'));
+  for (uint16_t rin : {2, 4, 6}) EXPECT_EQ(db.deathPlace(rin), "Deceased|||") << rin;
+  EXPECT_EQ(db.deathDate(6), std::string(4, '\0'));
   EXPECT_EQ(db.birthDate(5), std::string(4, '\0'));  // the first BIRT has a date: its phrase
   EXPECT_EQ(db.marriage(1).substr(6, 4), packed(1875));
 }

@@ -4,9 +4,11 @@
 // note record (the two pack note lines into records differently), and the notes as
 // the notes pages print them. Where ged2paf reads more than that converter did, the
 // difference is listed and checked: the dates it reads that the other left out, and
-// note lines too long for a page, which ged2paf wraps. The dates it does not hold
-// are reported on the error stream and counted. Then the full cascade with notes
-// runs on each converted database and every link of the pages is checked.
+// note lines too long for a page, which ged2paf wraps, and the deaths it keeps
+// recorded as the place "Deceased" where the database holds neither their date nor
+// their place. The dates it does not hold are reported on the error stream and
+// counted. Then the full cascade with notes runs on each converted database and every
+// link of the pages is checked.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -38,6 +40,7 @@ struct RealFile {
   const char* dateCounts;   // the summary's lines of dates not held whole
   size_t reportedDates;     // date lines on the error stream
   std::vector<NewDate> newDates;
+  uint32_t deceased = 0;  // deaths with neither date nor place, stored as "Deceased"
 };
 
 // Names the case in the test list.
@@ -73,7 +76,9 @@ const RealFile kRealFiles[] = {
       {1442, true, paf::packDate(5, 0, 0, kAbout)},
       {2399, true, paf::packDate(49)},
       {2400, true, paf::packDate(27)},
-      {2509, true, paf::packDate(41)}}},
+      {2509, true, paf::packDate(41)}},
+     // 1701 DEAT with neither date nor place, 215 with a date not read or not held
+     1916},
     {"imp_ANSEL_LF", "3", "  Individuals:                 35\n", kNoDates.c_str(), 0, {}},
 };
 
@@ -122,6 +127,54 @@ bool sameNotes(const std::string& mineText, const std::string& theirsText) {
   return next == mine.size();
 }
 
+// The piece numbers of an individual record (name, title, birth and death places)
+// and of a marriage record (its place).
+constexpr size_t kIndividualPieces[] = {0, 2, 4, 6, 8, 15, 17, 19, 21, 39, 41, 43, 45};
+constexpr size_t kMarriagePieces[] = {10, 12, 14, 16};
+
+void put16(std::string& bytes, size_t at, uint16_t value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+// Takes the death place "Deceased" out of mine, which the other converter does not
+// write: each death that has it must have neither date nor place in theirs and is
+// cleared, the piece leaves name2.dat and the pieces after it move down one, so that
+// the rest compares byte for byte. The result is the number of such deaths.
+uint32_t takeOutDeceased(importtest::DatabaseView& mine, const importtest::DatabaseView& theirs) {
+  uint16_t deceased = 0;
+  for (size_t n = 1; n < mine.names.size() / 21 && deceased == 0; ++n) {
+    if (mine.piece(static_cast<uint16_t>(n)) == "Deceased") deceased = static_cast<uint16_t>(n);
+  }
+  if (deceased == 0) return 0;
+  uint32_t deaths = 0;
+  for (size_t rin = 1; rin <= mine.individualCount(); ++rin) {
+    auto r = static_cast<uint16_t>(rin);
+    if (mine.deathPlace(r) != "Deceased|||") continue;
+    EXPECT_EQ(mine.deathDate(r), std::string(4, '\0')) << rin;
+    EXPECT_EQ(theirs.deathDate(r), std::string(4, '\0')) << rin;
+    EXPECT_EQ(theirs.deathPlace(r), "|||") << rin;
+    put16(mine.individuals, rin * 92 + 39, 0);
+    ++deaths;
+  }
+  auto moveDown = [&](std::string& file, size_t start, const size_t* offsets, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      uint16_t piece = importtest::get16(file, start + offsets[i]);
+      if (piece > deceased) put16(file, start + offsets[i], static_cast<uint16_t>(piece - 1));
+    }
+  };
+  for (size_t rin = 1; rin <= mine.individualCount(); ++rin) {
+    moveDown(mine.individuals, rin * 92, kIndividualPieces, std::size(kIndividualPieces));
+  }
+  for (size_t n = 1; n <= mine.marriageCount(); ++n) {
+    moveDown(mine.marriages, n * 28, kMarriagePieces, std::size(kMarriagePieces));
+  }
+  mine.names.erase(deceased * 21, 21);
+  EXPECT_EQ(std::stoul(mine.names.substr(0, 10)), std::stoul(theirs.names.substr(0, 10)) + 1);
+  mine.names.replace(0, 10, theirs.names.substr(0, 10));  // the count, one less
+  return deaths;
+}
+
 class ImportRealData : public testing::TestWithParam<RealFile> {};
 
 TEST_P(ImportRealData, MatchesTheIndependentConversion) {
@@ -149,6 +202,10 @@ TEST_P(ImportRealData, MatchesTheIndependentConversion) {
 
   importtest::DatabaseView mine = importtest::readDatabase(dir.file("db"));
   importtest::DatabaseView theirs = importtest::readDatabase(reference);
+  EXPECT_NE(run.out.find("  Deaths stored as Deceased:   " + std::to_string(real.deceased) + "\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(takeOutDeceased(mine, theirs), real.deceased);
   EXPECT_TRUE(mine.names == theirs.names) << "name2.dat differs";
   EXPECT_TRUE(mine.marriages == theirs.marriages) << "marr2.dat differs";
   EXPECT_TRUE(mine.nameAddresses == theirs.nameAddresses) << "namadd2.dat differs";

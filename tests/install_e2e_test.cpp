@@ -43,11 +43,13 @@ TEST(Install, PutsProgramsFramesAndManualPagesUnderThePrefix) {
   testsupport::SiteRun how;
   how.program = bin + "/pedsite";
   RunResult run = testsupport::runPedsite(
-      dir.path(), {"--person", "Maren Ashdown", testsupport::exampleGedcom(), "site"}, how);
+      dir.path(),
+      {"--ancestors-only", "--person", "Maren Ashdown", testsupport::exampleGedcom(), "site"}, how);
   ASSERT_EQ(run.status, 0) << run.err;
   auto site = testsupport::snapshot(dir.file("site"));
-  auto byHand =
-      testsupport::pagesByHand(testsupport::exampleGedcom(), {"-n", "1", "-P", "100", "-r", "101"});
+  auto byHand = testsupport::pagesByHand(
+      testsupport::exampleGedcom(),
+      {"-w", "d.txt", "-t", "family", "-n", "1", "-P", "100", "-r", "101"});
   ASSERT_EQ(site.size(), byHand.size());
   EXPECT_NE(site["ped_001.html"].find("<pre>\n<!-- installed -->\n"), std::string::npos);
   EXPECT_EQ(site["ped_ndx.html"], byHand["ped_ndx.html"]);

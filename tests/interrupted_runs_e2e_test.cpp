@@ -9,15 +9,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "paf/paf_writer.h"
 #include "support/e2e.h"
+#include "support/family_generator.h"
 #include "support/paf_fixture.h"
 
 namespace {
@@ -187,6 +193,113 @@ TEST(InterruptedRuns, EachSignalLeavesOnlyTheFinishedPagesAtEachPhase) {
   }
 }
 
+// Signals at random moments: each trial starts a run, sends it one of the four
+// signals after a random wait within the time a whole run takes (measured first), and
+// hands its end to check. The waits and signals come from a fixed seed; the moments
+// they meet do not. A run that ended before the signal counts as completed.
+struct TrialCounts {
+  int interrupted = 0;
+  int completed = 0;
+};
+
+TrialCounts signalAtRandomMoments(int trials, const std::function<RunSpec()>& start,
+                                  const std::function<void(int, const RunResult&)>& check) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+  auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(testsupport::runProgram(start()).status, 0);
+  auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+                  std::chrono::steady_clock::now() - begin)
+                  .count();
+  std::mt19937 random(21);
+  TrialCounts counts;
+  for (int trial = 0; trial < trials; ++trial) {
+    int signal = signals[random() % 4];
+    long wait = static_cast<long>(random() % static_cast<unsigned long>(span * 6 / 5 + 1));
+    SCOPED_TRACE("trial " + std::to_string(trial) + ": " + strsignal(signal) + " after " +
+                 std::to_string(wait) + " us");
+    BackgroundRun run(start());
+    std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    run.signal(signal);
+    RunResult ended = run.finish();
+    EXPECT_TRUE(ended.status == 0 || ended.status == 128 + signal) << ended.status;
+    ++(ended.status == 0 ? counts.completed : counts.interrupted);
+    check(signal, ended);
+  }
+  std::printf("%d trials: %d interrupted, %d completed\n", trials, counts.interrupted,
+              counts.completed);
+  return counts;
+}
+
+TEST(InterruptedRuns, SignalsAtRandomMomentsLeaveOnlyWholePages) {
+  // A family of some sixty charts with notes: many pages opened in a run.
+  testsupport::FamilyOptions options;
+  options.seed = 2121;
+  options.people = 700;
+  options.generationSize = 60;
+  testsupport::GeneratedFamilies families = testsupport::generateFamilies(options);
+  Folder folder;
+  ASSERT_TRUE(families.writer.write(folder.dir.path()));
+  RunSpec command = folder.pedchart();
+  command.args = {"-r", std::to_string(families.youngest), "-n", "1"};
+  ASSERT_EQ(testsupport::runProgram(command).status, 0);
+  std::map<std::string, std::string> lone = folder.pages();
+  ASSERT_GT(lone.size(), 20u);
+
+  int pagesLeft = 0;
+  auto start = [&] {
+    for (const auto& [name, page] : folder.pages()) fs::remove(folder.dir.file(name));
+    return command;
+  };
+  TrialCounts counts = signalAtRandomMoments(40, start, [&](int, const RunResult& ended) {
+    // Every page left is whole: none empty, none cut, none but those of a lone run.
+    for (const auto& [name, page] : folder.pages()) {
+      ASSERT_TRUE(lone.count(name)) << name;
+      EXPECT_TRUE(page == lone.at(name))
+          << name << ": " << page.size() << " bytes of " << lone.at(name).size();
+      ++pagesLeft;
+    }
+    if (ended.status == 0) return;
+    for (const std::string& name : folder.dir.list()) {
+      EXPECT_EQ(name.find(".$$$"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(folder.tmp.list().empty());
+  });
+  EXPECT_GT(counts.interrupted, 0);
+  EXPECT_GT(pagesLeft, 0);
+}
+
+TEST(InterruptedRuns, TheSortAtRandomMomentsLeavesItsWholeResultOrNone) {
+  // tools/fsort with runs of 500 lines: run files, merges and the result.
+  ScratchDir dir;
+  ScratchDir tmp;
+  std::string input;
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) input += std::to_string(random() % 100000) + " line\n";
+  dir.write("in.txt", input);
+  RunSpec command;
+  command.program = std::string(TOOLS_DIR) + "/fsort";
+  command.args = {"-L", "500", "in.txt", "out.txt"};
+  command.workDir = dir.path();
+  command.setEnv = {{"TMP", tmp.path()}};
+  ASSERT_EQ(testsupport::runProgram(command).status, 0);
+  std::string sorted = dir.read("out.txt");
+  auto start = [&] {
+    fs::remove(dir.file("out.txt"));
+    return command;
+  };
+  TrialCounts counts = signalAtRandomMoments(20, start, [&](int, const RunResult& ended) {
+    // The result is there whole or not at all, and nothing else is left.
+    std::vector<std::string> left = {"in.txt"};
+    if (ended.status == 0 || dir.exists("out.txt")) {
+      left.push_back("out.txt");
+      EXPECT_TRUE(dir.read("out.txt") == sorted) << dir.read("out.txt").size() << " bytes";
+    }
+    EXPECT_EQ(dir.list(), left);
+    EXPECT_TRUE(tmp.list().empty());
+  });
+  EXPECT_GT(counts.interrupted, 0);
+}
+
 TEST(InterruptedRuns, AClosedPipeEndsTheRunQuietlyWithNothingLeft) {
   // As in "pedchart | head": the console goes to a pipe whose reader has gone. The
   // first write to it (here when the index phase begins) ends the run by SIGPIPE.
@@ -264,6 +377,30 @@ TEST(InterruptedRuns, AnInterruptedImportRemovesItsTemporariesAndKeepsTheOldData
     for (const std::string& name : dir.list()) now[name] = dir.read(name);
     EXPECT_EQ(now, old);
   }
+}
+
+TEST(InterruptedRuns, AnImportAtRandomMomentsLeavesTheWholeOldOrTheWholeNewDatabase) {
+  ScratchDir dir;
+  fs::copy_file(std::string(EXAMPLES_DIR) + "/family.ged", dir.file("family.ged"));
+  testsupport::writeDatabase(testsupport::twoChartFamily(), dir);
+  auto contents = [&dir] {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : dir.list()) files[name] = dir.read(name);
+    return files;
+  };
+  std::map<std::string, std::string> old = contents();
+  RunSpec command = testsupport::ged2pafCommand(dir.path(), {"-f", "family.ged"});
+  auto start = [&] {
+    testsupport::writeDatabase(testsupport::twoChartFamily(), dir);
+    return command;
+  };
+  ASSERT_EQ(testsupport::runProgram(start()).status, 0);
+  std::map<std::string, std::string> fresh = contents();
+  TrialCounts counts = signalAtRandomMoments(20, start, [&](int, const RunResult&) {
+    std::map<std::string, std::string> now = contents();
+    EXPECT_TRUE(now == old || now == fresh) << "a mixed or left-over folder";
+  });
+  EXPECT_GT(counts.interrupted, 0);
 }
 
 #endif

@@ -1,9 +1,9 @@
 // The pass that finds the living people, in this process: against the rule taken
-// literally (latest birth years lowered from children to parents until nothing
-// changes, a year at or below the cutoff final) on small random families with
-// circles, and on shapes that a family file does not have but a damaged one may: a
-// line of descent as long as a database can hold, and the same line closed into a
-// circle.
+// literally (every latest birth year lowered by each of its bounds until nothing
+// changes) on small random families with circles and contradictory dates, and on
+// shapes that a family file does not have but a damaged one may: a line of descent
+// as long as a database can hold, dated at either end, closed into a circle, and
+// with a mother who is also her son's remote ancestor.
 #include "privacy/living_people.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "family/family_relations.h"
 #include "format/paf_format.h"
 #include "paf/paf_records.h"
 #include "paf/paf_writer.h"
@@ -38,7 +39,7 @@ PafWriter longestLine() {
 
 TEST(LivingPeople, EveryGenerationOfTheLongestLineIsFifteenYearsOlder) {
   testsupport::OpenedDatabase db(longestLine());
-  std::vector<bool> living = privacy::findLivingPeople(1926);
+  std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
   ASSERT_EQ(living.size(), kPeople + 1u);
   for (uint32_t k = 1; k <= kPeople; ++k) {
     // Person k is born by 2000 - 15 (k - 1): above 1926 for k up to 5.
@@ -46,59 +47,144 @@ TEST(LivingPeople, EveryGenerationOfTheLongestLineIsFifteenYearsOlder) {
   }
 }
 
-TEST(LivingPeople, ALineClosedIntoACircleIsEndlesslyOld) {
+// Closed into a circle, the line is held at the floor, 80 years before the cutoff,
+// all round; the youngest, born in 2000, is living by his own date all the same.
+TEST(LivingPeople, ALineClosedIntoACircleIsHeldAtTheFloor) {
   PafWriter w = longestLine();
   w.addChild(w.addMarriage(1, 0), kPeople);  // the eldest a son of the youngest
   {
     testsupport::OpenedDatabase db(w);
-    std::vector<bool> living = privacy::findLivingPeople(1926);
-    for (uint32_t k = 1; k <= kPeople; ++k) ASSERT_FALSE(living[k]) << k;
+    std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
+    for (uint32_t k = 1; k <= kPeople; ++k) ASSERT_EQ(living[k], k == 1) << k;
   }
   // Undated, the same circle is unknown all round: everyone living.
   w.individual(1).birthDate = paf::PafDate();
   testsupport::OpenedDatabase db(w);
-  std::vector<bool> living = privacy::findLivingPeople(1926);
+  std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
   for (uint32_t k = 1; k <= kPeople; ++k) ASSERT_TRUE(living[k]) << k;
 }
 
-// The rule as written, by repeating it until nothing changes.
+// Dated at the top instead, the line is 80 years younger a generation downwards: the
+// eldest born in 1000, the twelfth generation below him by 1960.
+TEST(LivingPeople, EveryGenerationBelowADatedEldestIsEightyYearsYounger) {
+  PafWriter w = longestLine();
+  w.individual(1).birthDate = paf::PafDate();
+  w.individual(kPeople).birthDate = paf::packDate(1000);
+  testsupport::OpenedDatabase db(w);
+  std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
+  for (uint32_t k = 1; k <= kPeople; ++k) ASSERT_EQ(living[k], kPeople - k >= 12) << k;
+}
+
+// A mother who is also her son's ancestor eight generations up: the bounds go round
+// that circle, 40 years lower each time, until the floor stops them. The son, born
+// in 2000, is living by his own date; everyone else is held at or below the cutoff.
+TEST(LivingPeople, AParentWhoIsAlsoARemoteAncestorEndsAtTheFloor) {
+  PafWriter w = longestLine();
+  w.marriage(w.individual(1).parentsMarriage).wife = 9;
+  testsupport::OpenedDatabase db(w);
+  std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
+  for (uint32_t k = 1; k <= kPeople; ++k) ASSERT_EQ(living[k], k == 1) << k;
+}
+
+// A man recorded both 3,002 and 16,011 generations above the same descendant (a line
+// of his descendants that comes back up to him through a line of that descendant's
+// ancestors), the top of a line of 40,000 undated forebears from one born in 1000:
+// the bounds round that circle come down 5 years a round from more than 3,000,000,
+// until the floor stops them. Then the man is held at the floor, the line down from
+// him 80 years younger a generation, the line up from the descendant 15 years older
+// a generation but not below the floor; the forebears are held at the floor too.
+TEST(LivingPeople, ACircleOfContradictoryGenerationsEndsWhereTheFloorStopsIt) {
+  constexpr uint32_t kDown = 3002, kUp = 16011, kCircle = kDown + kUp, kForebears = 40000;
+  constexpr int kFloor = 1926 - 80;
+  // c(i), i from 0 to kCircle - 1: c(i + 1) is the father of c(i) up to c(kUp), the
+  // man; then each is the father of the next, down to c(kCircle) = c(0).
+  auto c = [](uint32_t i) { return static_cast<uint16_t>(i % kCircle + 1); };
+  PafWriter w;
+  for (uint32_t k = 1; k <= kCircle + kForebears; ++k) w.addPerson(Person("", "Circle", 'M'));
+  w.addChild(w.addMarriage(c(1), c(kCircle - 1)), c(0));
+  for (uint32_t i = 1; i < kUp; ++i) w.addChild(w.addMarriage(c(i + 1), 0), c(i));
+  for (uint32_t i = kUp + 1; i < kCircle; ++i) w.addChild(w.addMarriage(c(i - 1), 0), c(i));
+  uint16_t below = c(kUp);
+  for (uint32_t k = kCircle + 1; k <= kCircle + kForebears; ++k) {
+    w.addChild(w.addMarriage(static_cast<uint16_t>(k), 0), below);
+    below = static_cast<uint16_t>(k);
+  }
+  w.individual(below).birthDate = paf::packDate(1000);
+  testsupport::OpenedDatabase db(w);
+  std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
+  for (uint32_t i = 0; i <= kUp; ++i) {
+    int latest = std::max(kFloor + 80 * int{kDown} - 15 * int(i), kFloor);
+    ASSERT_EQ(living[c(i)], latest > 1926) << i;
+  }
+  for (uint32_t i = kUp + 1; i < kCircle; ++i) {
+    ASSERT_EQ(living[c(i)], kFloor + 80 * int(i - kUp) > 1926) << i;
+  }
+  for (uint32_t k = kCircle + 1; k <= kCircle + kForebears; ++k) ASSERT_FALSE(living[k]) << k;
+}
+
+// The rule as written: every latest birth year starts unknown, above every year, and
+// each round lowers it by every bound below it, until a round changes nothing. Every
+// round but the last lowers a year by one at least, and the years stay between the
+// lowest own bound or the floor and the highest own bound plus 80 years a person
+// (years are at most 4095 + 255): a family of 12 settles in fewer than 12 * 6000
+// rounds, and one that does not is a fault.
 std::vector<bool> livingByTheRule(PafWriter& w, int cutoff) {
   constexpr int kNone = INT_MAX;
   auto yearOf = [](const paf::PafDate& date) {
     format::DateFields f = format::dateFields(date);
     return f.year > 0 && f.qualifier != format::kAfter ? f.year + f.addend : kNone;
   };
-  uint16_t people = w.individualCount();
+  const uint16_t people = w.individualCount(), marriages = w.marriageCount();
   auto isPerson = [&](uint16_t rin) {
     return rin >= 1 && rin <= people && w.individual(rin).sex != 'D';
   };
-  std::vector<int> latest(people + 1, kNone);
-  for (uint16_t rin = 1; rin <= people; ++rin) latest[rin] = yearOf(w.individual(rin).birthDate);
-  for (uint16_t m = 1; m <= w.marriageCount(); ++m) {
-    int year = yearOf(w.marriage(m).marriageDate);
-    for (uint16_t spouse : {w.marriage(m).husband, w.marriage(m).wife}) {
-      if (year != kNone && isPerson(spouse)) latest[spouse] = std::min(latest[spouse], year - 15);
+  auto names = [&](uint16_t m, uint16_t rin) {
+    return m >= 1 && m <= marriages && (w.marriage(m).husband == rin || w.marriage(m).wife == rin);
+  };
+  std::vector<int> own(people + 1, kNone);
+  for (uint16_t rin = 1; rin <= people; ++rin) {
+    own[rin] = yearOf(w.individual(rin).birthDate);
+    for (uint16_t m = 1; m <= marriages; ++m) {
+      int year = yearOf(w.marriage(m).marriageDate);
+      if (names(m, rin) && year != kNone) own[rin] = std::min(own[rin], year - 15);
     }
   }
-  for (bool changed = true; changed;) {
+  std::vector<int> latest(people + 1, kNone);
+  bool changed = true;
+  for (int round = 0; changed; ++round) {
+    if (round == 12 * 6000) {
+      ADD_FAILURE() << "the rule did not settle";
+      break;
+    }
     changed = false;
-    for (uint16_t child = 1; child <= people; ++child) {
-      uint16_t m = w.individual(child).parentsMarriage;
-      if (!isPerson(child) || m == 0 || m > w.marriageCount() || latest[child] == kNone) continue;
-      for (uint16_t parent : {w.marriage(m).husband, w.marriage(m).wife}) {
-        if (!isPerson(parent)) continue;
-        bool final = latest[parent] != kNone && latest[parent] <= cutoff;
-        if (!final && latest[child] - 15 < latest[parent]) {
-          latest[parent] = latest[child] - 15;
-          changed = true;
+    auto lower = [&](uint16_t rin, int bound) {
+      if (bound < latest[rin]) latest[rin] = bound, changed = true;
+    };
+    for (uint16_t rin = 1; rin <= people; ++rin) {
+      if (!isPerson(rin)) continue;
+      lower(rin, own[rin]);
+      for (uint16_t child = 1; child <= people; ++child) {
+        if (isPerson(child) && names(w.individual(child).parentsMarriage, rin) &&
+            latest[child] != kNone) {
+          lower(rin, std::max(latest[child] - 15, cutoff - 80));
+        }
+      }
+      for (uint16_t parent = 1; parent <= people; ++parent) {
+        if (isPerson(parent) && names(w.individual(rin).parentsMarriage, parent) &&
+            latest[parent] != kNone) {
+          lower(rin, latest[parent] + 80);
         }
       }
     }
   }
   std::vector<bool> living(people + 1, false);
   for (uint16_t rin = 1; rin <= people; ++rin) {
-    bool recorded = !format::formatDate(w.individual(rin).deathDate).empty();
-    living[rin] = isPerson(rin) && !recorded && (latest[rin] == kNone || latest[rin] > cutoff);
+    const paf::IndividualRecord& person = w.individual(rin);
+    bool recorded = !format::formatDate(person.deathDate).empty();
+    for (uint16_t piece : person.deathPlace.pieces) recorded = recorded || piece != 0;
+    bool young =
+        latest[rin] == kNone || latest[rin] > cutoff || (own[rin] != kNone && own[rin] > cutoff);
+    living[rin] = isPerson(rin) && !recorded && young;
   }
   return living;
 }
@@ -107,11 +193,12 @@ TEST(LivingPeople, AgreesWithTheRuleOnRandomFamilies) {
   std::mt19937 random(20261222);
   auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
   auto someDate = [&]() {
-    switch (below(5)) {
+    switch (below(6)) {
       case 0: return paf::PafDate();
       case 1: return paf::packDate(1850 + below(170), 0, 0, below(4));     // any qualifier
       case 2: return paf::packDate(1850 + below(170), 0, 0, 2, below(2));  // dual years
       case 3: return paf::packDate(0, 0, 0, 1);                            // "ABT " alone
+      case 4: return paf::packDate(1600 + below(300));  // long ago: far below the cutoff
       default: return paf::packDate(1880 + below(140));
     }
   };
@@ -123,6 +210,7 @@ TEST(LivingPeople, AgreesWithTheRuleOnRandomFamilies) {
       Person person("", "X", below(9) == 0 ? 'D' : 'M');
       person.birthDate = someDate();
       if (below(2) == 0) person.deathDate = someDate();
+      if (below(8) == 0) person.deathPlace[below(4)] = "Deceased";
       w.addPerson(person);
     }
     unsigned marriages = below(8);
@@ -136,7 +224,10 @@ TEST(LivingPeople, AgreesWithTheRuleOnRandomFamilies) {
           static_cast<uint16_t>(below(marriages + 2));
     }
     testsupport::OpenedDatabase db(w);
-    ASSERT_EQ(privacy::findLivingPeople(1926), livingByTheRule(w, 1926));
+    family::FamilyRelations relations = family::readFamilyRelations();
+    for (int cutoff : {1850, 1926, 1990}) {
+      ASSERT_EQ(privacy::findLivingPeople(relations, cutoff), livingByTheRule(w, cutoff)) << cutoff;
+    }
   }
 }
 

@@ -72,7 +72,7 @@ TEST(ManPages, SectionsStandInTheirOrder) {
 TEST(ManPages, EveryOptionIsDescribed) {
   RunResult help = testsupport::runPedsite(".", {"--help"});
   std::set<std::string> pedsite = optionsIn(help.out, "\\n +(--[a-z-]+)");
-  EXPECT_EQ(pedsite.size(), 11u);
+  EXPECT_EQ(pedsite.size(), 14u);
   std::string page = testsupport::readFile(kManDir + "pedsite.1");
   std::set<std::string> described = optionsIn(page, "\\n\\.BI? (\\\\-\\\\-[a-z\\\\-]+)");
   for (const std::string& option : pedsite) {

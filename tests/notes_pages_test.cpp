@@ -235,3 +235,77 @@ TEST_F(NotesPagesTest, PersonNotesReachThePageEscaped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The notes pages of a UTF-8 database: the chart's notes as given, the pages made.
+std::string utf8NotesPages(const std::string& notes) {
+  paf::PafWriter writer;
+  writer.setTextForm(paf::TextForm::kUtf8);
+  OpenedDatabase db(writer);
+  run::resetRunOptions();
+  run::runOptions.showNotes = 1;
+  run::runState = run::RunState();
+  run::runState.currentChart = 7;
+  chart::startNotesWorkFile();
+  chart::appendChartNotes(notes);
+  chart::finishNotesWorkFile();
+  platform::OutFile page;
+  EXPECT_TRUE(page.open("page.html", "w"));
+  chart::writeNotesPages(page);
+  page.closeChecked();
+  chart::removeNotesWorkFile();
+  run::resetRunOptions();
+  run::runState = run::RunState();
+  return db.dir().read("page.html");
+}
+
+std::string times(const std::string& text, size_t count) {
+  std::string out;
+  for (size_t i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+TEST(Utf8NotesPages, LongLinesArePiecesOf254Columns) {
+  const std::string wide = "\u4E2D", mark = "\u0301";
+  struct Case {
+    const char* what;
+    std::string notes, lines;  // lines: the page after the heading, without the form feed
+  } cases[] = {
+      {"letters of two bytes count one column each", times("\u00F8", 300) + "\nb\n",
+       times("\u00F8", 254) + "\n" + times("\u00F8", 46) + "\nb\n"},
+      {"a wide letter that would pass column 254 begins the next piece",
+       "  a" + times(wide, 127) + "\n", "  a" + times(wide, 125) + "\n" + times(wide, 2) + "\n"},
+      {"marks after the 254th column stay with their letter",
+       "  " + std::string(251, 'e') + "e" + mark + mark + "x\n",
+       "  " + std::string(251, 'e') + "e" + mark + mark + "\nx\n"},
+      {"a line of exactly 254 columns is followed by an empty line",
+       times("\u00E6", 254) + "\nnext\n", times("\u00E6", 254) + "\n\nnext\n"},
+      {"a letter with very many marks is cut after 4,096 bytes", "a" + times(mark, 3000) + "\n",
+       "a" + times(mark, 2047) + "\n" + times(mark, 953) + "\n"},
+      {"bytes that are no UTF-8 become U+FFFD, also at the end of the notes",
+       "\xC3(\xFF \xED\xA0\x80 ab\xE2\x82", "\uFFFD(\uFFFD \uFFFD\uFFFD\uFFFD ab\uFFFD\uFFFD\n"},
+      {"escaped and trimmed as ever", "<\u00F8&>   \n", "&lt;\u00F8&amp;&gt;\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8NotesPages(c.notes), heading(1, 7) + c.lines + "\f") << c.what;
+  }
+}
+
+TEST(Utf8NotesPages, NotesReadBackFromTheWorkFileArePiecedTheSame) {
+  // More than the 1 MB a chart's notes keep in memory: the pages come from the file.
+  std::string line = times("\u00F8", 300) + "\n";
+  std::string pages = utf8NotesPages(times(line, 2000));
+  std::string expected;
+  for (int page = 1; page <= 4000 / 54 + 1; ++page) {
+    expected += heading(page, 7);
+    for (int i = 0; i < 54 && (page - 1) * 54 + i < 4000; ++i) {
+      expected +=
+          ((page - 1) * 54 + i) % 2 == 0 ? times("\u00F8", 254) + "\n" : times("\u00F8", 46) + "\n";
+    }
+    expected += "\f";
+  }
+  EXPECT_EQ(pages, expected);
+}
+
+}  // namespace

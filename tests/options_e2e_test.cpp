@@ -17,11 +17,10 @@ struct Summary {
 };
 
 std::string summaryText(const Summary& s) {
-  return "\"r\" Start rin " + std::to_string(s.rin) + "\n" +
-         "\"s\" Start spouse rin " + std::to_string(s.spouse) + "\n" +
-         "\"S\" Starting chart number " + std::to_string(s.start) + "\n" +
-         "\"C\" Contining chart number " + std::to_string(s.next) + "\n" +
-         "\"m\" Maximum generations to follow " + std::to_string(s.maxGen) + "\n" +
+  return "\"r\" Start rin " + std::to_string(s.rin) + "\n" + "\"s\" Start spouse rin " +
+         std::to_string(s.spouse) + "\n" + "\"S\" Starting chart number " +
+         std::to_string(s.start) + "\n" + "\"C\" Contining chart number " + std::to_string(s.next) +
+         "\n" + "\"m\" Maximum generations to follow " + std::to_string(s.maxGen) + "\n" +
          "\"n\" Show notes " + std::to_string(s.notes) + "\n" +
          " \"d\" Deletes index files created for the gedcom file\n" +
          "\"f\" html file names start with " + s.prefix + "\n";
@@ -92,7 +91,8 @@ TEST(Options, RefusalsPrintTheirMessagesAndEndWithStatus255) {
       {{"-n1", "-d"}, usageOut({.notes = 1}), "REV 2.01\n"},
       {{"-p", "2"}, "Illegal printer type\nAllowed printer types are:\n0 = Epson\n1 = HP\n", ""},
       {{"-p", "-1", "-x"},
-       "Illegal printer type\nAllowed printer types are:\n0 = Epson\n1 = HP\n", ""},
+       "Illegal printer type\nAllowed printer types are:\n0 = Epson\n1 = HP\n",
+       ""},
       {{"-f", std::string(68, 'a')}, "", "File prefix is longer than 67 characters. Aborting\n"},
   };
   for (const auto& c : cases) {

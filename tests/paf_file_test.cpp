@@ -1,6 +1,6 @@
-// The PAF file layer and the individual reader: header counts, files that cannot be
-// opened, records that cannot be read (whole or in part), and the rin_max checks,
-// in this process and through runs of the built program.
+// The PAF file layer and the individual reader: header counts, the mark of a UTF-8
+// database, files that cannot be opened, records that cannot be read (whole or in
+// part), and the rin_max checks, in this process and through runs of the built program.
 #include "paf/paf_file.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +100,68 @@ TEST(PafFile, ShortOrEmptyHeadersReadWhatIsThere) {
     db.reopen();
     EXPECT_EQ(paf::rin_max, c.count) << "\"" << c.content << "\"";
   }
+}
+
+// Record 0 of "name2.dat" as a UTF-8 database has it, changed by the case.
+TEST(PafFile, OnlyTheWholeMarkInRecordZeroOfTheNameFileMakesAUtf8Database) {
+  PafWriter utf8 = threePeople();
+  utf8.setTextForm(paf::TextForm::kUtf8);
+  OpenedDatabase db(utf8);
+  EXPECT_EQ(paf::databaseTextForm(), paf::TextForm::kUtf8);
+  EXPECT_EQ(paf::pafFileOfKind(paf::kNameFile)->rec_count, utf8.pieceCount());
+  const std::string marked = db.dir().read("name2.dat");
+  const std::string mark(reinterpret_cast<const char*>(paf::kUtf8Mark), sizeof paf::kUtf8Mark);
+  ASSERT_EQ(marked.substr(paf::kUtf8MarkOffset, mark.size()), mark);
+  std::string otherByte = marked, shiftedMark = marked;
+  otherByte[paf::kUtf8MarkOffset + 5] ^= 0x20;  // "utf-8": a partial signature
+  shiftedMark.replace(paf::kUtf8MarkOffset, mark.size() + 1, std::string(1, '\0') + mark);
+  struct Case {
+    const char* what;
+    std::string nameFile;
+    paf::TextForm form;
+  } cases[] = {
+      {"the whole mark", marked, paf::TextForm::kUtf8},
+      {"record 0 alone, the mark its last bytes", marked.substr(0, 21), paf::TextForm::kUtf8},
+      {"record 0 cut short in the mark", marked.substr(0, 20), paf::TextForm::kCp437},
+      {"record 0 cut short before it", marked.substr(0, 11), paf::TextForm::kCp437},
+      {"an empty file", "", paf::TextForm::kCp437},
+      {"one byte of the mark changed", otherByte, paf::TextForm::kCp437},
+      {"the mark one byte later", shiftedMark, paf::TextForm::kCp437},
+      {"only the mark's first half", marked.substr(0, 16) + std::string(5, '\0'),
+       paf::TextForm::kCp437},
+  };
+  for (const Case& c : cases) {
+    db.dir().write("name2.dat", c.nameFile);
+    db.reopen();
+    EXPECT_EQ(paf::databaseTextForm(), c.form) << c.what;
+  }
+  // The count before the mark is read as ever; a database without the name file, or
+  // reset, is code page 437.
+  db.dir().write("name2.dat", " 7" + marked.substr(2));
+  db.reopen();
+  EXPECT_EQ(paf::pafFileOfKind(paf::kNameFile)->rec_count, 7);
+  EXPECT_EQ(paf::databaseTextForm(), paf::TextForm::kUtf8);
+  paf::resetPafFiles();
+  EXPECT_EQ(paf::databaseTextForm(), paf::TextForm::kCp437);
+  std::filesystem::remove(db.dir().file("name2.dat"));
+  testing::internal::CaptureStderr();
+  db.reopen();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot open name2.dat.\n");
+  EXPECT_EQ(paf::databaseTextForm(), paf::TextForm::kCp437);
+}
+
+TEST(PafFile, TheMarkCountsInTheNameFileOnly) {
+  PafWriter w = threePeople();
+  OpenedDatabase db(w);
+  std::string mark(reinterpret_cast<const char*>(paf::kUtf8Mark), sizeof paf::kUtf8Mark);
+  for (const char* other : {"indiv2.dat", "marr2.dat", "notes2.dat", "namadd2.dat"}) {
+    std::string file = db.dir().read(other);
+    file.replace(paf::kUtf8MarkOffset, mark.size(), mark);
+    db.dir().write(other, file);
+  }
+  db.reopen();
+  EXPECT_EQ(paf::databaseTextForm(), paf::TextForm::kCp437);
+  EXPECT_EQ(paf::rin_max, 3);
 }
 
 TEST(PafFile, RecordsThatCannotBeReadAreReportedAndZero) {

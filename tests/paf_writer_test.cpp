@@ -170,6 +170,43 @@ TEST(PafWriter, PiecesAreSharedAndCutTo17Bytes) {
   EXPECT_EQ(std::string(paf::readNameRecord(smith).text), "Smith");
 }
 
+TEST(PafWriter, Utf8PiecesAreCutWhereACharacterBegins) {
+  struct Case {
+    std::string text, piece;
+  } cases[] = {
+      {"Kristiansandsbr\u00F8", "Kristiansandsbr\u00F8"},  // 17 bytes, the last letter of two
+      {"Holmenkollbakken\u00F8", "Holmenkollbakken"},      // the 17th byte begins the "ø"
+      {"\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2",
+       "\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF"},  // Greek: 16 of 24 bytes
+      {"\u5317\u4EAC\u5E02\u671D\u9633\u533A\u4E1C", "\u5317\u4EAC\u5E02\u671D\u9633"},
+      {"Sainte-Marie-Aube\u0301", "Sainte-Marie-Aub"},  // not between the e and its accent
+      {"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604",
+       "\U0001F600\U0001F601\U0001F602\U0001F603"},
+      {"e" + std::string(10, '\xCC'), "e" + std::string(10, '\xCC')},  // no UTF-8: kept whole
+      {"abcdefghijklmnop\u0301q", "abcdefghijklmno"},  // the p and its mark go together
+      // a letter whose marks pass 17 bytes: cut where its marks do
+      {"e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301",
+       "e\u0301\u0301\u0301\u0301\u0301\u0301\u0301\u0301"},
+      {"abcdefghijklmnopqr\xF8", "abcdefghijklmnopq"},  // bytes that are no UTF-8: one each
+  };
+  PafWriter w;
+  w.setTextForm(paf::TextForm::kUtf8);
+  std::vector<uint16_t> numbers;
+  for (const Case& c : cases) numbers.push_back(w.addPiece(c.text));
+  EXPECT_EQ(w.cutPieceCount(), 8u);
+  OpenedDatabase db(w);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    EXPECT_EQ(std::string(paf::readNameRecord(numbers[i]).text), cases[i].piece) << i;
+  }
+  // Code page 437 pieces are cut on their bytes, whatever they hold.
+  PafWriter cp437;
+  EXPECT_EQ(cp437.textForm(), paf::TextForm::kCp437);
+  uint16_t cut = cp437.addPiece("Holmenkollbakken\u00F8");
+  OpenedDatabase other(cp437);
+  EXPECT_EQ(std::string(paf::readNameRecord(cut).text), "Holmenkollbakken\xC3");
+  EXPECT_EQ(other.dir().read("name2.dat").substr(paf::kUtf8MarkOffset, 10), std::string(10, '\0'));
+}
+
 TEST(PafWriter, MarriagesChainForHusbandAndWife) {
   PafWriter w;
   uint16_t man = w.addPerson(Person("A", "Man", 'M'));

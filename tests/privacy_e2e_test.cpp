@@ -46,6 +46,9 @@ struct Family {
   }
   void born(uint16_t rin, paf::PafDate date) { writer.individual(rin).birthDate = date; }
   void died(uint16_t rin, paf::PafDate date) { writer.individual(rin).deathDate = date; }
+  void diedIn(uint16_t rin, const std::string& place) {
+    writer.individual(rin).deathPlace = writer.addPlace({place, "", "", ""});
+  }
 };
 
 struct Pages {
@@ -76,8 +79,9 @@ struct LivingCase {
 
 class WhoIsLiving : public testing::TestWithParam<LivingCase> {};
 
-// With -P 100 in mid-2026 the cutoff is 1926: a latest birth year above it, or none
-// at all, and no recorded death make a person living.
+// With -P 100 in mid-2026 the cutoff is 1926 and the floor of a bound from a child
+// 1846: a latest birth year above the cutoff, or none at all, or his own dates after
+// it, and no recorded death (a death date or a death place) make a person living.
 TEST_P(WhoIsLiving, OnTheChartsInTheIndexAndInTheNotes) {
   Family family;
   GetParam().dates(family);
@@ -150,6 +154,64 @@ const LivingCase kLivingCases[] = {
     {"ParentLoopWithoutDates",
      [](F& f) { f.writer.addChild(f.parents, F::kGeorge); },
      {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
+    // The bound from parents: nobody is born more than 80 years after a parent.
+    {"AFatherBorn1840",  // Sam by 1920, Mary by 1905, George and Grace by 1846
+     [](F& f) { f.born(F::kFrank, packDate(1840)); },
+     {}},
+    {"AMotherBorn1900",  // Sam by 1980, Frank by 1965, George and Grace by 1950
+     [](F& f) { f.born(F::kMary, packDate(1900)); },
+     {F::kSam, F::kFrank, F::kGeorge, F::kGrace}},
+    {"AGrandfatherBorn1700OverUndatedGenerations",  // Frank by 1780, Sam by 1860
+     [](F& f) { f.born(F::kGeorge, packDate(1700)); },
+     {}},
+    {"AParentEightyYearsBeforeTheCutoff",  // Sam by 1926
+     [](F& f) { f.born(F::kFrank, packDate(1846)); },
+     {}},
+    {"AParentSeventyNineYearsBeforeTheCutoff",  // Sam by 1927
+     [](F& f) { f.born(F::kFrank, packDate(1847)); },
+     {F::kSam}},
+    // The floor of the bound from a child lies 80 years before the cutoff, so that a
+    // parent held there still bounds his children to the cutoff.
+    {"TheUndatedBrotherOfAWomanBorn1800",  // their parents by 1846, Frank by 1926
+     [](F& f) {
+       f.writer.addChild(f.grandparents, F::kMary);
+       f.born(F::kMary, packDate(1800));
+     },
+     {}},
+    {"TheUndatedBrotherOfAWomanBorn1900",  // their parents by 1885, Frank by 1965
+     [](F& f) {
+       f.writer.addChild(f.grandparents, F::kMary);
+       f.born(F::kMary, packDate(1900));
+     },
+     {F::kSam, F::kFrank}},
+    // Records that contradict each other: his own dates that say he is young win.
+    {"ParentLoopWithARecentBirthInIt",  // George by 1846 through the loop, born 1990
+     [](F& f) {
+       f.writer.addChild(f.parents, F::kGeorge);
+       f.born(F::kSam, packDate(2000));
+       f.born(F::kGeorge, packDate(1990));
+     },
+     {F::kSam, F::kGeorge}},
+    {"AFatherBornAfterHisSon",  // Frank by 1846 through Sam, born 1990
+     [](F& f) {
+       f.born(F::kSam, packDate(1800));
+       f.born(F::kFrank, packDate(1990));
+     },
+     {F::kFrank}},
+    {"ParentLoopWithADatedGrandmother",  // the loop bounded from above as well
+     [](F& f) {
+       f.writer.addChild(f.parents, F::kGeorge);
+       f.born(F::kGrace, packDate(1900));
+     },
+     {}},
+    // A death place alone records a death, whatever the dates say.
+    {"ADeathPlaceAlone",
+     [](F& f) {
+       f.born(F::kSam, packDate(1990));
+       f.diedIn(F::kSam, "Berlin");
+       f.diedIn(F::kFrank, "Deceased");
+     },
+     {F::kMary, F::kGeorge, F::kGrace}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WhoIsLiving, testing::ValuesIn(kLivingCases),
                          [](const auto& info) { return info.param.what; });
@@ -176,10 +238,8 @@ std::vector<std::string> rowsAfterAnchor(const std::string& page, int position, 
 // the progress line show "Living" too.
 TEST(LivingPerson, IsDrawnWithTheGivenNameLivingAndNothingElse) {
   paf::PafWriter w;
-  uint16_t sam = w.addPerson(Person("Sam Peter", "Child", 'M')
-                                 .born(packDate(1990, 3, 4), "Leeds,Yorks")
-                                 .died({}, "Nowhere")
-                                 .withTitle("Jr."));
+  uint16_t sam = w.addPerson(
+      Person("Sam Peter", "Child", 'M').born(packDate(1990, 3, 4), "Leeds,Yorks").withTitle("Jr."));
   uint16_t frank = w.addPerson(Person("Frank", "Child", 'M').born(packDate(1960), "York"));
   uint16_t mary = w.addPerson(
       Person("Mary", "Mother").born(packDate(1899), "Hull").died(packDate(1985), "Hull"));
@@ -216,8 +276,8 @@ TEST(LivingPerson, IsDrawnWithTheGivenNameLivingAndNothingElse) {
   EXPECT_NE(pages.index.find("<A HREF = \"ped_001.html#p01n01\">Child Living                    "
                              "</A>     1                              \n"),
             std::string::npos);
-  for (const char* hidden : {"Sam", "Peter", "Jr.", "Leeds", "1990", "Nowhere", "Frank", "York",
-                             "1960", "Selby", "1988", "Wendy", "1991", "Ripon", "2015", "Abel"}) {
+  for (const char* hidden : {"Sam", "Peter", "Jr.", "Leeds", "1990", "Frank", "York", "1960",
+                             "Selby", "1988", "Wendy", "1991", "Ripon", "2015", "Abel"}) {
     EXPECT_EQ(pages.charts.find(hidden), std::string::npos) << hidden;
     EXPECT_EQ(pages.index.find(hidden), std::string::npos) << hidden;
     EXPECT_EQ(pages.run.out.find(hidden), std::string::npos) << hidden;

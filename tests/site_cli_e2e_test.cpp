@@ -1,8 +1,10 @@
-// pedsite's command line: --help and --version, usage errors in the GNU form, inputs
-// that are missing or are no family tree, and --list, which prints the people of a
-// GEDCOM file or a PAF folder (all of them, or those whose name matches the words)
-// as the charts show them and leaves no scratch folder behind.
+// pedsite's command line: --help and --version, usage errors in the GNU form (an empty
+// operand among them), inputs that are missing or are no family tree, a frames folder
+// with symbolic links in it, and --list, which prints the people of a GEDCOM file or
+// a PAF folder (all of them, or those whose name matches the words) as the charts
+// show them and leaves no scratch folder behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -27,13 +29,15 @@ TEST(SiteCommandLine, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(help.out.substr(0, help.out.find("\n\n")),
             "Usage: pedsite [OPTION]... INPUT OUTDIR\n"
             "  or:  pedsite --list INPUT [WORD]...\n"
-            "Publish a family tree as linked HTML pedigree charts: the cascade of pedchart from\n"
-            "one person through his whole known ancestry, with notes and an index of names.\n"
+            "Publish a family tree as a web site: linked HTML pedigree charts on which everyone\n"
+            "stands, from one person's ancestry on, a page part for every person with his\n"
+            "parents, marriages, children, brothers and sisters and notes, and an index of all.\n"
             "INPUT is a GEDCOM file (.ged, .gdz) or a folder holding a PAF 2.x database, which\n"
             "is only read. OUTDIR is made anew and receives the pages and nothing else.");
   for (const char* option :
-       {"--person WHO", "--living-years N", "--show-living", "--no-notes", "--rins",
-        "--prefix TEXT", "--frames DIR", "--force", "--list", "--help", "--version"}) {
+       {"--person WHO", "--spouse WHO", "--ancestors-only", "--title TEXT", "--living-years N",
+        "--show-living", "--no-notes", "--rins", "--prefix TEXT", "--frames DIR", "--force",
+        "--list", "--help", "--version"}) {
     EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
   }
   // --help wins over what follows it; an error before it is reported.
@@ -54,6 +58,16 @@ TEST(SiteCommandLine, UsageErrorsSayWhatIsWrong) {
       {{"a", "b", "--person"}, "option '--person' requires an argument"},
       {{"--force=yes", "a", "b"}, "option '--force' doesn't allow an argument"},
       {{"--person=", "a", "b"}, "--person needs a RIN, an xref such as @I57@ or a name"},
+      {{"--person", "--", "a", "b"},
+       "--person '--' holds no letters or digits; give a RIN, an xref such as @I57@ or words of "
+       "a name"},
+      // An empty operand names nothing: refused before anything is looked at.
+      {{"a", ""}, "OUTDIR is empty: name the folder to make the site in"},
+      {{"", "b"}, "INPUT is empty: name a GEDCOM file or a folder holding a PAF database"},
+      {{"", ""}, "INPUT is empty: name a GEDCOM file or a folder holding a PAF database"},
+      {{"--list", ""}, "INPUT is empty: name a GEDCOM file or a folder holding a PAF database"},
+      {{"--list", "a", "ash", ""},
+       "a WORD is empty: give words of a name, or none to list everyone"},
       {{"--living-years", "0", "a", "b"},
        "invalid --living-years '0': give a number of years "
        "from 1 to 32767 (or --show-living)"},
@@ -78,6 +92,9 @@ TEST(SiteCommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--list"}, "--list needs INPUT"},
       {{"--list", "--person", "1", "a"}, "--person does not go with --list"},
       {{"--force", "--list", "a"}, "--force does not go with --list"},
+      {{"--list", "a", "--show-living"}, "--show-living does not go with --list"},
+      {{"--spouse=", "a", "b"}, "--spouse needs a RIN, an xref, a name or 'none'"},
+      {{"--title=", "a", "b"}, "--title needs a text"},
   };
   ScratchDir dir;
   for (const auto& [args, message] : cases) {
@@ -121,6 +138,92 @@ TEST(SiteCommandLine, InputsThatAreNoFamilyTreeAreRefused) {
   EXPECT_TRUE(fs::is_empty(dir.file("folder")));
 }
 
+TEST(SiteCommandLine, NamesThatCannotBeUsedEndWithAMessage) {
+  // Never an abort: each ends with status 1, what is wrong, and nothing made.
+  ScratchDir dir;
+  const std::string gedcom = testsupport::exampleGedcom();
+  const std::string longName(250, 'y');  // a folder name, but too long for one beside it
+  const std::string tooLong(5000, 'x');
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{gedcom, longName},
+       "the name " + longName + " is too long: pedsite works beside it in a folder ." + longName +
+           ".pedsite; name a shorter one"},
+      {{gedcom, tooLong},
+       "the name " + tooLong + " is too long: pedsite works beside it in a folder ." + tooLong +
+           ".pedsite; name a shorter one"},
+      {{tooLong, "site"}, tooLong + ": File name too long"},
+      {{gedcom, "/"}, "cannot make the site in /; name a new folder"},
+      {{"--frames", tooLong, gedcom, "site"},
+       "the frames folder " + tooLong +
+           " holds no readable ped_hdr.txt; --frames names a folder with ped_hdr.txt, "
+           "ped_tail.txt, ndx_hdr.txt and ndx_tail.txt"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(message.substr(0, 60));
+    RunResult run = testsupport::runPedsite(dir.path(), args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pedsite: " + message + "\n");
+    EXPECT_TRUE(dir.list().empty());
+  }
+}
+
+TEST(SiteCommandLine, AFramesFolderPublishesOnlyTheFilesThatLieInIt) {
+  // A symbolic link among the frame files, or among or on the way to the files they
+  // link to, is refused before any work with a message that names it; a FIFO there is
+  // passed over like any name the folder holds no file under.
+  struct Case {
+    const char* what;
+    std::string link;    // the symbolic link in the frames folder
+    std::string target;  // where it leads
+    std::string linked;  // the name the frame files link to, when not the link itself
+  };
+  ScratchDir dir;
+  dir.write("secret.txt", "secret");
+  fs::create_directory(dir.file("pictures"));
+  dir.write("pictures/logo.png", "logo");
+  const Case cases[] = {
+      {"a link to a secret file", "style.css", dir.file("secret.txt"), ""},
+      {"etc -> /etc", "etc", "/etc", "etc/passwd"},
+      {"a link to a folder", "img", dir.file("pictures"), "img/logo.png"},
+      {"a frame file that is a link", "ped_hdr.txt", dir.file("secret.txt"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir frames;
+    frames.copyExampleFrames();
+    frames.write("ped_tail.txt",
+                 "<link href=\"style.css\"><img src=\"img/logo.png\">\n"
+                 "<a href=\"etc/passwd\">x</a><img src=\"pipe.png\"></pre>\n");
+    ASSERT_EQ(mkfifo(frames.file("pipe.png").c_str(), 0600), 0);
+    if (c.link == "ped_hdr.txt") fs::remove(frames.file(c.link));
+    fs::create_symlink(c.target, frames.file(c.link));
+    RunResult run = testsupport::runPedsite(
+        dir.path(), {"--frames", frames.path(), testsupport::exampleGedcom(), "site"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    std::string rule =
+        "; pedsite publishes only files that lie in the frames folder: put the file itself "
+        "there\n";
+    EXPECT_EQ(run.err, "pedsite: " + frames.file(c.link) + " is a symbolic link" +
+                           (c.linked.empty() ? ""
+                                             : ", on the way to " + c.linked +
+                                                   ", which the frame files link to") +
+                           rule);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"pictures", "secret.txt"}));
+  }
+  // The same frame files without a link: the FIFO and the names not there passed over.
+  ScratchDir frames;
+  frames.copyExampleFrames();
+  frames.write("ped_tail.txt", "<img src=\"pipe.png\"><link href=\"style.css\"></pre>\n");
+  frames.write("style.css", "pre { }\n");
+  ASSERT_EQ(mkfifo(frames.file("pipe.png").c_str(), 0600), 0);
+  RunResult run = testsupport::runPedsite(
+      dir.path(), {"--frames", frames.path(), testsupport::exampleGedcom(), "site"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")).count("pipe.png"), 0u);
+  EXPECT_EQ(testsupport::snapshot(dir.file("site"))["style.css"], "pre { }\n");
+}
+
 const char* const kFamily =
     "0 HEAD\n1 CHAR UTF-8\n"
     "0 @P1@ INDI\n1 NAME \xC3\x89mile /Dubois/ Jr.\n1 BIRT\n2 DATE 5 MAR 1850\n1 DEAT\n2 DATE "
@@ -139,10 +242,16 @@ TEST(SiteCommandLine, ListPrintsThePeopleAsTheChartsShowThem) {
   EXPECT_EQ(all.status, 0) << all.err;
   EXPECT_EQ(all.err, "");
   EXPECT_EQ(all.out,
-            "RIN  XREF   NAME                      BORN      DIED\n"
-            "  1  @P1@   \xC3\x89mile Dubois Jr.    5 Mar 1850  ABT 1920\n"
-            "  2  -      Anne-Marie Dubois     BEF 1880\n"
-            "  3  @Kid@  Ole Bj?rnsen\n");
+            "RIN  XREF   ID   NAME                      BORN      DIED  LIVING\n"
+            "  1  @P1@   P1   \xC3\x89mile Dubois Jr.    5 Mar 1850  ABT 1920\n"
+            "  2  -      R2-  Anne-Marie Dubois     BEF 1880\n"
+            "  3  @Kid@  Kid  Ole Bj?rnsen                              yes\n");
+  // The span of the LIVING mark, as a site's.
+  RunResult span = testsupport::runPedsite(
+      dir.path(), {"--list", "--living-years=200", "family.ged", "anne"}, how);
+  EXPECT_EQ(span.out,
+            "RIN  XREF  ID   NAME                   BORN  DIED  LIVING\n"
+            "  2  -     R2-  Anne-Marie Dubois  BEF 1880        yes\n");
   const std::pair<std::vector<std::string>, std::string> matches[] = {
       {{"EMILE"}, "1"},      {{"dub"}, "1 2"},    {{"marie", "dubois"}, "2"},
       {{"anne marie"}, "2"}, {{"bj rnsen"}, "3"}, {{"du", "jr"}, "1"},
@@ -186,10 +295,10 @@ TEST(SiteCommandLine, ListReadsAPafFolderAndPassesOverWhatItDoesNotHold) {
   RunResult run = testsupport::runPedsite(dir.path(), {"--list", "."});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "RIN  XREF  NAME      BORN  DIED\n"
-            "  1  -     Ada Lind\n"
-            "  3  -     Bo Lind\n"
-            "  4  -     Bo Lind\n");
+            "RIN  XREF  ID  NAME      BORN  DIED  LIVING\n"
+            "  1  -     R1  Ada Lind              yes\n"
+            "  3  -     R3  Bo Lind               yes\n"
+            "  4  -     R4  Bo Lind               yes\n");
   // A header that counts more individuals than the file holds.
   fs::resize_file(dir.file("indiv2.dat"), 3 * 92 + 10);
   RunResult cut = testsupport::runPedsite(dir.path(), {"--list", "."});
@@ -197,7 +306,10 @@ TEST(SiteCommandLine, ListReadsAPafFolderAndPassesOverWhatItDoesNotHold) {
   EXPECT_EQ(cut.err,
             "pedsite: .: indiv2.dat counts 4 individuals but holds only 3; the others "
             "are left out\n");
-  EXPECT_EQ(cut.out, "RIN  XREF  NAME      BORN  DIED\n  1  -     Ada Lind\n  3  -     Bo Lind\n");
+  EXPECT_EQ(cut.out,
+            "RIN  XREF  ID  NAME      BORN  DIED  LIVING\n"
+            "  1  -     R1  Ada Lind              yes\n"
+            "  3  -     R3  Bo Lind               yes\n");
 }
 
 }  // namespace

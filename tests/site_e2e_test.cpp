@@ -1,6 +1,8 @@
-// pedsite as a user runs it: the site it makes from the bundled example is byte for
-// byte the pages of ged2paf and pedchart made by hand with the same frames, whichever
-// way the first person is named (RIN, xref, name), and OUTDIR holds nothing else;
+// pedsite as a user runs it: the charts of the site it makes from the bundled example
+// are byte for byte the pages of ged2paf and pedchart's whole-family run made by hand
+// with the same frames and links, whichever way the first person is named (RIN, xref,
+// name), beside pedsite's own pages and nothing else; with --ancestors-only the site
+// is the cascade of his ancestry made by hand;
 // a name that matches several people or nobody stops before any work; a PAF folder
 // as input is left as it was; the files the frame files link to travel with the
 // pages and nothing else of the frames folder does; the progress line on a terminal.
@@ -11,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,18 +32,43 @@ using testsupport::ScratchDir;
 
 struct StartCase {
   std::vector<std::string> options;
-  std::vector<std::string> pedchartArgs;
+  std::vector<std::string> pedchartArgs;  // besides -a 1, -l, -w and -t
 };
 
-TEST(SiteBuild, PagesAreThoseOfTheCascadeMadeByHand) {
+// The file of links pedsite gives pedchart for the example, whose xrefs are @I1@ to
+// @I101@ in RIN order: each RIN to his part, 100 RINs a page.
+std::string exampleChartLinks() {
+  std::string links;
+  for (int rin = 1; rin <= 101; ++rin) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%d\tpeople/%3.3d.html#I%d\n", rin, (rin - 1) / 100 + 1, rin);
+    links += line;
+  }
+  return links;
+}
+
+// The site less pedsite's own pages: the chart pages and what the frames link to.
+std::map<std::string, std::string> chartPagesOf(std::map<std::string, std::string> site,
+                                                const std::string& prefix) {
+  for (auto at = site.begin(); at != site.end();) {
+    bool own = at->first.rfind("people/", 0) == 0 || at->first == prefix + "_ndx.html";
+    at = own ? site.erase(at) : std::next(at);
+  }
+  return site;
+}
+
+TEST(SiteBuild, ChartsAreThoseOfTheWholeFamilyRunMadeByHand) {
   const std::string gedcom = testsupport::exampleGedcom();
+  ScratchDir links;
+  links.write("links.txt", exampleChartLinks());
   const StartCase cases[] = {
       {{"--person", "101"}, {"-n", "1", "-P", "100", "-r", "101"}},
       {{"--person", "@I101@"}, {"-n", "1", "-P", "100", "-r", "101"}},
       {{"--person", "maren ASHDOWN"}, {"-n", "1", "-P", "100", "-r", "101"}},
-      {{"--person=JURGEN jr"}, {"-n", "1", "-P", "100", "-r", "72"}},  // Jürgen Ashdown Jr.
-      {{}, {"-n", "1", "-P", "100", "-r", "1"}},                       // the first individual
-      {{"--person", "72", "--living-years", "30", "--no-notes", "--rins", "--prefix", "tree"},
+      {{"--person=JURGEN jr"}, {"-s", "76", "-n", "1", "-P", "100", "-r", "72"}},  // Jürgen Jr.
+      {{}, {"-s", "2", "-n", "1", "-P", "100", "-r", "1"}},  // the first individual
+      {{"--person", "72", "--living-years", "30", "--no-notes", "--rins", "--prefix", "tree",
+        "--spouse", "none", "--title", "Ashdowns & Co"},
        {"-P", "30", "-R", "1", "-f", "tree", "-r", "72"}},
       {{"--show-living", "--person", "@I101@"}, {"-n", "1", "-r", "101"}},
   };
@@ -50,14 +80,58 @@ TEST(SiteBuild, PagesAreThoseOfTheCascadeMadeByHand) {
     RunResult run = testsupport::runPedsite(dir.path(), args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(testsupport::snapshot(dir.file("site")),
-              testsupport::pagesByHand(gedcom, c.pedchartArgs));
+    bool titled = std::count(c.options.begin(), c.options.end(), "--title") != 0;
+    std::vector<std::string> byHand = {"-a", "1",
+                                       "-l", links.file("links.txt"),
+                                       "-w", "drawings.txt",
+                                       "-t", titled ? "Ashdowns & Co" : "family"};
+    byHand.insert(byHand.end(), c.pedchartArgs.begin(), c.pedchartArgs.end());
+    std::string prefix = std::count(c.options.begin(), c.options.end(), "tree") ? "tree" : "ped";
+    auto site = testsupport::snapshot(dir.file("site"));
+    EXPECT_EQ(chartPagesOf(site, prefix),
+              chartPagesOf(testsupport::pagesByHand(gedcom, byHand), prefix));
+    EXPECT_EQ(site.count("people/001.html") + site.count("people/002.html") +
+                  site.count("people/site.css") + site.count(prefix + "_ndx.html"),
+              4u);
     EXPECT_EQ(dir.list(), std::vector<std::string>{"site"});  // no scratch folder left
   }
 }
 
+TEST(SiteBuild, AncestorsOnlyIsTheCascadeOfHisAncestryMadeByHand) {
+  const std::string gedcom = testsupport::exampleGedcom();
+  const StartCase cases[] = {
+      {{"--person", "101"}, {"-n", "1", "-P", "100", "-r", "101"}},
+      {{"--person", "72", "--no-notes", "--title", "Ash"}, {"-s", "76", "-P", "100", "-r", "72"}},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    ScratchDir dir;
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--ancestors-only", gedcom, "site"});
+    RunResult run = testsupport::runPedsite(dir.path(), args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> byHand = {"-w", "drawings.txt", "-t",
+                                       c.options.size() > 3 ? "Ash" : "family"};
+    byHand.insert(byHand.end(), c.pedchartArgs.begin(), c.pedchartArgs.end());
+    EXPECT_EQ(testsupport::snapshot(dir.file("site")), testsupport::pagesByHand(gedcom, byHand));
+  }
+}
+
+// The people --list marks as living, whom the site keeps private.
+size_t livingInList(const ScratchDir& dir, const std::string& input) {
+  RunResult list = testsupport::runPedsite(dir.path(), {"--list", input});
+  size_t living = 0;
+  for (size_t at = list.out.find(" yes\n"); at != std::string::npos;
+       at = list.out.find(" yes\n", at + 1)) {
+    ++living;
+  }
+  return living;
+}
+
 TEST(SiteBuild, SaysWhatItDoesAndWhereThePagesAre) {
   ScratchDir dir;
+  size_t living = livingInList(dir, testsupport::exampleGedcom());
+  ASSERT_GT(living, 0u);
   RunResult run = testsupport::runPedsite(dir.path(), {testsupport::exampleGedcom(), "out/"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::string gedcom = testsupport::exampleGedcom();
@@ -75,28 +149,36 @@ TEST(SiteBuild, SaysWhatItDoesAndWhereThePagesAre) {
           "  Unreadable dates left out:   0\n"
           "  Dates PAF cannot hold:       0\n"
           "  Days not in their month:     0\n"
+          "  Deaths stored as Deceased:   0\n"
           "  Pieces cut to 17 bytes:      0\n"
           "  Characters replaced by '?':  3\n"
           "  Individuals kept private:    0\n"
           "  Marriages kept private:      0\n"
           "  Shared notes withheld:       0\n"
           "Starting from RIN 1 (@I1@): Casimir Ashdown\n"
+          "  with the spouse RIN 2 (@I2@): Liesl Fairbairn\n"
           "Privacy: anyone who may be living is shown as \"Living\", without dates, places or "
           "notes (--living-years 100).\n"
-          "Made 1 chart of 1 person (of 101 in " +
-          gedcom +
-          ") in out.\n"
-          "Open out/ped_001.html in a browser; the index of names is out/ped_ndx.html.\n");
+          "Made 33 charts, 2 pages of people and the index of everyone in out.\n"
+          "101 people charted, " +
+          std::to_string(living) +
+          " of them kept private as living.\n"
+          "Open out/ped_001.html in a browser; the index of everyone is out/ped_ndx.html.\n");
   EXPECT_EQ(run.err, "");
 
-  RunResult open = testsupport::runPedsite(
-      dir.path(), {"--show-living", "--person", "101", testsupport::exampleGedcom(), "all"});
+  RunResult open =
+      testsupport::runPedsite(dir.path(), {"--show-living", "--ancestors-only", "--person", "101",
+                                           testsupport::exampleGedcom(), "all"});
   ASSERT_EQ(open.status, 0) << open.err;
   EXPECT_NE(open.out.find("Privacy off (--show-living): everyone is published in full, the living "
                           "included.\n"),
             std::string::npos)
       << open.out;
-  EXPECT_NE(open.out.find("Made 13 charts of 68 people (of 101 in "), std::string::npos)
+  EXPECT_NE(open.out.find("Made 13 charts in all.\n68 of the 101 people in " + gedcom +
+                          " charted, everyone shown in full (--show-living).\n"
+                          "Open all/ped_001.html in a browser; the index of names is "
+                          "all/ped_ndx.html.\n"),
+            std::string::npos)
       << open.out;
 }
 
@@ -109,12 +191,12 @@ TEST(SiteBuild, ANameOfSeveralPeopleOrOfNobodyStopsBeforeAnyWork) {
             "pedsite: 5 people in " + gedcom +
                 " have a name that matches 'karl'; give one of their RINs or xrefs with "
                 "--person:\n"
-                "  RIN  XREF   NAME                               BORN         DIED\n"
-                "   25  @I25@  Matthias Karl Marchetti        ABT 1800  14 Aug 1867\n"
-                "   31  @I31@  Casimir Karl Vasseur        23 Jul 1828  26 Aug 1875\n"
-                "   40  @I40@  Oskar Karl Ormsby                  1853  18 Aug 1924\n"
-                "   57  @I57@  Cornelius Karl Rosenm\xC3\xBCller     ABT 1883   6 Aug 1962\n"
-                "   63  @I63@  Josu\xC3\xA9 Karl Kaltenbach       23 Jul 1886  26 Aug 1961\n");
+                "  RIN  XREF   ID   NAME                               BORN         DIED  LIVING\n"
+                "   25  @I25@  I25  Matthias Karl Marchetti        ABT 1800  14 Aug 1867\n"
+                "   31  @I31@  I31  Casimir Karl Vasseur        23 Jul 1828  26 Aug 1875\n"
+                "   40  @I40@  I40  Oskar Karl Ormsby                  1853  18 Aug 1924\n"
+                "   57  @I57@  I57  Cornelius Karl Rosenm\xC3\xBCller     ABT 1883   6 Aug 1962\n"
+                "   63  @I63@  I63  Josu\xC3\xA9 Karl Kaltenbach       23 Jul 1886  26 Aug 1961\n");
   EXPECT_TRUE(dir.list().empty());
 
   RunResult nobody = testsupport::runPedsite(dir.path(), {"--person", "Zebedee", gedcom, "site"});
@@ -129,9 +211,6 @@ TEST(SiteBuild, ANameOfSeveralPeopleOrOfNobodyStopsBeforeAnyWork) {
                 "' shows the RINs\n"},
       {"@I999@", "pedsite: " + gedcom + " has no individual @I999@; 'pedsite --list " + gedcom +
                      "' shows the xrefs\n"},
-      {"--",
-       "pedsite: --person '--' holds no letters or digits; give a RIN, an xref such as "
-       "@I57@ or words of a name\n"},
   };
   for (const auto& [who, message] : unknown) {
     RunResult run = testsupport::runPedsite(dir.path(), {"--person", who, gedcom, "site"});
@@ -153,9 +232,14 @@ TEST(SiteBuild, APafFolderIsReadWhereItIsAndLeftAsItWas) {
   EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), "Reading the PAF database in tree\n");
   EXPECT_EQ(testsupport::snapshot(dir.file("tree")), before);
   EXPECT_EQ(fs::last_write_time(dir.file("tree")), times);
-  EXPECT_EQ(testsupport::snapshot(dir.file("site")),
-            testsupport::pagesByHand(testsupport::exampleGedcom(),
-                                     {"-n", "1", "-P", "100", "-r", "101"}));
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")).count("people/001.html"), 1u);
+  RunResult ancestors =
+      testsupport::runPedsite(dir.path(), {"--ancestors-only", "--person", "Maren", "tree", "anc"});
+  ASSERT_EQ(ancestors.status, 0) << ancestors.err;
+  EXPECT_EQ(
+      testsupport::snapshot(dir.file("anc")),
+      testsupport::pagesByHand(testsupport::exampleGedcom(),
+                               {"-w", "d.txt", "-t", "tree", "-n", "1", "-P", "100", "-r", "101"}));
 
   RunResult byXref = testsupport::runPedsite(dir.path(), {"--person", "@I101@", "tree", "x"});
   EXPECT_EQ(byXref.status, 1);
@@ -193,7 +277,7 @@ TEST(SiteBuild, APafFolderIsReadWhereItIsAndLeftAsItWas) {
   EXPECT_EQ(broken.err,
             "pedsite: tree is no PAF database: it holds no marr2.dat (a folder as "
             "INPUT holds the five files of a PAF 2.x database)\n");
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"site", "tree"}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"anc", "site", "tree"}));
 }
 
 TEST(SiteBuild, FilesTheFramesLinkToTravelWithThePagesAndNothingElse) {
@@ -219,11 +303,13 @@ TEST(SiteBuild, FilesTheFramesLinkToTravelWithThePagesAndNothingElse) {
   auto site = testsupport::snapshot(dir.file("site"));
   std::vector<std::string> others;  // beside the pages
   for (const auto& [name, bytes] : site) {
-    if (name.compare(0, 4, "ped_") != 0) others.push_back(name);
+    if (name.compare(0, 4, "ped_") != 0 && name.compare(0, 7, "people/") != 0) {
+      others.push_back(name);
+    }
   }
   EXPECT_EQ(others,
             (std::vector<std::string>{"img/", "img/logo.png", "img/paper.png", "style.css"}));
-  EXPECT_EQ(site.size(), others.size() + 10);  // 9 charts and the index
+  EXPECT_EQ(site.count("ped_ndx.html") + site.count("people/site.css"), 2u);
   EXPECT_EQ(site["img/paper.png"], "paper");
   EXPECT_NE(site["ped_001.html"].find("HREF = 'style.css?v=2'"), std::string::npos);
 }
@@ -268,8 +354,8 @@ std::string runOnTerminal(const std::string& workDir, const std::vector<std::str
 
 TEST(SiteBuild, TheProgressLineRewritesItselfOnlyOnATerminal) {
   ScratchDir dir;
-  std::string shown = runOnTerminal(
-      dir.path(), {"--show-living", "--person", "101", testsupport::exampleGedcom(), "site"});
+  std::string shown = runOnTerminal(dir.path(), {"--show-living", "--ancestors-only", "--person",
+                                                 "101", testsupport::exampleGedcom(), "site"});
   EXPECT_EQ(shown.substr(0, 18), "\rMaking charts: 1\r") << shown;
   EXPECT_NE(shown.find("\rMaking charts: 12\rMaking charts: 13"), std::string::npos) << shown;
   const std::string end = "\rMaking charts: 13, done.\r\n";

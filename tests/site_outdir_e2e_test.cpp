@@ -1,8 +1,10 @@
 // OUTDIR as pedsite treats it: an existing folder that is not empty is refused, and
 // --force replaces only an earlier site (and never one that holds the input); a
-// folder that cannot be written, a disk that fills and a signal in the middle of the
-// cascade each end with a clear message (or by that signal), OUTDIR as it was and no
-// scratch folder left behind.
+// folder that cannot be written, a mount point, a disk that fills and a signal in the
+// middle of the cascade each end with a clear message (or by that signal), OUTDIR as
+// it was and no scratch folder left behind. A second run to the same OUTDIR is
+// refused while the first goes on; a run killed by SIGKILL leaves no child running,
+// and the next run clears (or, for an earlier site set aside, puts back) what it left.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,9 +30,7 @@ namespace fs = std::filesystem;
 using testsupport::RunResult;
 using testsupport::ScratchDir;
 
-const std::vector<std::string> kPages = {"ped_001.html", "ped_ndx.html"};
-
-// A site of RIN 1, who has one chart: two pages.
+// The site of the example from RIN 1.
 RunResult makeSite(const ScratchDir& dir, const std::string& outdir,
                    const std::vector<std::string>& more = {},
                    const testsupport::SiteRun& how = {}) {
@@ -66,7 +67,9 @@ TEST(SiteOutdir, AFolderThatIsNotEmptyIsRefusedAndAnEmptyOneTaken) {
 
   fs::create_directory(dir.file("empty"));
   ASSERT_EQ(makeSite(dir, "empty").status, 0);
-  EXPECT_EQ(testsupport::snapshot(dir.file("empty")).size(), kPages.size());
+  ScratchDir fresh;
+  ASSERT_EQ(makeSite(fresh, "site").status, 0);
+  EXPECT_EQ(testsupport::snapshot(dir.file("empty")), testsupport::snapshot(fresh.file("site")));
 }
 
 TEST(SiteOutdir, ForceReplacesAnEarlierSiteAsAWhole) {
@@ -75,9 +78,9 @@ TEST(SiteOutdir, ForceReplacesAnEarlierSiteAsAWhole) {
   dir.write("site/added.txt", "added by hand");
   RunResult replaced = makeSite(dir, "site", {"--force"});
   ASSERT_EQ(replaced.status, 0) << replaced.err;
-  EXPECT_EQ(
-      testsupport::snapshot(dir.file("site")),
-      testsupport::pagesByHand(testsupport::exampleGedcom(), {"-n", "1", "-P", "100", "-r", "1"}));
+  ScratchDir fresh;
+  ASSERT_EQ(makeSite(fresh, "site").status, 0);
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")), testsupport::snapshot(fresh.file("site")));
   EXPECT_EQ(dir.list(), std::vector<std::string>{"site"});
 
   // An earlier site that holds the input is not replaced.
@@ -169,9 +172,9 @@ TEST(SiteOutdir, AFullDiskLeavesOutdirAsItWas) {
 // A small file system of its own, mounted while the object lives (root only).
 class SmallFileSystem {
  public:
-  explicit SmallFileSystem(const std::string& path) : path_(path) {
+  explicit SmallFileSystem(const std::string& path, const std::string& size = "48k") : path_(path) {
     fs::create_directory(path);
-    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=48k") == 0;
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
   }
   ~SmallFileSystem() {
     if (mounted_) umount2(path_.c_str(), MNT_DETACH);
@@ -191,6 +194,13 @@ TEST(SiteOutdir, AFullFileSystemLeavesNothingOnIt) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
   EXPECT_TRUE(fs::is_empty(dir.file("small")));
+}
+
+// The example's site as a run of its own makes it.
+std::map<std::string, std::string> exampleSite() {
+  ScratchDir fresh;
+  EXPECT_EQ(makeSite(fresh, "site").status, 0);
+  return testsupport::snapshot(fresh.file("site"));
 }
 
 // pedsite copied beside the real ged2paf and a stand-in pedchart that marks its start
@@ -229,6 +239,192 @@ TEST(SiteOutdir, ASignalEndsTheRunAndRemovesTheScratchFolder) {
     }
     EXPECT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == signal) << waitStatus;
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"bin", "started"}));
+  }
+}
+
+TEST(SiteOutdir, AMountPointIsRefusedBeforeAnyWork) {
+  // No folder can be renamed into the place of a mount point, so the site could not
+  // appear there whole: refused at once, the mount as it was.
+  ScratchDir dir;
+  SmallFileSystem mounted(dir.file("mnt"), "4m");
+  if (!mounted.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
+  for (bool earlierSite : {false, true}) {
+    SCOPED_TRACE(earlierSite ? "--force over an earlier site" : "an empty mount");
+    if (earlierSite) dir.write("mnt/ped_ndx.html", "<index>\n");
+    auto before = testsupport::snapshot(dir.file("mnt"));
+    RunResult run = makeSite(dir, "mnt/", {"--force"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "pedsite: mnt/ is a mount point; pedsite puts a site in place by renaming the "
+              "finished folder to its name, which cannot be done to a mount point: name a folder "
+              "inside it, such as mnt/site\n");
+    EXPECT_EQ(testsupport::snapshot(dir.file("mnt")), before);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"mnt"});
+  }
+  ASSERT_EQ(makeSite(dir, "mnt/site").status, 0);  // a folder inside it is taken
+  ScratchDir fresh;
+  ASSERT_EQ(makeSite(fresh, "site").status, 0);
+  EXPECT_EQ(testsupport::snapshot(dir.file("mnt/site")), testsupport::snapshot(fresh.file("site")));
+}
+
+// pedsite copied beside the real ged2paf and a stand-in pedchart that writes its
+// process id into $MARK, waits until $GO exists and then runs the real pedchart: a
+// run to "site" held at the start of its cascade, its scratch folder in use.
+class HeldRun {
+ public:
+  explicit HeldRun(const ScratchDir& dir)
+      : dir_(dir), mark_(dir.file("mark")), go_(dir.file("go")), run_(command()) {}
+  // The stand-in's process id once it waits; 0 when it did not come.
+  pid_t waitForChild() const {
+    for (int i = 0; i < 600 && testsupport::readFileOr(mark_).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string pid = testsupport::readFileOr(mark_);
+    return pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
+  }
+  RunResult letGo() {
+    testsupport::writeFile(go_, "");
+    return run_.finish();
+  }
+  RunResult kill() {
+    run_.signal(SIGKILL);
+    return run_.finish();
+  }
+
+ private:
+  testsupport::RunSpec command() const {
+    fs::create_directory(dir_.file("bin"));
+    fs::copy_file(PEDSITE_BIN, dir_.file("bin/pedsite"));
+    fs::copy_file(GED2PAF_BIN, dir_.file("bin/ged2paf"));
+    dir_.write("bin/pedchart",
+               "#!/bin/sh\necho $$ > \"$MARK.new\"; mv \"$MARK.new\" \"$MARK\"\n"
+               "while [ ! -e \"$GO\" ]; do sleep 0.02; done\nexec \"$REAL\" \"$@\"\n");
+    fs::permissions(dir_.file("bin/pedchart"), fs::perms::owner_all);
+    testsupport::RunSpec command;
+    command.program = dir_.file("bin/pedsite");
+    command.argv0 = "pedsite";
+    command.args = {"--frames", EXAMPLES_DIR, testsupport::exampleGedcom(), "site"};
+    command.workDir = dir_.path();
+    command.setEnv = {{"MARK", mark_},
+                      {"GO", go_},
+                      {"REAL", PEDCHART_BIN},
+                      {"SOURCE_DATE_EPOCH", testsupport::kFixedEpoch}};
+    return command;
+  }
+
+  const ScratchDir& dir_;
+  std::string mark_, go_;
+  testsupport::BackgroundRun run_;
+};
+
+// True once the process has ended (gone, or a zombie nobody has reaped yet).
+bool hasEnded(pid_t pid) {
+  std::string stat = testsupport::readFileOr("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.compare(close + 1, 3, " Z ") == 0;
+}
+
+TEST(SiteOutdir, ASecondRunToTheSameOutdirIsRefusedAtOnce) {
+  ScratchDir dir;
+  HeldRun first(dir);
+  ASSERT_NE(first.waitForChild(), 0);
+  auto scratch = testsupport::snapshot(dir.file(".site.pedsite"));
+  for (const std::vector<std::string>& more :
+       {std::vector<std::string>{}, std::vector<std::string>{"--force"}}) {
+    RunResult second = makeSite(dir, "site", more);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err, "pedsite: another pedsite run is making the site site (it works in " +
+                              dir.file(".site.pedsite") + "); try again when it has ended\n");
+    EXPECT_EQ(testsupport::snapshot(dir.file(".site.pedsite")), scratch);
+  }
+  RunResult firstEnd = first.letGo();
+  EXPECT_EQ(firstEnd.status, 0) << firstEnd.err;
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")), exampleSite());
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"bin", "go", "mark", "site"}));
+}
+
+TEST(SiteOutdir, AKilledRunLeavesNoChildAndTheNextRunClearsItsFolder) {
+  ScratchDir dir;
+  HeldRun killed(dir);
+  pid_t child = killed.waitForChild();
+  ASSERT_NE(child, 0);
+  EXPECT_EQ(killed.kill().status, 128 + SIGKILL);
+  bool ended = false;
+  for (int i = 0; i < 250 && !(ended = hasEnded(child)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ADD_FAILURE() << "pedchart's stand-in " << child << " went on without pedsite";
+  }
+  ASSERT_TRUE(fs::is_directory(dir.file(".site.pedsite/work")));
+
+  // What the killed run left is only removed: a hard link planted among it keeps the
+  // file it shares, and that file's other name.
+  dir.write("kept.txt", "someone else's\n");
+  fs::create_hard_link(dir.file("kept.txt"), dir.file(".site.pedsite/work/ped_001.html"));
+  RunResult next = makeSite(dir, "site");
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(next.err, "");
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")), exampleSite());
+  EXPECT_EQ(dir.read("kept.txt"), "someone else's\n");
+  EXPECT_EQ(fs::hard_link_count(dir.file("kept.txt")), 1u);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"bin", "kept.txt", "mark", "site"}));
+}
+
+TEST(SiteOutdir, AnEarlierSiteThatAKilledRunSetAsideIsPutBack) {
+  // Killed between the two renames that stand for an exchange (where the file system
+  // has no RENAME_EXCHANGE): OUTDIR is missing, the earlier site in the scratch folder.
+  ScratchDir dir;
+  ASSERT_EQ(makeSite(dir, "site", {"--person", "101"}).status, 0);
+  auto earlier = testsupport::snapshot(dir.file("site"));
+  fs::create_directory(dir.file(".site.pedsite"));
+  fs::permissions(dir.file(".site.pedsite"), fs::perms::owner_all);
+  fs::rename(dir.file("site"), dir.file(".site.pedsite/old-site"));
+  RunResult refused = makeSite(dir, "site");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "pedsite: put back the earlier site as site; a run that was ended had moved it aside\n"
+            "pedsite: site already exists and is not empty; name a new folder, or give --force "
+            "to replace an earlier site there\n");
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")), earlier);
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"site"});
+}
+
+TEST(SiteOutdir, AScratchFolderNameThatIsNotPedsitesIsRefused) {
+  const std::string scratch = ".site.pedsite";
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDir&)> plant;
+    std::string is;  // what the message says the thing in the way is
+  } cases[] = {
+      {"a file", [&](const ScratchDir& dir) { dir.write(scratch, "mine\n"); }, "a file or a link"},
+      {"a link to a folder",
+       [&](const ScratchDir& dir) {
+         fs::create_directory(dir.file("elsewhere"));
+         fs::create_directory_symlink(dir.file("elsewhere"), dir.file(scratch));
+       },
+       "a file or a link"},
+      {"a folder others may open",
+       [&](const ScratchDir& dir) {
+         fs::create_directory(dir.file(scratch));
+         dir.write(scratch + "/mine.txt", "mine\n");
+       },
+       "a folder that is yours and only yours to open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    c.plant(dir);
+    auto before = testsupport::snapshot(dir.path());
+    RunResult run = makeSite(dir, "site");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pedsite: " + dir.file(scratch) +
+                           " is in the way: pedsite works in a folder of that name, " + c.is +
+                           "; remove it\n");
+    EXPECT_EQ(testsupport::snapshot(dir.path()), before);
   }
 }
 

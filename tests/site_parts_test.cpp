@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "site/chart_progress.h"
-#include "site/frame_assets.h"
-#include "site/name_folding.h"
+#include "site/pages/frame_assets.h"
+#include "site/people/name_folding.h"
+#include "site/process/chart_progress.h"
 
 namespace {
 

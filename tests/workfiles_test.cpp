@@ -1,5 +1,6 @@
 // The binary work files of a run: the cross-reference slots of "rin_file.$$$" and
-// the entries of "contfile.$$$", byte for byte, with their failure messages.
+// the entries of "contfile.$$$", byte for byte, with their failure messages, in the
+// 16-bit layouts of a plain run and the 32-bit ones of a whole-family run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -247,6 +248,69 @@ TEST_F(WorkFilesTest, RemovedContinuationQueueIsGone) {
   workfiles::createContinuationQueue();
   workfiles::removeContinuationQueue();
   EXPECT_FALSE(dir.exists("contfile.$$$"));
+}
+
+// --- the layouts of a whole-family run: 32-bit chart numbers ---
+
+TEST_F(WorkFilesTest, WideSlotsHoldThirtyTwoBitChartNumbersAtSixTimesTheRin) {
+  paf::rin_max = 65535;
+  workfiles::createPlacementFile(workfiles::ChartNumberWidth::k32);
+  EXPECT_EQ(fs::file_size("rin_file.$$$"), 6u * 65536u);
+  EXPECT_EQ(workfiles::writePlacement({100000, 14, 1}, 3), 1);
+  EXPECT_EQ(workfiles::writePlacement({32768, 0, 1}, 65535), 1);
+  RinPlacement read;
+  workfiles::readPlacement(read, 3);
+  EXPECT_EQ(read.chartNumber, 100000);
+  EXPECT_EQ(read.positionIndex, 14);
+  workfiles::readPlacement(read, 65535);
+  EXPECT_EQ(read.chartNumber, 32768);
+  workfiles::writeOutPlacementFile();
+  std::string file = dir.read("rin_file.$$$");
+  ASSERT_EQ(file.size(), 6u * 65536u);
+  EXPECT_EQ(file.substr(18, 6), bytes({0xA0, 0x86, 0x01, 0x00, 14, 1}));
+  EXPECT_EQ(file.substr(6 * 65535, 6), bytes({0x00, 0x80, 0x00, 0x00, 0, 1}));
+  EXPECT_EQ(file.substr(0, 18), std::string(18, '\0'));
+
+  // A later run of the plain kind has its 4-byte slots again.
+  paf::rin_max = 2;
+  workfiles::createPlacementFile();
+  EXPECT_EQ(fs::file_size("rin_file.$$$"), 12u);
+}
+
+TEST_F(WorkFilesTest, WideQueueCountsPast32767WithSixteenByteEntries) {
+  workfiles::createContinuationQueue(workfiles::ChartNumberWidth::k32);
+  constexpr int kEntries = 40000;
+  for (int i = 0; i < kEntries; ++i) {
+    workfiles::appendContinuation({static_cast<int16_t>(i), 7, 30000 + i, 9, 70000 + i, 5});
+  }
+  for (int index : {0, 4096, 32767, 32768, kEntries - 1}) {
+    ContinuationEntry entry;
+    ASSERT_EQ(workfiles::readContinuation(entry, index), 1) << index;
+    EXPECT_EQ(entry.chartNumber, 30000 + index);
+    EXPECT_EQ(entry.parentChart, 70000 + index);
+    EXPECT_EQ(entry.parentPosition, 9);
+    EXPECT_EQ(entry.generation, 5);
+  }
+  ContinuationEntry entry;
+  EXPECT_EQ(workfiles::readContinuation(entry, kEntries), 0);
+  workfiles::writeOutContinuationQueue();
+  std::string file = dir.read("contfile.$$$");
+  ASSERT_EQ(file.size(), 16u * kEntries);
+  // Entry 1: subject 1, spouse 7, chart 30001, parent position 9, parent chart 70001,
+  // generation 5.
+  EXPECT_EQ(file.substr(16, 16),
+            bytes({1, 0, 7, 0, 0x31, 0x75, 0, 0, 9, 0, 0x71, 0x11, 0x01, 0, 5, 0}));
+}
+
+// A plain run's queue counts in 16 bits as it always has: after 32,768 entries the
+// count has wrapped, the last entry is still read, and the index a plain run asks for
+// next (-32768) is the end.
+TEST_F(WorkFilesTest, PlainQueueCountWrapsAt16Bits) {
+  workfiles::createContinuationQueue();
+  for (int i = 0; i < 32768; ++i) workfiles::appendContinuation({1, 0, 2, 8, 1, 5});
+  ContinuationEntry entry;
+  EXPECT_EQ(workfiles::readContinuation(entry, 32767), 1);
+  EXPECT_EQ(workfiles::readContinuation(entry, -32768), 0);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ struct ChartPositions {
   std::array<ListedPosition, kChartPositions> entries{};
   int count = 0;
 };
+ChartPositions listedPositions;  // of the chart composed, until it is written
 
 bool notFound(uint16_t& foundRin, paf::IndividualRecord& found) {
   foundRin = 0;
@@ -69,9 +70,7 @@ bool hasKnownParent(uint16_t subjectRin, int position) {
 void continueLine(int position, uint16_t rin, const paf::IndividualRecord& person,
                   uint16_t partnerRin) {
   run::RunOptions& options = run::runOptions;
-  const BlockOrigin& origin = blockOrigins[position - 1];
-  overlayText(origin.row, origin.column,
-              continuationLink(options.nextChart, format::formatName(person)));
+  drawContinuationLink(position, rin, options.nextChart, format::formatName(person));
   int16_t generation = static_cast<int16_t>(run::runState.currentGeneration + 4);
   workfiles::ContinuationEntry entry;
   entry.subjectRin = static_cast<int16_t>(rin);
@@ -81,7 +80,7 @@ void continueLine(int position, uint16_t rin, const paf::IndividualRecord& perso
   entry.parentChart = run::runState.currentChart;
   entry.generation = generation;
   if (generation < options.maxGenerations) workfiles::appendContinuation(entry);
-  options.nextChart = static_cast<int16_t>(options.nextChart + 1);
+  options.nextChart = run::keptInRunWidth(int64_t{options.nextChart} + 1);
 }
 
 void fillPosition(uint16_t subjectRin, uint16_t spouseRin, int position, int lastGenerationStart,
@@ -135,7 +134,7 @@ int findAncestor(uint16_t subjectRin, int32_t position, uint16_t& foundRin,
   return 1;
 }
 
-int buildChart(platform::OutFile& page, int generations, uint16_t subjectRin, uint16_t spouseRin) {
+void composeChart(int generations, uint16_t subjectRin, uint16_t spouseRin) {
   int allPositions = 1;
   for (int g = 0; g < generations; ++g) allPositions = 2 * allPositions + 1;
   int lastPosition = allPositions / 2;
@@ -143,17 +142,24 @@ int buildChart(platform::OutFile& page, int generations, uint16_t subjectRin, ui
 
   loadTemplate();
   startNotesWorkFile();
-  ChartPositions listed;
+  listedPositions = ChartPositions();
   for (int position = 1; position <= lastPosition && position <= kChartPositions; ++position) {
-    fillPosition(subjectRin, spouseRin, position, lastGenerationStart, listed);
+    fillPosition(subjectRin, spouseRin, position, lastGenerationStart, listedPositions);
   }
   finishNotesWorkFile();
+}
 
+void writeChart(platform::OutFile& page) {
   writeGrid(page);
   printer::writeFormFeed(page);
   writeNotesPages(page);
-  recordPlacements(listed);
-  run::runState.chartsMade = static_cast<int16_t>(run::runState.chartsMade + 1);
+  recordPlacements(listedPositions);
+  run::runState.chartsMade = run::keptInRunWidth(int64_t{run::runState.chartsMade} + 1);
+}
+
+int buildChart(platform::OutFile& page, int generations, uint16_t subjectRin, uint16_t spouseRin) {
+  composeChart(generations, subjectRin, spouseRin);
+  writeChart(page);
   return 1;
 }
 

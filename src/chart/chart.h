@@ -2,7 +2,8 @@
 // of the fifteen positions, each is drawn into the grid, last-generation individuals
 // with known parents get a continuation link and a queued chart, the chart goes into
 // the page, and only then is every position recorded in the placement file.
-//   buildChart(page, 4, subject, partner) per chart; findAncestor(subject, position, ...)
+//   buildChart(page, 4, subject, partner) per chart, or composeChart then writeChart
+//   for a page whose header waits for the composed chart; findAncestor(subject, ...)
 #pragma once
 
 #include <cstdint>
@@ -20,5 +21,9 @@ int findAncestor(uint16_t subjectRin, int32_t position, uint16_t& foundRin,
 
 // Makes and writes one chart of the given number of generations; the result is 1.
 int buildChart(platform::OutFile& page, int generations, uint16_t subjectRin, uint16_t spouseRin);
+// The two halves of buildChart: the chart composed in the grid (nothing goes into the
+// page), then written into the page, its placements recorded and the chart counted.
+void composeChart(int generations, uint16_t subjectRin, uint16_t spouseRin);
+void writeChart(platform::OutFile& page);
 
 }  // namespace chart

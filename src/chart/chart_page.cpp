@@ -1,19 +1,27 @@
 // The chart template, the grid, person blocks and the rows of a chart page (see
-// chart_page.h). Database text is cut on its stored bytes, then escaped and converted
-// to UTF-8 (pageText) before it goes into the grid.
+// chart_page.h). Database text is cut on its stored characters (format/stored_text.h),
+// then escaped and converted to UTF-8 (pageText) before it goes into the grid. In a
+// code page 437 database every character of a grid row takes one column; in a UTF-8
+// database a column is what the characters take on screen (a mark none, a wide letter
+// two), so the picture keeps its shape whatever the letters.
 #include "chart/chart_page.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "chart/name_index.h"
 #include "chart/page_text.h"
+#include "chart/person_links.h"
 #include "chart/trim.h"
 #include "chart/visited_numbers.h"
+#include "chart/whereabouts.h"
 #include "format/paf_format.h"
+#include "format/stored_text.h"
 #include "format/text_fields.h"
-#include "platform/cp437.h"
+#include "paf/paf_file.h"
+#include "platform/utf8_text.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
 #include "workfiles/placements.h"
@@ -41,6 +49,55 @@ const std::array<BlockOrigin, kChartPositions> blockOrigins = {{
 ChartGrid chartGrid;
 
 namespace {
+
+// A link for a name, put into its row as the row is written: bytes start to
+// start + length of the row are written as text.
+struct RowLink {
+  int16_t row;
+  size_t start;
+  size_t length;
+  std::string text;
+};
+std::vector<RowLink> rowLinks;  // in the order kept; at most a few per chart
+std::string subject;            // the subject's name, stored bytes
+
+void dropRowLinks(int16_t row) {
+  std::erase_if(rowLinks, [row](const RowLink& link) { return link.row == row; });
+}
+
+// "<A HREF=\"URL\">", the start of a link to a person's page.
+void appendPersonLinkStart(std::string& out, std::string_view url) {
+  out.append("<A HREF=\"");
+  out.append(url);
+  out.append("\">");
+}
+
+// The bytes of the row that the text took, without its trailing blanks, become a
+// link to the URL.
+void keepNameLink(int16_t row, size_t start, std::string_view shown, std::string_view url) {
+  if (url.empty() || start == std::string::npos) return;
+  size_t length = shown.find_last_not_of(' ');
+  if (length == std::string_view::npos) return;
+  ++length;
+  std::string text;
+  appendPersonLinkStart(text, url);
+  text.append(shown.substr(0, length));
+  text.append("</A>");
+  rowLinks.push_back({row, start, length, std::move(text)});
+}
+
+// A row with its links and without its trailing blanks.
+void appendLinkedRow(std::string& out, int16_t row, size_t trimmed) {
+  const std::string& line = chartGrid[row];
+  size_t at = 0;
+  for (const RowLink& link : rowLinks) {
+    if (link.row != row || link.start < at || link.start + link.length > trimmed) continue;
+    out.append(line, at, link.start - at);
+    out.append(link.text);
+    at = link.start + link.length;
+  }
+  out.append(line, at, trimmed - at);
+}
 
 constexpr const char* kFullLabels[] = {"b.", "bp.", "m.", "mp.", "d.", "dp."};
 constexpr const char* kMotherLabels[] = {"b.", "bp.", "d.", "dp."};
@@ -146,6 +203,33 @@ size_t characterCount(std::string_view text) {
   return characters;
 }
 
+// The byte offset at which the column begins in a row of a UTF-8 database, or npos
+// when the row ends before it. A wide letter that the column would cut in two becomes
+// blanks first.
+size_t utf8RowOffset(std::string& row, size_t column) {
+  platform::ColumnSpot spot = platform::utf8ColumnSpot(row, column);
+  if (!spot.found) return spot.firstColumn == column ? row.size() : std::string::npos;
+  if (spot.firstColumn == column) return spot.offset;
+  row.replace(spot.offset, spot.length, static_cast<size_t>(spot.width), ' ');
+  return spot.offset + (column - spot.firstColumn);
+}
+
+// overlayText in a UTF-8 database: the columns as they show. (Kept out of overlayText,
+// so that the code page 437 path stays as lean as it was.)
+[[gnu::noinline]] size_t overlayUtf8Text(std::string& row, size_t column, std::string_view text,
+                                         size_t maxLength) {
+  text = text.substr(0, platform::utf8CutToColumns(text, maxLength));
+  size_t start = utf8RowOffset(row, column);
+  if (start == std::string::npos) return start;  // lands after the row's end: never shown
+  size_t end = utf8RowOffset(row, column + platform::utf8Columns(text));
+  if (end == std::string::npos) {
+    row.replace(start, std::string::npos, text);
+  } else {
+    row.replace(start, end - start, text);
+  }
+  return start;
+}
+
 // The texts of a person block, reused from person to person so that drawing takes
 // no memory once they have grown to their size.
 struct BlockTexts {
@@ -159,9 +243,22 @@ struct BlockTexts {
 };
 BlockTexts texts;
 
-// The first width stored bytes of the text (all of a shorter one).
-std::string_view cutStored(std::string_view stored, size_t width) {
-  return stored.substr(0, std::min(stored.size(), width));
+// Database text as a chart text (see overlayChartText); the page text written and
+// the byte offset where it begins in the row (npos when not written).
+size_t drawChartText(int16_t row, int16_t column, std::string_view stored,
+                     const std::string** written = nullptr) {
+  static std::string shown;
+  shown.clear();
+  appendPageText(shown, format::cutStoredToColumns(stored, kChartTextLength));
+  if (written != nullptr) *written = &shown;
+  return overlayText(row, column, shown);
+}
+
+// A name drawn as a chart text, also a link to the person's page when he has one.
+void drawName(int16_t row, int16_t column, std::string_view stored, uint16_t rin) {
+  const std::string* shown = nullptr;
+  size_t start = drawChartText(row, column, stored, &shown);
+  keepNameLink(row, start, *shown, personLinkOf(rin));
 }
 
 // RINs print as the unsigned numbers they are, 0 to 65535, as the chart shows them.
@@ -173,7 +270,7 @@ void appendRinSuffix(std::string& name, uint16_t rin) {
 
 // "<A HREF = \"PREFIX_CHART.html#p01nPOSITION\">": the chart with at least three digits,
 // the position with two.
-void appendLinkStart(std::string& out, int16_t chartNumber, int position) {
+void appendLinkStart(std::string& out, int32_t chartNumber, int position) {
   out.append("<A HREF = \"");
   out.append(run::runOptions.filePrefix);
   out.push_back('_');
@@ -191,9 +288,8 @@ void printProgressLine(int16_t positionIndex, std::string_view name) {
   line.append(" Position ");
   format::appendNumber(line, positionIndex + 1, 2);
   line.push_back(' ');
-  std::string_view shown = cutStored(name, kProgressNameLength);
-  line.append(kProgressNameLength - shown.size(), ' ');
-  platform::appendCp437AsUtf8(line, shown);
+  std::string_view shown = format::cutStoredToColumns(name, kProgressNameLength);
+  format::appendStoredAligned(line, shown, kProgressNameLength, false);
   line.push_back('\r');
   fwrite_unlocked(line.data(), 1, line.size(), stdout);
 }
@@ -202,9 +298,9 @@ void printProgressLine(int16_t positionIndex, std::string_view name) {
 void startIndexLine(std::string& line, int16_t positionIndex, std::string_view indexName) {
   line.clear();
   appendLinkStart(line, run::runState.currentChart, positionIndex + 1);
-  std::string_view shown = cutStored(indexName, kIndexNameLength);
+  std::string_view shown = format::cutStoredToColumns(indexName, kIndexNameLength);
   appendPageText(line, shown);
-  line.append(kIndexNameLength - shown.size(), ' ');
+  line.append(kIndexNameLength - format::storedColumns(shown), ' ');
   line.append("</A>");
 }
 
@@ -289,25 +385,32 @@ const ChartTemplate& chartTemplate() {
 
 void loadTemplate() {
   chartGrid = chartTemplate();
+  rowLinks.clear();
+  subject.clear();
 }
 
-void overlayText(int16_t row, int16_t column, std::string_view text, size_t maxLength) {
-  if (row < 0 || row >= kChartRows || column < 0) return;
+size_t overlayText(int16_t row, int16_t column, std::string_view text, size_t maxLength) {
+  if (row < 0 || row >= kChartRows || column < 0) return std::string::npos;
+  if (!rowLinks.empty()) dropRowLinks(row);
   std::string& line = chartGrid[row];
+  if (paf::databaseTextForm() == paf::TextForm::kUtf8) {
+    return overlayUtf8Text(line, static_cast<size_t>(column), text, maxLength);
+  }
   size_t textBytes = byteOffsetOfColumn(text, maxLength);
   if (textBytes == std::string_view::npos) textBytes = text.size();
   text = text.substr(0, textBytes);
   size_t start = byteOffsetOfColumn(line, column);
-  if (start == std::string::npos) return;  // lands after the row's end: never shown
+  if (start == std::string::npos) return start;  // lands after the row's end: never shown
   size_t end = byteOffsetOfColumn(line, column + characterCount(text));
   if (end == std::string::npos) {
     line.replace(start, std::string::npos, text);
   } else {
     line.replace(start, end - start, text);
   }
+  return start;
 }
 
-std::string continuationLink(int16_t chartNumber, std::string_view storedName) {
+std::string continuationLink(int32_t chartNumber, std::string_view storedName) {
   std::string link;
   appendLinkStart(link, chartNumber, 1);
   appendPageText(link, storedName);
@@ -316,10 +419,27 @@ std::string continuationLink(int16_t chartNumber, std::string_view storedName) {
 }
 
 void overlayChartText(int16_t row, int16_t column, std::string_view stored) {
-  static std::string shown;
-  shown.clear();
-  appendPageText(shown, cutStored(stored, kChartTextLength));
-  overlayText(row, column, shown);
+  drawChartText(row, column, stored);
+}
+
+void drawContinuationLink(int position, uint16_t rin, int32_t chartNumber,
+                          std::string_view storedName) {
+  const BlockOrigin& origin = blockOrigins[position - 1];
+  std::string link = continuationLink(chartNumber, storedName);
+  size_t start = overlayText(origin.row, origin.column, link);
+  std::string_view url = personLinkOf(rin);
+  if (start == std::string::npos || url.empty()) return;
+  std::string text;
+  appendPersonLinkStart(text, url);
+  appendPageText(text, storedName);
+  text.append("</A>");
+  appendLinkStart(text, chartNumber, 1);
+  text.append(" -></A>");
+  rowLinks.push_back({origin.row, start, link.size(), std::move(text)});
+}
+
+const std::string& subjectName() {
+  return subject;
 }
 
 int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord& partner,
@@ -328,6 +448,7 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
   std::string& name = texts.name;
   name.clear();
   format::appendName(name, person);
+  if (positionIndex == 0) subject = name;
   appendRinSuffix(name, rin);
   texts.indexName.clear();
   format::appendNameSurnameFirst(texts.indexName, person);
@@ -336,16 +457,18 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
   line.push_back(' ');
   format::appendNumber(line, rin, 1, 5);
   printProgressLine(positionIndex, name);
-  overlayChartText(origin.row, origin.column, name);
+  drawName(origin.row, origin.column, name, rin);
   if (positionIndex == 0 && partner.rin != 0) {
     texts.partner.clear();
     format::appendName(texts.partner, partner);
     appendRinSuffix(texts.partner, partner.rin);
-    overlayChartText(origin.row + 8, origin.column + 9, texts.partner);
+    drawName(origin.row + 8, origin.column + 9, texts.partner, partner.rin);
   }
   workfiles::RinPlacement placement;
   workfiles::readPlacement(placement, rin);
-  if (placement.placed != 0 && positionIndex != 0) {
+  bool reference = placement.placed != 0 && positionIndex != 0;
+  noteDrawing(rin, run::runState.currentChart, positionIndex + 1, !reference);
+  if (reference) {
     drawReference(origin, placement);
     return 0;
   }
@@ -356,8 +479,16 @@ int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord&
 void writeGrid(platform::OutFile& page) {
   static std::string rows;
   rows.clear();
-  for (const std::string& row : chartGrid) {
-    rows.append(row.data(), trimmedLength(row));
+  std::sort(rowLinks.begin(), rowLinks.end(), [](const RowLink& a, const RowLink& b) {
+    return a.row != b.row ? a.row < b.row : a.start < b.start;
+  });
+  for (int16_t row = 0; row < kChartRows; ++row) {
+    const std::string& line = chartGrid[row];
+    if (rowLinks.empty()) {
+      rows.append(line.data(), trimmedLength(line));
+    } else {
+      appendLinkedRow(rows, row, trimmedLength(line));
+    }
     rows.push_back('\n');
   }
   page.write(rows);

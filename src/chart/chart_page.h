@@ -2,7 +2,12 @@
 // the person blocks drawn into it, and the rows written into the page.
 //   loadTemplate -> drawPerson per position found (overlayText for links over names)
 //   -> writeGrid(page)
-// Grid rows hold page text (escaped, UTF-8); a column counts characters, not bytes.
+// Grid rows hold page text (escaped, UTF-8); a column counts characters, not bytes, and
+// in a UTF-8 database the columns the characters take on screen.
+// With person links (person_links.h) every name drawn is also a link to his page: the
+// link's markup is kept beside the grid and put around the name only as the row is
+// written, so it takes no column and moves nothing. Every drawing is also noted in
+// the file of where everyone stands (whereabouts.h) when the run keeps one.
 #pragma once
 
 #include <array>
@@ -40,14 +45,25 @@ extern ChartGrid chartGrid;
 
 // Resets every grid row from the template.
 void loadTemplate();
-// Writes the page text into the row from the column on, at most maxLength characters.
-// A text that reaches past the row's end ends the row right after it.
-void overlayText(int16_t row, int16_t column, std::string_view text, size_t maxLength = kNoLimit);
-// Database text as a chart text: cut to 36 stored bytes, then escaped and converted.
+// Writes the page text into the row from the column on, at most maxLength characters
+// (columns). A text that reaches past the row's end ends the row right after it. The
+// byte offset in the row where the text begins, or npos when the column lies beyond
+// the row. Links kept for names on that row are dropped.
+size_t overlayText(int16_t row, int16_t column, std::string_view text, size_t maxLength = kNoLimit);
+// Database text as a chart text: cut to 36 stored characters (columns of a UTF-8
+// database), then escaped and converted.
 void overlayChartText(int16_t row, int16_t column, std::string_view stored);
 
 // The link over a last-generation name to the chart that continues his line.
-std::string continuationLink(int16_t chartNumber, std::string_view storedName);
+std::string continuationLink(int32_t chartNumber, std::string_view storedName);
+// Writes that link over the name at the position's origin; with a person link for
+// the RIN, the name links to his page and the arrow " ->" to the continuation.
+void drawContinuationLink(int position, uint16_t rin, int32_t chartNumber,
+                          std::string_view storedName);
+
+// The name of the chart's subject as drawn at position 1 (stored bytes, without the
+// RIN suffix), empty while position 1 is not drawn; reset by loadTemplate.
+const std::string& subjectName();
 
 // Draws the block of position index a + 1: 1 when drawn in full (index line written),
 // 0 when drawn as a reference to the chart where the person was placed before.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "chart/name_index.h"
+#include "chart/page_titles.h"
 #include "fsort/fsort.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -48,6 +49,15 @@ const char* nameField(const char* line) {
   return tagEnd == nullptr ? line + length : tagEnd + 2;
 }
 
+// A frame of the index page: as it is, or under -t with the site's title.
+void copyIndexFrame(const char* frameName, const std::string* title, platform::OutFile& page) {
+  if (run::runOptions.siteTitle) {
+    writeTitledFrame(frameName, title, page);
+  } else {
+    textio::copyTextFile(frameName, page);
+  }
+}
+
 void writeIndexPage() {
   char pageName[80];
   std::snprintf(pageName, sizeof pageName, "%s_ndx.html", run::runOptions.filePrefix.c_str());
@@ -55,9 +65,10 @@ void writeIndexPage() {
   if (!page.open(pageName, "w")) {
     platform::fatal(stderr, "Unable to open output file %s. Aborting\n", pageName);
   }
-  textio::copyTextFile("ndx_hdr.txt", page);
+  std::string title = indexTitle(run::runOptions.siteTitle.value_or(""));
+  copyIndexFrame("ndx_hdr.txt", &title, page);
   textio::copyTextFile(kSortedIndexFile, page);
-  textio::copyTextFile("ndx_tail.txt", page);
+  copyIndexFrame("ndx_tail.txt", nullptr, page);
   page.closeChecked();
   platform::removeFile(kSortedIndexFile);
 }

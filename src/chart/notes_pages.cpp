@@ -3,6 +3,7 @@
 #include "chart/notes_pages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -12,8 +13,10 @@
 #include "chart/visited_numbers.h"
 #include "format/paf_format.h"
 #include "format/text_fields.h"
+#include "paf/paf_file.h"
 #include "paf/paf_records.h"
 #include "platform/fatal.h"
+#include "platform/utf8_text.h"
 #include "printer/printer.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
@@ -139,6 +142,13 @@ void takeNoteChain(uint16_t firstNote, NoteTextWriter& writer) {
   }
 }
 
+// The chain's text onto the end of out; true when the note began with the line mark.
+bool appendNoteChain(std::string& out, uint16_t firstNote) {
+  NoteTextWriter writer(out);
+  takeNoteChain(firstNote, writer);
+  return writer.markerSeen();
+}
+
 void writePageHeading(platform::OutFile& page, int16_t pageNumber) {
   std::string heading(34, ' ');
   heading.append("Page ");
@@ -201,9 +211,7 @@ void composePersonNotes(int16_t positionIndex, uint16_t rin, std::string& out) {
   out.append(" [");
   format::appendNumber(out, positionIndex + 1);
   out.push_back(']');
-  NoteTextWriter writer(out);
-  takeNoteChain(person.firstNote, writer);
-  if (!writer.markerSeen()) out.push_back('\n');
+  if (!appendNoteChain(out, person.firstNote)) out.push_back('\n');
 }
 
 // The lines of a chart's notes: from the text held in memory, or from the file.
@@ -240,6 +248,24 @@ class NotesLines {
     next_ += piece + (newline != nullptr ? 1 : 0);
     return line;
   }
+  // Appends the ASCII bytes that come next, up to a newline and at most most of them,
+  // from notes in memory (from the file nothing: its bytes come one by one); their
+  // count.
+  size_t takeAsciiRun(std::string& out, size_t most) {
+    if (!inMemory_) return 0;
+    size_t start = next_;
+    size_t end = start + std::min(most, text_.size() - start);
+    while (next_ < end && static_cast<unsigned char>(text_[next_]) < 0x80 && text_[next_] != '\n') {
+      ++next_;
+    }
+    out.append(text_, start, next_ - start);
+    return next_ - start;
+  }
+  // The next byte of the lines, or EOF at the end.
+  int nextByte() {
+    if (!inMemory_) return reader_.getChar();
+    return next_ < text_.size() ? static_cast<unsigned char>(text_[next_++]) : EOF;
+  }
   void close() { reader_.close(); }
 
  private:
@@ -261,7 +287,118 @@ class NotesLines {
   platform::TextReader reader_;
 };
 
+// The lines of a UTF-8 database's notes in pieces of at most 254 columns, as those of
+// a code page 437 database come in pieces of at most 254 bytes, one character each:
+// a piece ends with its line, or before the character that would pass 254 columns
+// (the marks of the last letter stay with it), or, for a letter with very many
+// marks, once it holds kPieceBytesMost bytes. A newline right after a full piece
+// makes an empty piece of its own, as it does there.
+class Utf8NotePieces {
+ public:
+  explicit Utf8NotePieces(NotesLines& lines) : lines_(lines) {}
+
+  // False at the end of the lines. ASCII is taken a run at a time where it can be.
+  bool next(std::string& piece) {
+    piece.clear();
+    size_t columns = 0;
+    for (bool any = false;; any = true) {
+      if (pendingCount_ == 0) {
+        size_t room = std::min(kPieceColumns - columns, kPieceBytesMost - piece.size());
+        size_t run = lines_.takeAsciiRun(piece, room);
+        columns += run;
+        any = any || run > 0;
+      }
+      int width = 0;
+      size_t length = peekCharacter(width);
+      if (length == 0) return any;
+      if (pending_[0] == '\n') {
+        if (columns < kPieceColumns) take(length);  // after a full piece it stays
+        return true;
+      }
+      if (columns + width > kPieceColumns || piece.size() + length > kPieceBytesMost) return true;
+      piece.append(pending_, length);
+      take(length);
+      columns += width;
+    }
+  }
+
+ private:
+  static constexpr size_t kPieceColumns = kPageLineCapacity - 1;
+  static constexpr size_t kPieceBytesMost = 4096;
+
+  // The bytes of the next character, read into pending_ (0 at the end), and its
+  // columns. Bytes are read as far as the lead byte asks and they continue it.
+  size_t peekCharacter(int& width) {
+    if (pendingCount_ == 0 && !readPending()) return 0;
+    auto lead = static_cast<unsigned char>(pending_[0]);
+    if (lead < 0x80) {
+      width = 1;
+      return 1;
+    }
+    size_t wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    while (pendingCount_ < wanted) {
+      bool goesOn = pendingCount_ == 1 || isContinuationByte(pending_[pendingCount_ - 1]);
+      if (!goesOn || !readPending()) break;
+    }
+    platform::Utf8Character character =
+        platform::decodeUtf8(std::string_view(pending_, pendingCount_), 0);
+    width = platform::columnsOf(character.code);
+    return character.length;
+  }
+  // False at the end of the lines.
+  bool readPending() {
+    int byte = lines_.nextByte();
+    if (byte == EOF) return false;
+    pending_[pendingCount_++] = static_cast<char>(byte);
+    return true;
+  }
+  static bool isContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+  }
+  void take(size_t length) {
+    pendingCount_ -= length;
+    if (pendingCount_ != 0) std::memmove(pending_, pending_ + length, pendingCount_);
+  }
+
+  NotesLines& lines_;
+  char pending_[4] = {};
+  size_t pendingCount_ = 0;
+};
+
+// The notes pages of a chart: a heading at the top of each page, a form feed after it.
+class NotesPageWriter {
+ public:
+  explicit NotesPageWriter(platform::OutFile& page) : page_(page) {}
+
+  void writeLine(std::string_view stored) {
+    if (lineCount_ > kPageBreakAfter) {
+      lineCount_ = 0;
+      printer::writeFormFeed(page_);
+      ++pageNumber_;
+    }
+    if (lineCount_ == 0) {
+      writePageHeading(page_, pageNumber_);
+      lineCount_ += 2;
+    }
+    page_.write(pageText(stored));
+    page_.write("\n", 1);
+    ++lineCount_;
+  }
+  void finish() {
+    if (lineCount_ != 0) printer::writeFormFeed(page_);
+  }
+
+ private:
+  platform::OutFile& page_;
+  int16_t pageNumber_ = 1;
+  int16_t lineCount_ = 0;
+};
+
 }  // namespace
+
+void appendNoteText(std::string& out, uint16_t firstNote) {
+  appendNoteChain(out, firstNote);
+}
 
 // Into memory while the file is held, else into the file.
 void appendChartNotes(std::string_view text) {
@@ -288,26 +425,22 @@ void writePersonNotes(int16_t positionIndex, uint16_t rin) {
 
 void writeNotesPages(platform::OutFile& page) {
   if (run::runOptions.showNotes == 0) return;
-  int16_t pageNumber = 1;
-  int16_t lineCount = 0;
   NotesLines notes;
   if (!notes.open()) return;
-  char line[kPageLineCapacity];
-  while (notes.next(line, kPageLineCapacity) != nullptr) {
-    if (lineCount > kPageBreakAfter) {
-      lineCount = 0;
-      printer::writeFormFeed(page);
-      ++pageNumber;
+  NotesPageWriter pages(page);
+  if (paf::databaseTextForm() == paf::TextForm::kUtf8) {
+    static std::string piece;
+    Utf8NotePieces pieces(notes);
+    while (pieces.next(piece)) {
+      trimTrailingBlanks(piece);
+      pages.writeLine(piece);
     }
-    if (lineCount == 0) {
-      writePageHeading(page, pageNumber);
-      lineCount += 2;
-    }
-    page.write(pageText(trimTrailingBlanks(line)));
-    page.write("\n", 1);
-    ++lineCount;
+  } else {
+    char line[kPageLineCapacity];
+    while (notes.next(line, kPageLineCapacity) != nullptr)
+      pages.writeLine(trimTrailingBlanks(line));
   }
-  if (lineCount != 0) printer::writeFormFeed(page);
+  pages.finish();
   notes.close();
 }
 

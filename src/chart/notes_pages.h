@@ -1,8 +1,9 @@
 // The notes of the people on a chart, in two steps with the text work file
 // "notes.$$$" between them: while the chart is assembled, writePersonNotes appends
 // each person's block (raw database text); after the chart has been written,
-// writeNotesPages copies the file into the page as numbered pages of notes, escaped
-// and converted, with a form feed after each page.
+// writeNotesPages copies the file into the page as numbered pages of notes (long lines
+// in pieces of 254 characters, columns in a UTF-8 database), escaped and converted,
+// with a form feed after each page.
 // The work file is made at the first chart and held open to its removal; a chart's
 // notes stay in memory up to 1 MB (beyond that all of them go into the file) and go
 // into the file otherwise only when a fatal error leaves it behind.
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/files.h"
@@ -38,6 +40,11 @@ void writeOutNotesWorkFile();
 void writePersonNotes(int16_t positionIndex, uint16_t rin);
 // The same block written into an open file.
 void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile);
+// Appends the text of a chain of note records as a person's block holds it after his
+// heading: raw database text in which every line break is a line end and the indent
+// of two blanks, the chain ending where a record number comes round again. The notes
+// of pedsite's person pages come from it.
+void appendNoteText(std::string& out, uint16_t firstNote);
 // Appends text as it is to the chart's notes: the form writePersonNotes composes.
 void appendChartNotes(std::string_view text);
 // The notes pages of the current chart, when notes are switched on.

@@ -1,7 +1,9 @@
 // Escaping and character conversion of database text for pages (see page_text.h).
+// ASCII goes on as it is, a run at a time; a run of bytes above 0x7F is converted
+// as a whole (no UTF-8 sequence holds a byte below 0x80).
 #include "chart/page_text.h"
 
-#include "platform/cp437.h"
+#include "format/stored_text.h"
 
 namespace chart {
 
@@ -10,6 +12,10 @@ namespace {
 // Bytes that go onto the page as they are: ASCII other than the three escaped.
 bool isPlain(char c) {
   return static_cast<unsigned char>(c) < 0x80 && c != '&' && c != '<' && c != '>';
+}
+
+bool isAbove7F(char c) {
+  return static_cast<unsigned char>(c) >= 0x80;
 }
 
 }  // namespace
@@ -21,14 +27,27 @@ void appendPageText(std::string& out, std::string_view stored) {
     while (plain < stored.size() && isPlain(stored[plain])) ++plain;
     out.append(stored.data() + at, plain - at);
     if (plain == stored.size()) break;
-    char c = stored[plain];
+    at = plain + 1;
+    switch (stored[plain]) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default:
+        while (at < stored.size() && isAbove7F(stored[at])) ++at;
+        format::appendStoredAsUtf8(out, stored.substr(plain, at - plain));
+    }
+  }
+}
+
+void appendEscapedUtf8(std::string& out, std::string_view text) {
+  for (char c : text) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      default: platform::appendCp437AsUtf8(out, std::string_view(&c, 1));
+      case '"': out += "&quot;"; break;
+      default: out.push_back(c);
     }
-    at = plain + 1;
   }
 }
 

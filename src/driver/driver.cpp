@@ -1,16 +1,25 @@
 // The run in its order: options, the folder claimed (its lock, a database swap left
-// unfinished), summary, first page, PAF files, work files, the first chart and every
-// continuation chart, clean-up, and the index page.
+// unfinished), summary, the files the options name, first page, PAF files, family
+// relations (for privacy and a whole-family run), work files, the first chart and
+// every continuation chart (in a whole-family run then every subject not yet placed,
+// with his cascade), clean-up, and the index page.
 #include "driver/driver.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "chart/chart.h"
 #include "chart/index_page.h"
 #include "chart/name_index.h"
 #include "chart/notes_pages.h"
+#include "chart/person_links.h"
+#include "chart/whereabouts.h"
+#include "driver/chart_pages.h"
 #include "driver/options.h"
+#include "driver/run_files.h"
+#include "family/family_relations.h"
+#include "family/whole_family_order.h"
 #include "fsort/fsort.h"
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
@@ -21,7 +30,6 @@
 #include "privacy/living_people.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
-#include "textio/text_files.h"
 #include "workfiles/continuations.h"
 #include "workfiles/placements.h"
 
@@ -29,42 +37,55 @@ namespace driver {
 
 namespace {
 
-constexpr const char* kPageHeader = "ped_hdr.txt";
-constexpr const char* kPageTail = "ped_tail.txt";
-
-// A page goes to its file at its close, in one write, unless it outgrows this buffer.
-constexpr size_t kPageBuffer = 1024 * 1024;
-platform::OutFile currentPage;
-
-// Creates the page of a chart (truncating an old one) and copies the header into it.
-void openChartPage(int16_t chartNumber) {
-  const char* name = chartPageName(chartNumber);
-  if (!currentPage.open(name, "w", kPageBuffer)) {
-    platform::fatal(stderr, "Unable to open output file %s. Aborting\n", name);
-  }
-  textio::copyFrameFile(kPageHeader, currentPage);
+// The chart composed and written into the page open now (under -t after its header).
+void composeAndWrite(uint16_t subjectRin, uint16_t spouseRin) {
+  chart::composeChart(kGenerationsPerChart, subjectRin, spouseRin);
+  writeHeldHeader();
+  chart::writeChart(chartPage());
 }
 
-void closeChartPage() {
-  textio::copyFrameFile(kPageTail, currentPage);
-  currentPage.closeChecked();
+// One chart on a page of its own, after the page of the chart before.
+void makeChart(int32_t chartNumber, int16_t generation, uint16_t subjectRin, uint16_t spouseRin) {
+  run::runState.currentChart = chartNumber;
+  run::runState.currentGeneration = generation;
+  closeChartPage();
+  openChartPage(chartNumber);
+  composeAndWrite(subjectRin, spouseRin);
 }
 
-// The first chart, then one chart for every entry of the queue in the order of
-// appending, each on a page of its own.
-void makeCharts() {
-  chart::buildChart(currentPage, kGenerationsPerChart,
-                    static_cast<uint16_t>(run::runOptions.startRin),
-                    static_cast<uint16_t>(run::runOptions.startSpouseRin));
+// One chart for every entry of the queue not yet taken, in the order of appending.
+// The entries taken are counted in the run's width: in a plain run the count is
+// chartsMade - 1, the index the queue has always been read by.
+void makeQueuedCharts(int32_t& entriesTaken) {
   workfiles::ContinuationEntry entry;
-  while (workfiles::readContinuation(entry, static_cast<int16_t>(run::runState.chartsMade - 1)) !=
-         0) {
-    run::runState.currentChart = entry.chartNumber;
-    run::runState.currentGeneration = entry.generation;
-    closeChartPage();
-    openChartPage(run::runState.currentChart);
-    chart::buildChart(currentPage, kGenerationsPerChart, static_cast<uint16_t>(entry.subjectRin),
-                      static_cast<uint16_t>(entry.spouseRin));
+  while (workfiles::readContinuation(entry, entriesTaken) != 0) {
+    entriesTaken = run::keptInRunWidth(int64_t{entriesTaken} + 1);
+    makeChart(entry.chartNumber, entry.generation, static_cast<uint16_t>(entry.subjectRin),
+              static_cast<uint16_t>(entry.spouseRin));
+  }
+}
+
+bool isPlaced(uint16_t rin) {
+  workfiles::RinPlacement placement;
+  workfiles::readPlacement(placement, rin);
+  return placement.placed != 0;
+}
+
+// The first chart and its cascade; in a whole-family run (relations given) then the
+// next subject on a chart of the next number, with his cascade, until everyone is
+// placed.
+void makeCharts(const family::FamilyRelations* relations) {
+  composeAndWrite(static_cast<uint16_t>(run::runOptions.startRin),
+                  static_cast<uint16_t>(run::runOptions.startSpouseRin));
+  int32_t entriesTaken = 0;
+  makeQueuedCharts(entriesTaken);
+  if (relations == nullptr) return;
+  family::WholeFamilyOrder order(*relations);
+  for (uint16_t subject; (subject = order.next(isPlaced)) != 0;) {
+    int32_t chartNumber = run::runOptions.nextChart;
+    run::runOptions.nextChart = run::keptInRunWidth(int64_t{chartNumber} + 1);
+    makeChart(chartNumber, 1, subject, 0);
+    makeQueuedCharts(entriesTaken);
   }
 }
 
@@ -122,47 +143,66 @@ void writeOutHeldWorkFiles() {
   chart::writeOutNotesWorkFile();
 }
 
+// The files the options name: the person links read whole, and the file of where
+// everyone stands checked, before the first page is made.
+void prepareNamedFiles() {
+  const run::RunOptions& o = run::runOptions;
+  if (o.personLinksFile) chart::loadPersonLinks(*o.personLinksFile);
+  if (o.whereaboutsFile && isFileOfTheRun(*o.whereaboutsFile)) {
+    platform::fatal(stderr, "The file %s of -w is one of the files of the run. Aborting\n",
+                    o.whereaboutsFile->c_str());
+  }
+}
+
+workfiles::ChartNumberWidth workFileWidth() {
+  return run::wideChartNumbers() ? workfiles::ChartNumberWidth::k32
+                                 : workfiles::ChartNumberWidth::k16;
+}
+
 void run(int argc, char* argv[]) {
   resetOptions();
   paf::resetPafFiles();
   workfiles::resetContinuationQueue();
   fsort::resetSortModule();
+  chart::resetPersonLinks();
+  resetChartPages();
   run::runState = run::RunState();
   readOptions(argc, argv);
   claimCurrentFolder();
   WorkFilesRemovedOnInterrupt workFiles;
   std::printf("Generating chart with options:\n");
   printOptionSummary();
+  prepareNamedFiles();
 
-  openChartPage(run::runOptions.startChart);
+  const run::RunOptions& o = run::runOptions;
+  openChartPage(o.startChart);
+  if (o.whereaboutsFile) chart::openWhereabouts(*o.whereaboutsFile);
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
   paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
-  if (run::runOptions.livingYears > 0) privacy::keepLivingPrivate(run::runOptions.livingYears);
+  // One silent pass serves privacy and the order of a whole-family run alike.
+  std::optional<family::FamilyRelations> relations;
+  if (o.livingYears > 0 || o.wholeFamily != 0) relations = family::readFamilyRelations();
+  if (o.livingYears > 0) privacy::keepLivingPrivate(*relations, o.livingYears);
+  if (o.wholeFamily == 0) relations.reset();
 
-  workfiles::createContinuationQueue();
-  workfiles::createPlacementFile();
+  workfiles::createContinuationQueue(workFileWidth());
+  workfiles::createPlacementFile(workFileWidth());
 
-  run::runState.currentChart = run::runOptions.startChart;
+  run::runState.currentChart = o.startChart;
   run::runState.currentGeneration = 1;
   std::printf("\n");
   chart::openIndexWorkFile();
 
-  makeCharts();
+  makeCharts(relations ? &*relations : nullptr);
 
   std::printf("\n");
   closeChartPage();
+  chart::closeWhereabouts();
   removeWorkFiles();
   chart::buildIndexPage();
 }
 
 }  // namespace
-
-const char* chartPageName(int16_t chartNumber) {
-  static char name[80];
-  std::snprintf(name, sizeof name, "%s_%3.3d.html", run::runOptions.filePrefix.c_str(),
-                chartNumber);
-  return name;
-}
 
 int runPedchart(int argc, char* argv[]) {
   int status = 0;

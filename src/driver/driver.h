@@ -15,6 +15,6 @@ constexpr int kGenerationsPerChart = 4;
 int runPedchart(int argc, char* argv[]);
 
 // The name of a chart page: "%s_%3.3d.html" with the file prefix.
-const char* chartPageName(int16_t chartNumber);
+const char* chartPageName(int32_t chartNumber);
 
 }  // namespace driver

@@ -105,6 +105,12 @@ void printOptionSummary() {
   std::printf("\"n\" Show notes %d\n", o.showNotes);
   std::printf(" \"d\" Deletes index files created for the gedcom file\n");
   std::printf("\"f\" html file names start with %s\n", o.filePrefix.c_str());
+  if (o.wholeFamily != 0) std::printf("\"a\" Whole family %d\n", o.wholeFamily);
+  if (o.personLinksFile) std::printf("\"l\" Person links from %s\n", o.personLinksFile->c_str());
+  if (o.whereaboutsFile) {
+    std::printf("\"w\" Where everyone stands in %s\n", o.whereaboutsFile->c_str());
+  }
+  if (o.siteTitle) std::printf("\"t\" Site title %s\n", o.siteTitle->c_str());
 }
 
 void readOptions(int argc, char* const argv[]) {
@@ -120,6 +126,10 @@ void readOptions(int argc, char* const argv[]) {
       case 'n': o.showNotes = optionValue(); break;
       case 'R': o.showRin = optionValue(); break;
       case 'P': o.livingYears = optionValue(); break;
+      case 'a': o.wholeFamily = optionValue(); break;
+      case 'l': o.personLinksFile = optionScanner.optionArgument; break;
+      case 'w': o.whereaboutsFile = optionScanner.optionArgument; break;
+      case 't': o.siteTitle = optionScanner.optionArgument; break;
       case 'M':
       case 'L': optionValue(); break;  // converted, with no effect
       case 'f': o.filePrefix = optionScanner.optionArgument; break;
@@ -142,6 +152,9 @@ void readOptions(int argc, char* const argv[]) {
   }
   if (o.filePrefix.size() > kMaxFilePrefix) {
     platform::fatal(stderr, "File prefix is longer than 67 characters. Aborting\n");
+  }
+  if (o.wholeFamily != 0 && (o.startChart < 0 || o.nextChart < 0)) {
+    platform::fatal(stderr, "Chart numbers cannot be negative with -a. Aborting\n");
   }
 }
 

@@ -11,7 +11,7 @@
 
 namespace driver {
 
-constexpr const char* kOptionString = "f:r:s:n:S:C:R:M:L:m:p:dP:";
+constexpr const char* kOptionString = "f:r:s:n:S:C:R:M:L:m:p:dP:a:l:w:t:";
 constexpr const char* kVersionText = "REV 2.01";
 // Longest prefix whose page names fit 79 characters for every chart number.
 constexpr size_t kMaxFilePrefix = 67;
@@ -34,11 +34,13 @@ int nextOption(int argc, char* const argv[], const char* optionString);
 
 // The usage text on its two streams, then the option summary.
 void printUsage(const char* programName);
-// The eight summary lines on standard output.
+// The eight summary lines on standard output, then one line for each of the options
+// -a, -l, -w and -t that was given.
 void printOptionSummary();
 
 // Scans every option into runOptions; a bad option, "-d" or a bad printer type ends
-// the run (status -1) after its messages, as does a file prefix that is too long.
+// the run (status -1) after its messages, as does a file prefix that is too long or a
+// negative chart number in a whole-family run.
 void readOptions(int argc, char* const argv[]);
 
 }  // namespace driver

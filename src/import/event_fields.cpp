@@ -14,6 +14,9 @@ constexpr size_t kKeptPlaces = 65536;
 // Texts longer than this count as cut by a digest of 128 bits, not their bytes.
 constexpr size_t kLongestKeptCut = 256;
 
+// The tags of the events that record a death, in the order they stand in for it.
+constexpr std::array<std::string_view, 3> kDeathTags = {"DEAT", "BURI", "CREM"};
+
 uint64_t digestHalf(std::string_view text, uint64_t seed) {
   uint64_t hash = seed;
   for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
@@ -27,20 +30,37 @@ std::string cutKey(const std::string& text) {
   return std::string(1, '\0') + std::string(reinterpret_cast<const char*>(halves), sizeof halves);
 }
 
-}  // namespace
-
-bool hasDateOrPlace(const GedcomNode& event) {
+// The text of the event's DATE, or of its PHRASE when it has none (a date known only
+// in words), as the file writes it.
+std::string_view dateText(const GedcomNode& event) {
   const GedcomNode* date = event.child("DATE");
-  const GedcomNode* phrase = date != nullptr ? date->child("PHRASE") : nullptr;
-  const GedcomNode* place = event.child("PLAC");
-  return (date != nullptr && !trimmed(date->value()).empty()) ||
-         (phrase != nullptr && !trimmed(phrase->value()).empty()) ||
-         (place != nullptr && !trimmed(place->value()).empty());
+  if (date == nullptr) return {};
+  if (!trimmed(date->value()).empty()) return trimmed(date->value());
+  const GedcomNode* phrase = date->child("PHRASE");
+  return phrase == nullptr ? std::string_view() : trimmed(phrase->value());
 }
 
-const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag) {
+bool isHeldEmpty(const FieldReader::Death& death) {
+  for (uint8_t byte : death.date.bytes) {
+    if (byte != 0) return false;
+  }
+  for (const std::string& piece : death.place) {
+    if (!piece.empty()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag, bool deathWords) {
   for (const GedcomNode& event : record.children()) {
-    if (event.tag() == tag && hasDateOrPlace(event)) return &event;
+    if (event.tag() != tag) continue;
+    std::string_view date = dateText(event);
+    const GedcomNode* place = event.child("PLAC");
+    if ((!date.empty() && !(deathWords && isDeathWord(date))) ||
+        (place != nullptr && !trimmed(place->value()).empty())) {
+      return &event;
+    }
   }
   return nullptr;
 }
@@ -96,6 +116,25 @@ std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
   places_.push_back({pieces, encoder_.replacedCount() - before});
   placeNumbers_.add(place->value(), static_cast<uint32_t>(places_.size()));
   return pieces;
+}
+
+FieldReader::Death FieldReader::death(const GedcomNode& record) {
+  Death death;
+  bool recorded = false;
+  for (std::string_view tag : kDeathTags) recorded = recorded || record.child(tag) != nullptr;
+  if (!recorded) return death;
+  for (std::string_view tag : kDeathTags) {
+    if (const GedcomNode* event = firstEvent(record, tag, true)) {
+      if (!isDeathWord(dateText(*event))) death.date = eventDate(event);
+      death.place = eventPlace(event);
+      break;
+    }
+  }
+  if (isHeldEmpty(death)) {
+    death.place[0] = kDeceasedPlace;
+    ++deceased_;
+  }
+  return death;
 }
 
 }  // namespace gedimport

@@ -1,9 +1,11 @@
 // The texts of GEDCOM lines as the database holds them: code page 437 bytes (the
 // characters it lacks counted), name and place pieces fitted to 17 bytes (the cut
-// texts counted), and the date and place of an event (a date that is not held
-// whole is counted and listed with its line number).
+// texts counted), the date and place of an event (a date that is not held whole is
+// counted and listed with its line number), and an individual's death, which stays
+// recorded when it has neither date nor place (as the place "Deceased", counted).
 // Values come in the file's bytes and are decoded here (text_decoders.h).
 //   FieldReader fields(decoder); fields.text(node); fields.eventDate(firstEvent(r, "BIRT"));
+//   FieldReader::Death death = fields.death(record);
 #pragma once
 
 #include <array>
@@ -23,11 +25,16 @@
 
 namespace gedimport {
 
-// True for an event with a date (or a date's PHRASE) or a place.
-bool hasDateOrPlace(const GedcomNode& event);
 // The first event of the tag that has a date (or a date's PHRASE) or a place, or
-// nullptr.
-const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag);
+// nullptr. With deathWords, a date that is only the word DECEASED or DEAD is none
+// (told from the file's bytes: every set a file is read in writes ASCII as ASCII and
+// nothing else as ASCII, so the bytes say the word whenever the decoded text does).
+const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag,
+                             bool deathWords = false);
+
+// The death place of a death recorded with neither a date nor a place, as PAF users
+// wrote it.
+constexpr const char* kDeceasedPlace = "Deceased";
 
 // A date that is not held whole: its line, why, and its text (code page 437).
 struct DateReport {
@@ -49,8 +56,21 @@ class FieldReader {
   // The event's PLAC in four fitted pieces.
   std::array<std::string, 4> eventPlace(const GedcomNode* event);
 
+  struct Death {
+    paf::PafDate date;
+    std::array<std::string, 4> place;
+  };
+  // An individual's death: the date and place of his first DEAT that has either, else
+  // of his first such BURI, else CREM (a date that is only the word DECEASED or DEAD
+  // is none). When he has one of those events but the database would hold neither a
+  // date nor a place of it (DEAT Y, a DEAT with only a note, the word DECEASED, a date
+  // not read), the place is "Deceased" and the death counted.
+  Death death(const GedcomNode& record);
+
   uint32_t replacedCount() const { return encoder_.replacedCount() + placesReplaced_; }
   uint32_t cutCount() const { return static_cast<uint32_t>(cutTexts_.size()); }
+  // The deaths given the place "Deceased".
+  uint32_t deceasedCount() const { return deceased_; }
   // The dates not held whole, in the order they were read.
   const std::vector<DateReport>& dateReports() const { return dateReports_; }
 
@@ -68,6 +88,7 @@ class FieldReader {
   Cp437Encoder encoder_;
   std::set<std::string> cutTexts_;  // short texts as they are, long ones by a digest
   std::vector<DateReport> dateReports_;
+  uint32_t deceased_ = 0;
 };
 
 }  // namespace gedimport

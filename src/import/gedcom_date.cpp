@@ -343,4 +343,9 @@ DateReading readGedcomDate(std::string_view text) {
   return held(date, shape.qualifier);
 }
 
+bool isDeathWord(std::string_view text) {
+  DateWords words(text);
+  return words.size() == 1 && (words[0] == "DECEASED" || words[0] == "DEAD");
+}
+
 }  // namespace gedimport

@@ -18,6 +18,7 @@
 // A day the month does not have keeps the month and year. The result says what was
 // left out and why.
 //   DateReading r = readGedcomDate("abt. 12 Sept. 1750/51"); r.date; r.problem;
+//   isDeathWord("Deceased")
 #pragma once
 
 #include <optional>
@@ -41,5 +42,9 @@ struct DateReading {
 };
 
 DateReading readGedcomDate(std::string_view text);
+
+// True for a date that says no more than that the person died: the word DECEASED or
+// DEAD, in any case, with or without a period after it. It is no date.
+bool isDeathWord(std::string_view text);
 
 }  // namespace gedimport

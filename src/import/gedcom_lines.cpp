@@ -124,6 +124,7 @@ TagId fourLetterTag(uint32_t tag) {
     case packed("BIRT"): return TagId::kBirt;
     case packed("DEAT"): return TagId::kDeat;
     case packed("BURI"): return TagId::kBuri;
+    case packed("CREM"): return TagId::kCrem;
     case packed("MARR"): return TagId::kMarr;
     case packed("GIVN"): return TagId::kGivn;
     case packed("SURN"): return TagId::kSurn;

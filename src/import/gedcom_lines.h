@@ -35,6 +35,7 @@ enum class TagId : uint8_t {
   kChr,
   kDeat,
   kBuri,
+  kCrem,
   kMarr,
   kGivn,
   kSurn,

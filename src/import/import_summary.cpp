@@ -59,6 +59,7 @@ void printSummary(std::FILE* out, const std::string& input, const char* charset,
   printCount(out, "Unreadable dates left out:", counts.unreadableDates);
   printCount(out, "Dates PAF cannot hold:", counts.unheldDates);
   printCount(out, "Days not in their month:", counts.daysLeftOut);
+  printCount(out, "Deaths stored as Deceased:", counts.deceasedDeaths);
   printCount(out, "Pieces cut to 17 bytes:", counts.cutPieces);
   printCount(out, "Characters replaced by '?':", counts.replacedCharacters);
   printCount(out, "Individuals kept private:", counts.withheldIndividuals);

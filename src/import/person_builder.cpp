@@ -37,9 +37,9 @@ paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields
   const GedcomNode* birth = eitherEvent(record, "BIRT", "CHR");
   person.birthDate = fields.eventDate(birth);
   person.birthPlace = fields.eventPlace(birth);
-  const GedcomNode* death = eitherEvent(record, "DEAT", "BURI");
-  person.deathDate = fields.eventDate(death);
-  person.deathPlace = fields.eventPlace(death);
+  FieldReader::Death death = fields.death(record);
+  person.deathDate = death.date;
+  person.deathPlace = death.place;
   return person;
 }
 

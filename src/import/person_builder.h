@@ -1,8 +1,9 @@
 // One INDI record as the writer takes it: the name in pieces (NAME with its GIVN,
 // SURN, SPFX, NSFX and NPFX, the TITL), and birth (else christening) and death (else
-// burial) with date and place. An individual whose record withholds his details
-// (RESN confidential or privacy) is "Private" with his surname and sex, and no
-// title, dates or places. (His notes are read as the lines come: record_builder.h.)
+// burial, else cremation; the place "Deceased" for one with neither date nor place)
+// with date and place. An individual whose record withholds his details (RESN
+// confidential or privacy) is "Private" with his surname and sex, and no title,
+// dates or places. (His notes are read as the lines come: record_builder.h.)
 //   PersonData p = personOf(record, sex, fields);
 #pragma once
 

@@ -202,6 +202,7 @@ std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDe
   countDates(fields, counts);
   counts.cutPieces = fields.cutCount();
   counts.replacedCharacters += fields.replacedCount();
+  counts.deceasedDeaths = fields.deceasedCount();
   return "";
 }
 

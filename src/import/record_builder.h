@@ -35,6 +35,7 @@ struct ImportCounts {
   uint32_t unreadableDates = 0;  // not read
   uint32_t unheldDates = 0;      // beyond PAF's years, or not convertible to Gregorian
   uint32_t daysLeftOut = 0;      // not in their month: month and year kept
+  uint32_t deceasedDeaths = 0;   // deaths without date or place, stored as "Deceased"
   uint64_t danglingReferences = 0;
   uint32_t cutPieces = 0;               // distinct texts cut to 17 bytes
   uint64_t replacedCharacters = 0;      // characters code page 437 lacks, written as "?"

@@ -15,8 +15,14 @@ uint64_t bit(Id id) {
   return uint64_t{1} << static_cast<int>(id);
 }
 
+// The events that record a death (event_fields.h): for them a date that is only the
+// word DECEASED or DEAD is none.
+bool isDeathEvent(Id id) {
+  return id == Id::kDeat || id == Id::kBuri || id == Id::kCrem;
+}
+
 bool isEvent(Id id) {
-  return id == Id::kBirt || id == Id::kChr || id == Id::kDeat || id == Id::kBuri || id == Id::kMarr;
+  return id == Id::kBirt || id == Id::kChr || isDeathEvent(id) || id == Id::kMarr;
 }
 
 bool isNamePart(Id id) {
@@ -92,7 +98,8 @@ void RecordReading::closeBelow(int level) {
 
 // Keeps the line in the tree when the conversion reads it: the first NAME, TITL and
 // SEX, a RESN that withholds, the first of each event and the first with a date or
-// place, and below them the first of each name part, DATE, PLAC and PHRASE.
+// place (as firstEvent sees them), and below them the first of each name part, DATE,
+// PLAC and PHRASE.
 bool RecordReading::keepInTree(const GedcomLine& line) {
   int level = line.level;
   if (kind_ == Kind::kOther || level > 3 || !inTree_[level - 1]) return false;
@@ -118,10 +125,10 @@ bool RecordReading::keepInTree(const GedcomLine& line) {
     eventTag_ = tag;
     eventFirst_ = !(eventsSeen_ & bit(tag));
     eventsSeen_ |= bit(tag);
-    eventHasData_ = false;
+    eventHasData_ = eventDated_ = false;
     eventMark_ = tree_.mark();
-  } else if (eventOpen_ && (tag == Id::kDate || tag == Id::kPlac || tag == Id::kPhrase)) {
-    eventHasData_ = eventHasData_ || !trimmed(line.value).empty();
+  } else if (eventOpen_) {
+    noteEventData(tag, trimmed(line.value));
   }
   // Only RESN and events may come again; a kept RESN is enough.
   if (!isEvent(tag)) keptBelow_[level - 1] |= bit(tag);
@@ -129,6 +136,19 @@ bool RecordReading::keepInTree(const GedcomLine& line) {
   tagAt_[level] = tag;
   tree_.add(line);
   return true;
+}
+
+// Whether the event's DATE, PHRASE or PLAC gives it a date or a place: a PHRASE only
+// stands for a DATE without a value, and the date of a death that is only the word
+// DECEASED or DEAD is none.
+void RecordReading::noteEventData(Id tag, std::string_view value) {
+  if (tag == Id::kPlac) {
+    eventHasData_ = eventHasData_ || !value.empty();
+  } else if (tag == Id::kDate || (tag == Id::kPhrase && !eventDated_)) {
+    eventDated_ = !value.empty();
+    bool none = !eventDated_ || (isDeathEvent(eventTag_) && isDeathWord(value));
+    eventHasData_ = eventHasData_ || !none;
+  }
 }
 
 // An event without a date or place stays only when it is the first of its tag.

@@ -89,6 +89,7 @@ class RecordReading {
   void takeFamilyLine(const GedcomLine& line);
   void takeNoteLine(const GedcomLine& line);
   bool keepInTree(const GedcomLine& line);
+  void noteEventData(TagId tag, std::string_view value);
   void closeEvent();
   void closeLink();
   void closeNote();
@@ -118,6 +119,7 @@ class RecordReading {
   std::array<TagId, 4> tagAt_{};
   uint64_t eventsSeen_ = 0, eventsWithData_ = 0;  // by tag bit, in this record
   bool eventOpen_ = false, eventFirst_ = false, eventHasData_ = false;
+  bool eventDated_ = false;  // its DATE has a value
   TagId eventTag_ = TagId::kOther;
   RecordTree::Mark eventMark_{};
   bool linkOpen_ = false, linkBirth_ = true;

@@ -15,6 +15,7 @@
 namespace paf {
 
 uint16_t rin_max = 0;
+TextForm openTextForm = TextForm::kCp437;
 
 namespace {
 
@@ -40,11 +41,31 @@ struct KeptRecords {
 };
 KeptRecords keptRecords[kPafFileCount];
 
-uint16_t readHeaderCount(const platform::PositionedFile& stream) {
-  // byte 0 is a blank
-  char header[1 + kCountFieldLength] = {};
-  size_t got = stream.readAt(header, sizeof header, 0);
-  return platform::decimalLow16(header + 1, got > 0 ? got - 1 : 0);
+static_assert(kUtf8MarkOffset + sizeof kUtf8Mark <= kNameRecordLength,
+              "the mark lies in record 0 of the name file");
+
+// Record 0 as far as it is read: byte 0 (a blank), the count field, the mark.
+struct Header {
+  unsigned char bytes[kUtf8MarkOffset + sizeof kUtf8Mark] = {};
+  size_t got = 0;
+};
+
+Header readHeader(const platform::PositionedFile& stream) {
+  Header header;
+  header.got = stream.readAt(header.bytes, sizeof header.bytes, 0);
+  return header;
+}
+
+uint16_t headerCount(const Header& header) {
+  size_t field = header.got > 0 ? std::min(header.got - 1, kCountFieldLength) : 0;
+  return platform::decimalLow16(reinterpret_cast<const char*>(header.bytes) + 1, field);
+}
+
+// UTF-8 only when every byte of the mark is in its place.
+TextForm headerTextForm(const Header& header) {
+  bool marked = header.got == sizeof header.bytes &&
+                std::memcmp(header.bytes + kUtf8MarkOffset, kUtf8Mark, sizeof kUtf8Mark) == 0;
+  return marked ? TextForm::kUtf8 : TextForm::kCp437;
 }
 
 // The kept records of a file of the table; nullptr for any other file.
@@ -86,11 +107,14 @@ void openPafFile(int kind) {
   if (file == nullptr) return;
   file->rec_count = 0;
   forgetKeptRecords(*keptRecordsOf(*file));
+  if (kind == kNameFile) openTextForm = TextForm::kCp437;
   if (!file->stream.open(file->fileName, platform::Access::kRead)) {
     std::fprintf(stderr, "Cannot open %s.\n", file->fileName);
     return;
   }
-  file->rec_count = readHeaderCount(file->stream);
+  Header header = readHeader(file->stream);
+  file->rec_count = headerCount(header);
+  if (kind == kNameFile) openTextForm = headerTextForm(header);
 }
 
 PafFile* pafFileOfKind(int kind) {
@@ -141,6 +165,7 @@ void resetPafFiles() {
     forgetKeptRecords(*keptRecordsOf(file));
   }
   rin_max = 0;
+  openTextForm = TextForm::kCp437;
   setLivingPeople({});
 }
 

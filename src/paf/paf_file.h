@@ -3,8 +3,10 @@
 // reads. Read-only; the last complete records read of each file are kept, so a
 // record read again costs no read (one that could not be read is read, and
 // reported, every time). The highest valid RIN, rin_max, is the count of "indiv2.dat".
+// The text form of the database (code page 437, or UTF-8 where "name2.dat" carries
+// the mark) is known once the name file is open.
 //   openPafFile(0..4) -> rin_max = pafFileOfKind(kIndividualFile)->rec_count
-//   -> readPafRecord(...) for every record the charts need
+//   -> databaseTextForm() -> readPafRecord(...) for every record the charts need
 #pragma once
 
 #include <cstddef>
@@ -30,12 +32,29 @@ struct PafFile {
   uint16_t rec_count = 0;
 };
 
+// The character set of the texts of a database: name and place pieces, notes.
+enum class TextForm { kCp437, kUtf8 };
+// A database of UTF-8 texts says so in bytes of record 0 of "name2.dat" that PAF 2.x
+// and the count never use: right after the count field, these ten bytes, which no
+// text and no count can be. Any other bytes there, or a shorter record 0, leave the
+// database code page 437.
+constexpr size_t kUtf8MarkOffset = 11;
+constexpr unsigned char kUtf8Mark[10] = {0x1A, 0xFE, 'U', 'T', 'F', '-', '8', 0xFE, 0x1A, 0xFF};
+
 // The highest valid RIN; 0 until the run driver sets it.
 extern uint16_t rin_max;
 
-// Opens one file for binary reading and reads its header count. A file that cannot
-// be opened gives "Cannot open %s.\n" on the error stream; the run goes on.
+// Opens one file for binary reading and reads its header count (and, for the name
+// file, the mark of the text form). A file that cannot be opened gives
+// "Cannot open %s.\n" on the error stream; the run goes on.
 void openPafFile(int kind);
+// The text form of the open database: code page 437 until "name2.dat" is opened
+// with the mark, and after resetPafFiles. (Asked for every text a chart writes; only
+// openPafFile and resetPafFiles set it.)
+extern TextForm openTextForm;
+inline TextForm databaseTextForm() {
+  return openTextForm;
+}
 // The file of kind 0 to 4, or nullptr for any other value.
 PafFile* pafFileOfKind(int kind);
 // Reads record n into buffer (recordLength bytes), which is all zero first. A record
@@ -48,8 +67,8 @@ void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer);
 size_t readRecordsQuietly(const PafFile& file, uint32_t first, uint32_t count,
                           unsigned char* buffer);
 
-// Closes the files and forgets counts, kept records, rin_max and the living people,
-// for a new run in this process.
+// Closes the files and forgets counts, kept records, rin_max, the text form and the
+// living people, for a new run in this process.
 void resetPafFiles();
 
 }  // namespace paf

@@ -12,6 +12,7 @@
 
 #include "paf/paf_file.h"
 #include "platform/positioned_file.h"
+#include "platform/utf8_text.h"
 
 namespace paf {
 namespace {
@@ -104,11 +105,17 @@ PafDate packDate(int year, int month, int day, int qualifier, int addend) {
   return date;
 }
 
+size_t pieceLength(std::string_view text, TextForm form) {
+  if (text.size() <= kPieceTextLength) return text.size();
+  if (form == TextForm::kCp437) return kPieceTextLength;
+  return platform::utf8CutToBytes(text, kPieceTextLength);
+}
+
 uint16_t PafWriter::addPiece(const std::string& text) {
   std::string_view piece(text.data(), std::min(text.size(), text.find('\0')));  // a NUL ends it
   if (piece.size() > kPieceTextLength) {
     cutTexts_.insert(std::string(piece));
-    piece = piece.substr(0, kPieceTextLength);
+    piece = piece.substr(0, pieceLength(piece, textForm_));
   }
   if (piece.empty()) return 0;
   if (uint32_t found = pieceNumbers_.find(piece)) return static_cast<uint16_t>(found);
@@ -117,6 +124,10 @@ uint16_t PafWriter::addPiece(const std::string& text) {
   auto number = static_cast<uint16_t>(pieces_.size());
   pieceNumbers_.add(piece, number);
   return number;
+}
+
+void PafWriter::setTextForm(TextForm form) {
+  textForm_ = form;
 }
 
 Place PafWriter::addPlace(const std::array<std::string, 4>& parts) {
@@ -247,6 +258,12 @@ std::string PafWriter::nameFile() const {
   });
 }
 
+void PafWriter::markTextForm(std::string& nameFile) const {
+  if (textForm_ == TextForm::kUtf8) {
+    std::memcpy(nameFile.data() + kUtf8MarkOffset, kUtf8Mark, sizeof kUtf8Mark);
+  }
+}
+
 std::string PafWriter::individualFile() const {
   return recordFile(kIndividualFile, individuals_,
                     [](unsigned char* raw, const IndividualRecord& person) {
@@ -302,8 +319,9 @@ std::string PafWriter::recordFile(int kind, const std::vector<Record>& records,
 
 bool PafWriter::write(const std::string& folder, const std::string& suffix, bool sync,
                       WriteFailure* failure) const {
-  const std::string contents[kPafFileCount] = {nameFile(), individualFile(), marriageFile(),
-                                               notesFile(), nameAddressFile()};
+  std::string contents[kPafFileCount] = {nameFile(), individualFile(), marriageFile(), notesFile(),
+                                         nameAddressFile()};
+  markTextForm(contents[kNameFile]);
   bool written = true;
   for (int kind = 0; kind < kPafFileCount; ++kind) {
     std::string path = pafFileOfKind(kind)->fileName + suffix;

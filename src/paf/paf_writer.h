@@ -1,22 +1,22 @@
 // Writes a PAF 2.x database (the five files) from records built in memory: the
 // fixture maker of the tests and the back end of the GEDCOM importer. Pieces are
 // cut to 17 bytes and shared; marriages are chained for husband and wife; notes are
-// encoded into chains of note records. Bytes the charts do not interpret are zero.
-//   PafWriter w; rin = w.addPerson(...); m = w.addMarriage(h, wife); w.addChild(m, c);
-//   w.setNotes(rin, lines); w.write(folder);
+// encoded into chains of note records. Bytes the charts do not interpret are zero,
+// but for the mark of a database of UTF-8 texts (paf_file.h).
+//   PafWriter w; [w.setTextForm(TextForm::kUtf8);] rin = w.addPerson(...);
+//   m = w.addMarriage(h, wife); w.addChild(m, c); w.setNotes(rin, lines); w.write(folder);
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "paf/paf_file.h"
 #include "paf/paf_records.h"
 #include "platform/text_index.h"
 
@@ -26,7 +26,13 @@ namespace paf {
 // 0..31, qualifier 0 before, 1 about, 2 plain, 3 after, addend of a dual year 0..255.
 PafDate packDate(int year, int month = 0, int day = 0, int qualifier = 2, int addend = 0);
 
-// A person as the writer takes him: texts in code page 437 bytes, cut to 17 bytes.
+// The bytes of a text that a name or place piece keeps: a text of at most 17 bytes
+// whole; a longer one cut to 17 bytes (code page 437), or (UTF-8) to at most 17 where
+// a character of its own begins, never inside a letter or between it and its marks.
+size_t pieceLength(std::string_view text, TextForm form);
+
+// A person as the writer takes him: texts in the writer's text form (code page 437
+// bytes unless told otherwise), cut to 17 bytes.
 struct PersonData {
   std::array<std::string, 3> given;  // empty: no piece
   std::string surname;               // empty: no piece (prints as "????")
@@ -36,10 +42,26 @@ struct PersonData {
   std::array<std::string, 4> birthPlace;
   PafDate deathDate;
   std::array<std::string, 4> deathPlace;
+
+  // Calls change(text) on every text of the person (to convert them all).
+  template <class Change>
+  void forEachText(Change change) {
+    for (std::string& text : given) change(text);
+    change(surname);
+    change(title);
+    for (std::string& text : birthPlace) change(text);
+    for (std::string& text : deathPlace) change(text);
+  }
 };
 
 class PafWriter {
  public:
+  // The character set of every text given from now on: with kUtf8 the texts are
+  // UTF-8, the name file carries the mark, and a piece is cut to 17 bytes where a
+  // character begins, never inside a letter or between a letter and its marks.
+  // Called before the first text is added; code page 437 by default.
+  void setTextForm(TextForm form);
+  TextForm textForm() const { return textForm_; }
   // Adds an individual; the result is his RIN, 1 for the first, or 0 (nothing added)
   // once 65535 individuals are held.
   uint16_t addPerson(const PersonData& person);
@@ -66,8 +88,9 @@ class PafWriter {
   // Notes as raw record texts: one chain record per element, each padded with zero
   // bytes (or cut) to 254 bytes. The same limits as setNotes.
   void setRawNotes(uint16_t rin, const std::vector<std::string>& recordTexts);
-  // A name or place piece (deduplicated, cut to 17 bytes and at a NUL); 0 for the
-  // empty text, and 0 once 65535 pieces are held.
+  // A name or place piece (deduplicated, cut to 17 bytes, at a character boundary in
+  // a UTF-8 database, and at a NUL); 0 for the empty text, and 0 once 65535 pieces
+  // are held.
   uint16_t addPiece(const std::string& text);
   // The four pieces of a place (empty parts give 0).
   Place addPlace(const std::array<std::string, 4>& parts);
@@ -106,6 +129,8 @@ class PafWriter {
   void chainMarriage(uint16_t rin, uint16_t number);
   void setNoteChain(uint16_t rin, const std::vector<NoteText>& texts);
   std::string nameFile() const;
+  // The mark of a UTF-8 database in record 0 of the name file, when it is one.
+  void markTextForm(std::string& nameFile) const;
   std::string individualFile() const;
   std::string marriageFile() const;
   std::string notesFile() const;
@@ -121,6 +146,7 @@ class PafWriter {
   platform::TextIndex pieceNumbers_;
   std::set<std::string> cutTexts_;  // texts longer than 17 bytes that were cut
   std::array<std::optional<std::string>, 5> headerOverrides_;
+  TextForm textForm_ = TextForm::kCp437;
 };
 
 }  // namespace paf

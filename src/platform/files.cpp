@@ -224,7 +224,9 @@ bool removeFile(const std::string& name) {
 
 bool removeRegularFile(const std::string& name) {
   struct stat status;
-  if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+    return false;
+  }
   return unlink(name.c_str()) == 0;
 }
 

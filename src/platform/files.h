@@ -123,8 +123,8 @@ void closeAllFiles();
 
 // Deletes a file; true when it was deleted.
 bool removeFile(const std::string& name);
-// Deletes name only when it is a regular file (not a link or anything else); true
-// when it was deleted.
+// Deletes name only when it is a regular file of one name (not a symbolic or hard
+// link, nor anything else); true when it was deleted.
 bool removeRegularFile(const std::string& name);
 
 // Syncs a folder's entries (names made, renamed or removed) to the disk.

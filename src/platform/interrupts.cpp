@@ -40,7 +40,7 @@ void removeHeldFiles() {
     if (!slot.used) continue;
     struct stat status;
     if (fstatat(slot.folder, slot.name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode)) {
+        S_ISREG(status.st_mode) && status.st_nlink == 1) {
       unlinkat(slot.folder, slot.name, 0);
     }
   }

@@ -23,8 +23,8 @@ void installInterruptCleanup();
 void endBySignal(int signal);
 
 // One file removed if the process is interrupted while it is held: a name relative to
-// a folder descriptor (AT_FDCWD for the current folder). Only a regular file is
-// removed; a link or anything else at the name stays.
+// a folder descriptor (AT_FDCWD for the current folder). Only a regular file of one
+// name is removed; a link (symbolic or hard) or anything else at the name stays.
 class InterruptRemoval {
  public:
   InterruptRemoval() = default;

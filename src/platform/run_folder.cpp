@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/interrupts.h"
+
 namespace platform {
 namespace {
 
@@ -76,6 +78,8 @@ bool isPrivateFolder(const struct stat& status) {
 bool makeRunFolder(const std::string& prefix, const char* filePrefix, const char* fileSuffix,
                    std::string& path) {
   if (folder.held) leaveRunFolder();
+  // Made and held in one step: a signal that comes meanwhile removes it.
+  DeferredInterrupts deferred;
   std::vector<char> name(prefix.begin(), prefix.end());
   for (char c : std::string("XXXXXX")) name.push_back(c);
   name.push_back('\0');

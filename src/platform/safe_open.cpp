@@ -1,6 +1,8 @@
 // Opening regular files only, never through a link when writing (see safe_open.h).
 // The file is opened without waiting and without being emptied, checked with fstat,
-// and only then emptied and given back to blocking access.
+// and only then emptied and given back to blocking access. A file to be written is
+// opened and held for removal with the interrupt signals blocked, so that no signal
+// can come between its making and its holding.
 #include "platform/safe_open.h"
 
 #include <sys/stat.h>
@@ -50,7 +52,8 @@ int openFlags(const OpenMode& mode) {
   return flags;
 }
 
-// Refuses what is not a regular file, then empties it when asked and makes it blocking.
+// Refuses what is not a regular file, and a file to be written that has other names
+// (a hard link), then empties it when asked and makes it blocking.
 bool prepareOpened(int descriptor, const OpenMode& mode) {
   struct stat status;
   if (fstat(descriptor, &status) != 0) return false;
@@ -58,11 +61,31 @@ bool prepareOpened(int descriptor, const OpenMode& mode) {
     errno = S_ISDIR(status.st_mode) ? EISDIR : kNotARegularFile;
     return false;
   }
+  if (mode.writes() && status.st_nlink > 1) {
+    errno = kLinkedFile;
+    return false;
+  }
   // A file just made is empty already; emptying it again would make the file system
   // treat it as a file replaced by truncation and write it out at its close.
   if (mode.truncate && status.st_size != 0 && ftruncate(descriptor, 0) != 0) return false;
   // The status flags it was opened with, without O_NONBLOCK.
   return fcntl(descriptor, F_SETFL, mode.append ? O_APPEND : 0) == 0;
+}
+
+// The descriptor of the checked file, or -1 with errno set.
+int openChecked(int folder, const char* name, const OpenMode& mode) {
+  int descriptor;
+  do {
+    descriptor = openat(folder, name, openFlags(mode), 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return -1;
+  if (!prepareOpened(descriptor, mode)) {
+    int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return -1;
+  }
+  return descriptor;
 }
 
 }  // namespace
@@ -86,18 +109,13 @@ OpenMode fopenMode(const char* mode) {
 
 int openRegularFile(int folder, const char* name, const OpenMode& mode, InterruptRemoval* removal) {
   int descriptor;
-  do {
-    descriptor = openat(folder, name, openFlags(mode), 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return -1;
-  if (!prepareOpened(descriptor, mode)) {
-    int error = errno;
-    ::close(descriptor);
-    errno = error;
-    return -1;
+  {
+    // A signal that comes meanwhile is handled once the file is held, and removes it.
+    DeferredInterrupts deferred;
+    descriptor = openChecked(folder, name, mode);
+    if (descriptor >= 0 && mode.writes() && removal != nullptr) removal->hold(folder, name);
   }
-  if (mode.writes() && removal != nullptr) removal->hold(folder, name);
-  applyOpenHook(descriptor, name);
+  if (descriptor >= 0) applyOpenHook(descriptor, name);
   return descriptor;
 }
 

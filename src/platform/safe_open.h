@@ -1,10 +1,11 @@
 // Opening a host file so that no planted file can lead the program astray: a file it
-// writes (makes, empties or updates) is never reached through a symbolic link, and
-// every file it opens must be a regular file. A link, a folder, a FIFO or a device at
-// the name is refused before anything is read from it, written to it or emptied, and
-// opening never waits (a FIFO cannot block the run). Files opened for writing are
-// held for removal if the process is interrupted (interrupts.h). Files the program
-// only reads may be reached through links, as long as they lead to a regular file.
+// writes (makes, empties or updates) is never reached through a symbolic link nor has
+// another name (a hard link), and every file it opens must be a regular file. A link,
+// a folder, a FIFO or a device at the name is refused before anything is read from
+// it, written to it or emptied, and opening never waits (a FIFO cannot block the
+// run). Files opened for writing are held for removal if the process is interrupted
+// (interrupts.h), in one step with their opening. Files the program only reads may
+// be reached through links, as long as they lead to a regular file.
 //   OpenMode mode = fopenMode("w");  int descriptor = openRegularFile(folder, name, mode,
 //   &removal);
 // Test hook: the environment variable PEDCHART_TEST_OPEN_HOOK, "full:NAME" or
@@ -37,10 +38,13 @@ OpenMode fopenMode(const char* mode);
 // The error number after refusing a name that leads to neither a regular file nor a
 // folder (a folder gives EISDIR, a link to be written ELOOP).
 constexpr int kNotARegularFile = EINVAL;
+// The error number after refusing to write a file that has more than one name.
+constexpr int kLinkedFile = EMLINK;
 
 // Opens name, relative to the folder descriptor (AT_FDCWD: the current folder). The
 // descriptor, or -1 with errno set. When the mode writes and removal is given, the
-// name is held in it for removal on an interrupt.
+// name is held in it for removal on an interrupt; the interrupt signals wait while
+// the file is opened and held.
 int openRegularFile(int folder, const char* name, const OpenMode& mode, InterruptRemoval* removal);
 
 }  // namespace platform

@@ -1,20 +1,19 @@
-// The pass that finds the living (see living_people.h). The latest birth years are
-// carried from children to parents in one sweep: the graph of descent (every person
-// to his parents through his parents' marriage) is cut into its strongly connected
-// parts with Tarjan's method, which hands out every part after the parts of all its
-// ancestors, and the parts are then taken in the opposite order, children first. A
-// part that runs in a circle (a person among his own ancestors) and holds, or stands
-// above, anyone dated is endlessly old: each walk around the circle lowers the year
-// by one more generation, past any cutoff.
+// The pass that finds the living (see living_people.h): every person's latest birth
+// year, lowered from his own bound (unknown, above every year, where he has none) by
+// the bounds that his parents and children give him until none lowers anything, to
+// the largest set of years that meets every bound at once, on any records, however
+// they contradict each other. It reads the family relations only, and keeps a few
+// bytes a person.
 #include "privacy/living_people.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "family/family_relations.h"
 #include "format/paf_format.h"
-#include "paf/paf_file.h"
 #include "paf/paf_records.h"
 #include "privacy/current_year.h"
 
@@ -22,38 +21,8 @@ namespace privacy {
 namespace {
 
 constexpr int32_t kUnknown = INT32_MAX;
-constexpr int32_t kEndlesslyOld = INT32_MIN / 2;
-constexpr uint32_t kRecordsPerRead = 1024;
-
-struct Individual {
-  uint16_t parentsMarriage = 0;
-  int32_t latestBirth = kUnknown;
-  bool present = false;  // the record is there and holds an individual
-  bool deathRecorded = false;
-};
-
-struct Marriage {
-  uint16_t husband = 0;
-  uint16_t wife = 0;
-};
-
-// What the pass keeps of the database: a few bytes per individual and marriage.
-struct Family {
-  std::vector<Individual> people;   // index RIN
-  std::vector<Marriage> marriages;  // index marriage number; none beyond the file
-
-  bool isIndividual(uint32_t rin) const { return rin < people.size() && people[rin].present; }
-  // The father (which 0) or mother (which 1) of an individual, 0 for none.
-  uint16_t parentOf(uint32_t rin, int which) const {
-    uint16_t number = people[rin].parentsMarriage;
-    if (number == 0 || number >= marriages.size()) return 0;
-    uint16_t parent = which == 0 ? marriages[number].husband : marriages[number].wife;
-    return isIndividual(parent) ? parent : 0;
-  }
-  void lowerLatestBirth(uint32_t rin, int32_t year) {
-    if (isIndividual(rin)) people[rin].latestBirth = std::min(people[rin].latestBirth, year);
-  }
-};
+// Below every year: 65,535 parents' bounds added to it stay far below any year.
+constexpr int32_t kEndlesslyEarly = INT32_MIN / 4;
 
 // The year a date gives: none without a year or for "after" a year; a dual date's
 // second year.
@@ -63,172 +32,188 @@ int32_t yearOf(const paf::PafDate& date) {
   return fields.year + fields.addend;
 }
 
-int32_t generationBefore(int32_t year) {
-  if (year == kUnknown) return kUnknown;
-  return std::max(year - kGenerationYears, kEndlesslyOld);
-}
-
-// Records 1 to count of a file, read in blocks with no message: a record beyond the
-// end of the file is none, a short last one is read zero-filled.
-template <class Take>
-void takeEachRecord(int kind, uint32_t count, Take take) {
-  const paf::PafFile& file = *paf::pafFileOfKind(kind);
-  size_t length = file.recordLength;
-  std::vector<unsigned char> block(size_t{kRecordsPerRead} * length);
-  for (uint32_t first = 1; first <= count; first += kRecordsPerRead) {
-    uint32_t wanted = std::min(kRecordsPerRead, count - first + 1);
-    std::fill(block.begin(), block.end(), 0);
-    size_t got = paf::readRecordsQuietly(file, first, wanted, block.data());
-    for (uint32_t i = 0; i < wanted && i * length < got; ++i) take(first + i, &block[i * length]);
-    if (got < wanted * length) return;
+// His own bound: the smallest of his birth year and his marriages' years less a
+// generation.
+int32_t ownBound(const family::FamilyRelations& relations, uint32_t rin) {
+  int32_t bound = yearOf(relations.person(rin).birthDate);
+  for (uint16_t m : relations.marriagesOf(rin)) {
+    int32_t year = yearOf(relations.marriage(m).date);
+    if (year != kUnknown) bound = std::min(bound, year - kGenerationYears);
   }
+  return bound;
 }
 
-Family readFamily() {
-  Family family;
-  family.people.resize(uint32_t{paf::rin_max} + 1);
-  takeEachRecord(paf::kIndividualFile, paf::rin_max, [&](uint32_t rin, const unsigned char* raw) {
-    paf::IndividualRecord record = paf::decodeIndividual(raw, static_cast<uint16_t>(rin));
-    if (record.sex == 'D') return;
-    Individual& person = family.people[rin];
-    person.present = true;
-    person.parentsMarriage = record.parentsMarriage;
-    person.latestBirth = yearOf(record.birthDate);
-    person.deathRecorded = !format::formatDate(record.deathDate).empty();
-  });
-  uint32_t marriageCount = paf::pafFileOfKind(paf::kMarriageFile)->rec_count;
-  takeEachRecord(paf::kMarriageFile, marriageCount, [&](uint32_t n, const unsigned char* raw) {
-    paf::MarriageRecord record = paf::decodeMarriage(raw, static_cast<uint16_t>(n));
-    if (family.marriages.size() <= n) family.marriages.resize(n + 1);
-    family.marriages[n] = {record.husband, record.wife};
-    int32_t latest = generationBefore(yearOf(record.marriageDate));
-    family.lowerLatestBirth(record.husband, latest);
-    family.lowerLatestBirth(record.wife, latest);
-  });
-  return family;
+bool deathRecorded(const family::PersonFacts& person) {
+  return person.deathPlaceRecorded || !format::formatDate(person.deathDate).empty();
 }
 
-// Tarjan's strongly connected parts of the graph of descent, walked without
-// recursion (a line of descent may be 65,535 people long). Every person has at most
-// two edges, to his father and his mother.
-class DescentParts {
+// The latest birth years, index RIN. A queue holds the people whose year fell; each
+// one taken from it lowers, where it can, his parents (to his year less 15, but not
+// below the floor, 80 years before the cutoff) and his children (to his year plus
+// 80). The result is the largest set of years that meets every bound: each year set
+// is a bound, so by induction every such set lies at or below the years held (the
+// bounds only grow with the years they come from); and when the queue is empty
+// every bound holds, since each was tried after the last fall of the year it comes
+// from.
+//
+// Why it ends. Years are whole numbers and only fall. None falls below the lowest of
+// the floor and the own bounds: a bound from a child is never below the floor, one
+// from a parent is 80 years above a year that is not below it. None is first set
+// above the highest own bound or the floor plus 80 years for each person: it is set
+// from a year set before it, at most 80 years higher or at the floor. With n people
+// and S years between those two, at most n (S + 1) people are taken from the queue.
+// Records that agree with each other need far fewer: the queue is taken in order,
+// so the tightest bound, which comes along a chain of relatives that meets nobody
+// twice, reaches everyone within n rounds of the queue. Records that contradict each
+// other (someone his own ancestor, or an ancestor both 2 and 11 generations up) can
+// make a circle of bounds that lowers itself by 5 years or more a round, down to the
+// floor, from a year that long lines of undated descendants can put millions of
+// years high: rounds by the million. So once every n people taken the circles of
+// who set whose year are looked for, and a circle that lowers itself is set at once
+// to the years where the floor stops it (settleCircle); that look costs one walk over
+// the people, paid for by the n people taken before it.
+class LatestBirths {
  public:
-  explicit DescentParts(const Family& family)
-      : family_(family),
-        index_(family.people.size(), 0),
-        lowLink_(family.people.size(), 0),
-        onStack_(family.people.size(), false),
-        nextParent_(family.people.size(), 0) {
-    for (uint32_t rin = 1; rin < family.people.size(); ++rin) {
-      if (family.isIndividual(rin) && index_[rin] == 0) walkFrom(rin);
+  LatestBirths(const family::FamilyRelations& relations, int cutoffYear)
+      : relations_(relations),
+        floor_(cutoffYear - kParentSpanYears),
+        own_(relations.highestRin() + 1, kUnknown),
+        latest_(own_.size(), kUnknown),
+        from_(own_.size(), 0),
+        how_(own_.size(), kOwn),
+        queued_(own_.size(), false),
+        queue_(own_.size()),
+        seen_(own_.size(), 0) {
+    for (uint32_t rin = 1; rin < own_.size(); ++rin) {
+      if (relations.isIndividual(rin)) lower(rin, own_[rin] = ownBound(relations, rin), 0, kOwn);
+    }
+    for (size_t taken = 1; count_ > 0; ++taken) {
+      boundRelatives(take());
+      if (taken % own_.size() == 0) settleCircles();
     }
   }
 
-  // The people of every part, the parts of ancestors before those of descendants.
-  const std::vector<uint16_t>& members() const { return members_; }
-  // Where each part begins in members(), and one more entry for the end.
-  const std::vector<uint32_t>& partStarts() const { return partStarts_; }
+  int32_t own(uint32_t rin) const { return own_[rin]; }
+  int32_t latest(uint32_t rin) const { return latest_[rin]; }
 
  private:
-  void visit(uint16_t rin) {
-    index_[rin] = lowLink_[rin] = ++counter_;
-    stack_.push_back(rin);
-    onStack_[rin] = true;
-    calls_.push_back(rin);
+  // Which bound set a year: his own, a child's (above the floor or at it), a parent's.
+  enum How : uint8_t { kOwn, kFromChild, kFromChildAtFloor, kFromParent };
+
+  void lower(uint32_t rin, int32_t year, uint32_t from, How how) {
+    if (year >= latest_[rin]) return;
+    latest_[rin] = year;
+    from_[rin] = static_cast<uint16_t>(from);
+    how_[rin] = how;
+    if (queued_[rin]) return;
+    queued_[rin] = true;
+    queue_[(first_ + count_++) % queue_.size()] = static_cast<uint16_t>(rin);
   }
 
-  void walkFrom(uint16_t root) {
-    visit(root);
-    while (!calls_.empty()) {
-      uint16_t rin = calls_.back();
-      if (nextParent_[rin] < 2) {
-        uint16_t parent = family_.parentOf(rin, nextParent_[rin]++);
-        if (parent == 0) continue;
-        if (index_[parent] == 0) {
-          visit(parent);
-        } else if (onStack_[parent]) {
-          lowLink_[rin] = std::min(lowLink_[rin], index_[parent]);
-        }
-        continue;
+  uint32_t take() {
+    uint32_t rin = queue_[first_];
+    first_ = (first_ + 1) % queue_.size();
+    --count_;
+    queued_[rin] = false;
+    return rin;
+  }
+
+  // The bound that a year gives a parent, and how.
+  std::pair<int32_t, How> parentBound(int32_t year) const {
+    if (year - kGenerationYears <= floor_) return {floor_, kFromChildAtFloor};
+    return {year - kGenerationYears, kFromChild};
+  }
+
+  // A year taken from the queue is known: it bounds his parents and his children.
+  void boundRelatives(uint32_t rin) {
+    int32_t year = latest_[rin];
+    family::Parents parents = relations_.parentsOf(rin);
+    auto [bound, how] = parentBound(year);
+    if (parents.father != 0) lower(parents.father, bound, rin, how);
+    if (parents.mother != 0) lower(parents.mother, bound, rin, how);
+    for (uint16_t m : relations_.marriagesOf(rin)) {
+      for (uint16_t child : relations_.childrenOf(m)) {
+        lower(child, year + kParentSpanYears, rin, kFromParent);
       }
-      calls_.pop_back();
-      if (!calls_.empty())
-        lowLink_[calls_.back()] = std::min(lowLink_[calls_.back()], lowLink_[rin]);
-      if (lowLink_[rin] == index_[rin]) closePart(rin);
     }
   }
 
-  void closePart(uint16_t root) {
-    partStarts_.push_back(static_cast<uint32_t>(members_.size()));
-    uint16_t member;
+  // Each person's year was set by one relative (or by his own dates): the circles of
+  // that trail, each person once in the walks that find them.
+  void settleCircles() {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    uint32_t walk = 0;
+    for (uint32_t rin = 1; rin < seen_.size(); ++rin) {
+      uint32_t at = rin;
+      for (++walk; at != 0 && seen_[at] == 0; at = from_[at]) seen_[at] = walk;
+      if (at != 0 && seen_[at] == walk) settleCircle(at);
+    }
+  }
+
+  // A circle in which every year was set by a bound above the floor lowers itself
+  // with every round, until the floor stops it: the bounds round it add up to less
+  // than nothing (the year set last in it came from a year that has not fallen since,
+  // the one set after that year from a year that has fallen since, and no year from
+  // one lower than now). Its years are checked to add up so all the same. Where the
+  // circle stops is what two rounds of its bounds give from an endlessly early year:
+  // the first reaches the floor at a bound from a child and ends at the lowest year
+  // the circle can hold there; the second gives everyone in it his. Those years are
+  // bounds like any other: the rounds reach them from any year.
+  void settleCircle(uint32_t start) {
+    circle_.clear();
+    int32_t years = 0;
+    uint32_t at = start;
     do {
-      member = stack_.back();
-      stack_.pop_back();
-      onStack_[member] = false;
-      members_.push_back(member);
-    } while (member != root);
+      if (how_[at] != kFromChild && how_[at] != kFromParent) return;
+      years += how_[at] == kFromChild ? -kGenerationYears : kParentSpanYears;
+      circle_.push_back(static_cast<uint16_t>(at));
+      at = from_[at];
+    } while (at != start);
+    if (years >= 0) return;
+    std::reverse(circle_.begin(), circle_.end());  // each one's year from the one before
+    int32_t year = kEndlesslyEarly;
+    for (size_t i = 1; i <= 2 * circle_.size(); ++i) {
+      uint32_t rin = circle_[i % circle_.size()], before = circle_[(i - 1) % circle_.size()];
+      How how = kFromParent;
+      if (how_[rin] == kFromParent) {
+        year += kParentSpanYears;
+      } else {
+        std::tie(year, how) = parentBound(year);
+      }
+      if (i > circle_.size()) lower(rin, year, before, how);
+    }
   }
 
-  const Family& family_;
-  std::vector<uint32_t> index_;  // 0: not visited yet
-  std::vector<uint32_t> lowLink_;
-  std::vector<bool> onStack_;
-  std::vector<uint8_t> nextParent_;  // 0 father, 1 mother, 2 done
-  std::vector<uint16_t> stack_;
-  std::vector<uint16_t> calls_;
-  uint32_t counter_ = 0;
-  std::vector<uint16_t> members_;
-  std::vector<uint32_t> partStarts_;
+  const family::FamilyRelations& relations_;
+  int32_t floor_;
+  std::vector<int32_t> own_;     // kUnknown where he has no own bound
+  std::vector<int32_t> latest_;  // kUnknown where nothing bounds him
+  std::vector<uint16_t> from_;   // who set his year: a RIN, 0 for his own dates
+  std::vector<How> how_;
+  std::vector<bool> queued_;
+  std::vector<uint16_t> queue_;  // a ring: each person at most once in it
+  size_t first_ = 0;
+  size_t count_ = 0;
+  std::vector<uint32_t> seen_;  // the walk that met him
+  std::vector<uint16_t> circle_;
 };
-
-bool runsInACircle(const Family& family, const uint16_t* members, uint32_t count) {
-  if (count > 1) return true;
-  return family.parentOf(members[0], 0) == members[0] ||
-         family.parentOf(members[0], 1) == members[0];
-}
-
-// Children first: each part's latest year is final once its descendants are done,
-// and goes on to its parents a generation earlier.
-void carryToAncestors(Family& family) {
-  DescentParts parts(family);
-  std::vector<uint32_t> starts = parts.partStarts();
-  starts.push_back(static_cast<uint32_t>(parts.members().size()));
-  for (size_t part = starts.size() - 1; part-- > 0;) {
-    const uint16_t* members = &parts.members()[starts[part]];
-    uint32_t count = starts[part + 1] - starts[part];
-    if (runsInACircle(family, members, count)) {
-      int32_t latest = kUnknown;
-      for (uint32_t i = 0; i < count; ++i) {
-        latest = std::min(latest, family.people[members[i]].latestBirth);
-      }
-      if (latest != kUnknown) latest = kEndlesslyOld;
-      for (uint32_t i = 0; i < count; ++i) family.people[members[i]].latestBirth = latest;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-      int32_t before = generationBefore(family.people[members[i]].latestBirth);
-      for (int which = 0; which < 2; ++which) {
-        family.lowerLatestBirth(family.parentOf(members[i], which), before);
-      }
-    }
-  }
-}
 
 }  // namespace
 
-std::vector<bool> findLivingPeople(int cutoffYear) {
-  Family family = readFamily();
-  carryToAncestors(family);
-  std::vector<bool> living(family.people.size(), false);
-  for (size_t rin = 1; rin < family.people.size(); ++rin) {
-    const Individual& person = family.people[rin];
-    bool unknownOrRecent = person.latestBirth == kUnknown || person.latestBirth > cutoffYear;
-    living[rin] = person.present && !person.deathRecorded && unknownOrRecent;
+std::vector<bool> findLivingPeople(const family::FamilyRelations& relations, int cutoffYear) {
+  LatestBirths births(relations, cutoffYear);
+  std::vector<bool> living(relations.highestRin() + 1, false);
+  for (uint32_t rin = 1; rin < living.size(); ++rin) {
+    if (!relations.isIndividual(rin) || deathRecorded(relations.person(rin))) continue;
+    int32_t own = births.own(rin), latest = births.latest(rin);
+    living[rin] =
+        latest == kUnknown || latest > cutoffYear || (own != kUnknown && own > cutoffYear);
   }
   return living;
 }
 
-void keepLivingPrivate(int16_t years) {
-  paf::setLivingPeople(findLivingPeople(currentYear() - years));
+void keepLivingPrivate(const family::FamilyRelations& relations, int16_t years) {
+  paf::setLivingPeople(findLivingPeople(relations, currentYear() - years));
 }
 
 }  // namespace privacy

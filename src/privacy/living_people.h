@@ -1,29 +1,31 @@
-// Who is living, for a run that keeps living people private (pedchart -P YEARS).
-// One silent pass over the individuals and marriages of the PAF files (no message,
-// nothing kept by the record readers) finds, for everyone, the latest year in which
-// he can have been born: his birth year, the year of each of his marriages minus 15,
-// and each child's latest year minus 15, through every line of descent. Someone whose
-// death is not recorded and whose latest year is above the cutoff, or unknown, is
-// living. The readers then show the living without given names, dates, places or
-// notes (paf::setLivingPeople).
-//   keepLivingPrivate(years)  after the PAF files are open and rin_max is set
-//   findLivingPeople(cutoff)  the table itself, index RIN
+// Who is living, for a run that keeps living people private (pedchart -P YEARS): no
+// recorded death (a death date or a death place), and a latest possible birth year
+// above the cutoff or unknown, or own dates after it. That year is bounded by his
+// birth and marriages, by his children (15 years each, not below 80 years before the
+// cutoff) and by his parents (80 years each), over the family relations of the
+// database. The readers then show the living masked (paf::setLivingPeople).
+//   keepLivingPrivate(relations, years)  before the first chart
+//   findLivingPeople(relations, cutoff)  the table itself, index RIN
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "family/family_relations.h"
 
 namespace privacy {
 
 // Years between generations: a parent is born at least this much before his child,
 // and a person at least this much before his marriage.
 constexpr int kGenerationYears = 15;
+// Nobody is born more than this many years after a parent.
+constexpr int kParentSpanYears = 80;
 
 // Index RIN, 0 to rin_max: true for a living person.
-std::vector<bool> findLivingPeople(int cutoffYear);
+std::vector<bool> findLivingPeople(const family::FamilyRelations& relations, int cutoffYear);
 
 // Marks the living people of the database for the record readers; the cutoff is
 // the current year minus years.
-void keepLivingPrivate(int16_t years);
+void keepLivingPrivate(const family::FamilyRelations& relations, int16_t years);
 
 }  // namespace privacy

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "printer/printer.h"
@@ -15,12 +16,20 @@ struct RunOptions {
   std::string filePrefix = "ped";
   int16_t startRin = 1;
   int16_t startSpouseRin = 0;
-  int16_t startChart = 1;
-  int16_t nextChart = 2;
+  // Chart numbers: 16-bit values as the options give them; the run keeps them in the
+  // width of its chart numbers (run_state.h), so nextChart grows past 32767 only in
+  // a whole-family run.
+  int32_t startChart = 1;
+  int32_t nextChart = 2;
   int16_t maxGenerations = 32767;
   int16_t showNotes = 0;
   int16_t showRin = 0;
   int16_t livingYears = 0;  // 1 or more: living people private, by a cutoff so many years ago
+  int16_t wholeFamily = 0;  // non-zero: after the cascade, everyone not yet placed (-a)
+  // Given or not (an empty value is given):
+  std::optional<std::string> personLinksFile;  // -l: "RIN<TAB>URL" lines, for every name drawn
+  std::optional<std::string> whereaboutsFile;  // -w: every drawing, "RIN CHART POSITION KIND"
+  std::optional<std::string> siteTitle;        // -t: the site's name in the chart pages
   printer::PrinterType printerType = printer::kEpson;
 };
 

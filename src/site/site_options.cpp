@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "site/people/person_lookup.h"
+
 #ifndef PEDCHART_VERSION
 #define PEDCHART_VERSION "unknown"
 #endif
@@ -13,6 +15,9 @@ namespace {
 
 enum class Option {
   kPerson,
+  kSpouse,
+  kAncestorsOnly,
+  kTitle,
   kLivingYears,
   kShowLiving,
   kNoNotes,
@@ -33,6 +38,9 @@ struct OptionName {
 
 constexpr OptionName kOptions[] = {
     {"person", Option::kPerson, true},
+    {"spouse", Option::kSpouse, true},
+    {"ancestors-only", Option::kAncestorsOnly, false},
+    {"title", Option::kTitle, true},
     {"living-years", Option::kLivingYears, true},
     {"show-living", Option::kShowLiving, false},
     {"no-notes", Option::kNoNotes, false},
@@ -135,7 +143,20 @@ class CommandReader {
     switch (option) {
       case Option::kPerson:
         if (value.empty()) return fails("--person needs a RIN, an xref such as @I57@ or a name");
+        if (!personQueryProblem(value).empty()) return fails(personQueryProblem(value));
         o.person = value;
+        break;
+      case Option::kSpouse:
+        if (value.empty()) return fails("--spouse needs a RIN, an xref, a name or 'none'");
+        if (value != "none" && !personQueryProblem(value, "--spouse").empty()) {
+          return fails(personQueryProblem(value, "--spouse"));
+        }
+        o.spouse = value;
+        break;
+      case Option::kAncestorsOnly: o.ancestorsOnly = true; break;
+      case Option::kTitle:
+        if (value.empty()) return fails("--title needs a text");
+        o.title = value;
         break;
       case Option::kLivingYears: {
         std::optional<int> years = livingYearsOf(value);
@@ -164,7 +185,7 @@ class CommandReader {
       case Option::kVersion: command_.kind = CommandKind::kVersion; break;
     }
     if (option != Option::kList && option != Option::kHelp && option != Option::kVersion &&
-        siteOption_.empty()) {
+        option != Option::kLivingYears && siteOption_.empty()) {
       siteOption_ = std::string("--") + optionNameOf(option);
     }
     return true;
@@ -182,6 +203,7 @@ class CommandReader {
     if (list_) {
       command_.kind = CommandKind::kList;
       if (operands.empty()) return fails("--list needs INPUT");
+      if (!checkNotEmpty(operands)) return false;
       o.input = operands[0];
       o.listWords.assign(operands.begin() + 1, operands.end());
       return true;
@@ -189,8 +211,21 @@ class CommandReader {
     if (operands.empty()) return fails("missing INPUT and OUTDIR");
     if (operands.size() == 1) return fails("missing OUTDIR after '" + operands[0] + "'");
     if (operands.size() > 2) return fails("extra operand '" + operands[2] + "'");
+    if (!checkNotEmpty(operands)) return false;
     o.input = operands[0];
     o.outdir = operands[1];
+    return true;
+  }
+
+  // An empty operand names nothing; false, with the usage error, for the first one.
+  bool checkNotEmpty(const std::vector<std::string>& operands) {
+    for (size_t i = 0; i < operands.size(); ++i) {
+      if (!operands[i].empty()) continue;
+      if (i == 0)
+        return fails("INPUT is empty: name a GEDCOM file or a folder holding a PAF database");
+      if (!list_) return fails("OUTDIR is empty: name the folder to make the site in");
+      return fails("a WORD is empty: give words of a name, or none to list everyone");
+    }
     return true;
   }
 
@@ -221,28 +256,37 @@ void printHelp() {
   std::fputs(
       "Usage: pedsite [OPTION]... INPUT OUTDIR\n"
       "  or:  pedsite --list INPUT [WORD]...\n"
-      "Publish a family tree as linked HTML pedigree charts: the cascade of pedchart from\n"
-      "one person through his whole known ancestry, with notes and an index of names.\n"
+      "Publish a family tree as a web site: linked HTML pedigree charts on which everyone\n"
+      "stands, from one person's ancestry on, a page part for every person with his\n"
+      "parents, marriages, children, brothers and sisters and notes, and an index of all.\n"
       "INPUT is a GEDCOM file (.ged, .gdz) or a folder holding a PAF 2.x database, which\n"
       "is only read. OUTDIR is made anew and receives the pages and nothing else.\n"
       "\n"
       "  --person WHO        the person of the first chart: a RIN, a GEDCOM xref such as\n"
       "                      @I57@, or words of a name, all of which must match (case and\n"
       "                      accents ignored); default: the first individual\n"
+      "  --spouse WHO        the spouse shown with him on the first chart, named as by\n"
+      "                      --person, or 'none'; default: his first spouse\n"
+      "  --ancestors-only    only the charts of his ancestry, with their index of names\n"
+      "                      (no person pages)\n"
+      "  --title TEXT        the site's name, on every page (default: the name of INPUT\n"
+      "                      without its extension)\n"
       "  --living-years N    privacy: anyone who may be living (no death recorded, and\n"
       "                      born within the last N years, or a descendant was, or\n"
       "                      nothing is dated) is shown as \"Living\", without dates,\n"
       "                      places or notes (default 100)\n"
       "  --show-living       publish everyone in full, the living included\n"
-      "  --no-notes          leave the notes pages out\n"
+      "  --no-notes          leave the notes out (the charts' notes pages and the person\n"
+      "                      pages' notes)\n"
       "  --rins              follow every name on the charts by its RIN\n"
       "  --prefix TEXT       begin every page name with TEXT (default: ped)\n"
       "  --frames DIR        take the four frame files (ped_hdr.txt, ped_tail.txt,\n"
       "                      ndx_hdr.txt, ndx_tail.txt) from DIR, with the files they\n"
       "                      link to; default: the installed ones\n"
       "  --force             replace OUTDIR when it holds an earlier site\n"
-      "  --list              print RIN, xref, name, birth and death of everyone in INPUT,\n"
-      "                      or of those whose name matches the WORDs\n"
+      "  --list              print RIN, xref, ID, name, birth and death of everyone in\n"
+      "                      INPUT, or of those whose name matches the WORDs, marking\n"
+      "                      the living (--living-years sets the span)\n"
       "      --help          display this help and exit\n"
       "      --version       output version information and exit\n"
       "\n"

@@ -16,12 +16,17 @@ constexpr int kMaxLivingYears = 32767;
 constexpr int kDefaultLivingYears = 100;
 // Longest page-name prefix (pedchart -f).
 constexpr size_t kMaxPrefix = 67;
+// The --spouse value that shows no spouse.
+constexpr const char* kNoSpouse = "none";
 
 struct SiteOptions {
   std::string input;
   std::string outdir;                     // the site; empty with --list
   std::vector<std::string> listWords;     // --list: the words after INPUT
   std::string person;                     // --person; empty for the first individual
+  std::string spouse;                     // --spouse; empty for his first spouse
+  bool ancestorsOnly = false;             // the charts of his ancestry alone
+  std::string title;                      // --title; empty: the input's name
   int livingYears = kDefaultLivingYears;  // 0 with --show-living
   bool notes = true;
   bool rins = false;

@@ -2,6 +2,8 @@
 #include "site/site_output.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,21 +21,49 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path absoluteFolderPath(const std::string& name) {
-  fs::path path = fs::absolute(name).lexically_normal();
+  std::error_code ec;
+  fs::path path = fs::absolute(name, ec).lexically_normal();
+  if (ec)
+    fail("cannot make the site in %s: %s; name another folder", name.c_str(), ec.message().c_str());
   if (!path.has_filename()) path = path.parent_path();
   return path;
 }
 
 bool holdsIndexPage(const fs::path& folder) {
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    std::string name = entry.path().filename().string();
+  for (fs::directory_iterator entry(folder, ec); !ec && entry != fs::directory_iterator();
+       entry.increment(ec)) {
+    std::string name = entry->path().filename().string();
     if (name.size() > 9 && name.compare(name.size() - 9, 9, "_ndx.html") == 0 &&
-        entry.is_regular_file(ec)) {
+        entry->is_regular_file(ec)) {
       return true;
     }
   }
   return false;
+}
+
+// True when the folder is not on the mount of its parent (a mount point, or a file
+// system of its own): a folder cannot be renamed into its place there.
+bool isMountPoint(const std::string& folder, const std::string& parent) {
+  struct statx inner, outer;
+  if (statx(AT_FDCWD, folder.c_str(), 0, STATX_MNT_ID, &inner) != 0 ||
+      statx(AT_FDCWD, parent.c_str(), 0, STATX_MNT_ID, &outer) != 0) {
+    return false;
+  }
+  if (inner.stx_dev_major != outer.stx_dev_major || inner.stx_dev_minor != outer.stx_dev_minor) {
+    return true;
+  }
+  return (inner.stx_mask & outer.stx_mask & STATX_MNT_ID) != 0 &&
+         inner.stx_mnt_id != outer.stx_mnt_id;
+}
+
+void refuseMountPoint(const OutputPlan& plan) {
+  std::string shown = plan.shown;
+  while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  fail(
+      "%s is a mount point; pedsite puts a site in place by renaming the finished folder to "
+      "its name, which cannot be done to a mount point: name a folder inside it, such as %s/site",
+      plan.shown.c_str(), shown.c_str());
 }
 
 // True when path is folder or lies inside it.
@@ -101,6 +131,15 @@ bool exchangeFolders(const std::string& finished, const std::string& old,
 
 }  // namespace
 
+std::jthread writeOutMeanwhile(const std::string& folder) {
+  return std::jthread([folder] {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    syncFolder(folder);
+  });
+}
+
 OutputPlan planOutput(const std::string& outdir, bool force,
                       const std::vector<std::string>& mustNotHold) {
   OutputPlan plan;
@@ -115,6 +154,7 @@ OutputPlan planOutput(const std::string& outdir, bool force,
   plan.parent = path.parent_path().string();
   fs::file_status status = fs::status(path, ec);
   if (fs::is_directory(status)) {
+    if (isMountPoint(plan.path, plan.parent)) refuseMountPoint(plan);
     checkExistingFolder(plan, force, mustNotHold);
   } else if (fs::exists(status)) {
     fail("%s exists and is not a folder; name a new folder", outdir.c_str());
@@ -124,11 +164,16 @@ OutputPlan planOutput(const std::string& outdir, bool force,
   return plan;
 }
 
+ScratchClaim scratchBeside(const OutputPlan& plan) {
+  return {plan.parent, "." + fs::path(plan.path).filename().string() + ".pedsite", plan.path,
+          plan.shown};
+}
+
 void putInPlace(const std::string& finished, const OutputPlan& plan, const std::string& scratch) {
   syncFolder(finished);
   bool placed = false;
   if (plan.replaceSite) {
-    placed = exchangeFolders(finished, plan.path, scratch + "/old-site");
+    placed = exchangeFolders(finished, plan.path, scratch + "/" + kSetAsideSite);
   } else {
     placed = rename(finished.c_str(), plan.path.c_str()) == 0;
   }

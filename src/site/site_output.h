@@ -4,13 +4,19 @@
 // parent folder must exist) or an empty folder. A folder that is not empty is
 // refused, and with --force it is replaced as a whole only when it holds an earlier
 // site (an index page "*_ndx.html" at its top) and not the input or the frame files.
-// A symbolic link stands for the folder it leads to.
+// A symbolic link stands for the folder it leads to. An OUTDIR that is a mount point
+// (or on another file system than its parent) is refused at once: no folder can be
+// renamed into its place, so the site could not appear there as a whole.
 //   OutputPlan plan = planOutput(outdir, force, {input, frames});
-//   ... ScratchFolder beside it in plan.parent ... putInPlace(staging, plan, scratch)
+//   ScratchFolder scratch(scratchBeside(plan)) ... [writeOutMeanwhile(staging)]
+//   ... putInPlace(staging, plan, scratch)
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "site/process/scratch_folder.h"
 
 namespace site {
 
@@ -24,6 +30,14 @@ struct OutputPlan {
 // mustNotHold: paths that replacing OUTDIR must not remove (the input, the frames).
 OutputPlan planOutput(const std::string& outdir, bool force,
                       const std::vector<std::string>& mustNotHold);
+
+// The scratch folder of a site build: ".OUTDIR.pedsite" beside OUTDIR.
+ScratchClaim scratchBeside(const OutputPlan& plan);
+
+// Starts writing what the folder holds so far out to the disk on a thread of its own
+// (the signals stay with the main thread), so that putInPlace has less to wait for;
+// the thread is joined when the object goes.
+std::jthread writeOutMeanwhile(const std::string& folder);
 
 // Writes the finished site folder out to the disk and renames it to OUTDIR; an old
 // site that --force replaces is moved into the scratch folder, to be removed with it.

@@ -1,10 +1,12 @@
 // The pedsite run (see site_run.h). A site build checks everything it can before the
 // work (the programs, the frame files, INPUT, OUTDIR), then, in a private scratch
-// folder beside OUTDIR: the database (converted or linked), the person of the first
-// chart, the frame files, the cascade by pedchart, the pages taken into the folder
-// that becomes the site, and that folder renamed to OUTDIR. --list reads the
-// database (a GEDCOM file converted in a scratch folder under TMPDIR) and prints the
-// table of its people.
+// folder beside OUTDIR: the database (converted or linked) and its people, the
+// people of the first chart, the frame files, the charts by pedchart (by default of
+// everyone, their names linked to the person pages), all but the chart pages removed
+// from the folder pedchart ran in, pedsite's own pages (the person pages, the index
+// of everyone, their stylesheet) written beside them, and that folder renamed to
+// OUTDIR. --list reads the database (a GEDCOM file converted in a scratch folder
+// under TMPDIR) and prints the table of its people.
 #include "site/site_run.h"
 
 #include <unistd.h>
@@ -15,50 +17,31 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "site/chart_progress.h"
-#include "site/child_process.h"
-#include "site/ending_signals.h"
-#include "site/family_input.h"
-#include "site/family_people.h"
-#include "site/people_table.h"
-#include "site/person_lookup.h"
-#include "site/program_location.h"
-#include "site/scratch_folder.h"
+#include "site/pages/chart_drawings.h"
+#include "site/pages/everyone_index.h"
+#include "site/pages/frame_assets.h"
+#include "site/pages/frames_folder.h"
+#include "site/pages/html_text.h"
+#include "site/pages/person_pages.h"
+#include "site/pages/site_pages.h"
+#include "site/pages/site_style.h"
+#include "site/people/people_table.h"
+#include "site/people/person_lookup.h"
+#include "site/process/chart_progress.h"
+#include "site/process/child_process.h"
+#include "site/process/ending_signals.h"
+#include "site/process/family_input.h"
+#include "site/process/program_location.h"
+#include "site/process/scratch_folder.h"
 #include "site/site_failure.h"
+#include "site/site_family.h"
 #include "site/site_options.h"
 #include "site/site_output.h"
-#include "site/site_pages.h"
 
 namespace site {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kXrefMapName = "xrefs.txt";
-
-struct Family {
-  std::vector<Person> people;
-  PeopleSource source;
-};
-
-// The database of the input in the folder (converting a GEDCOM file into it) and its
-// people; a PAF folder is read where it is.
-Family readFamily(const FamilyInput& input, const ScratchFolder* scratch, const std::string& work,
-                  bool showSummary) {
-  Family family;
-  family.source.label = input.shown;
-  if (input.kind == InputKind::kGedcom) {
-    std::string map = scratch->path() + "/" + kXrefMapName;
-    convertGedcom(input, siblingProgram("ged2paf"), work, map, showSummary);
-    family.people = readPeople(work, input.shown);
-    attachXrefs(family.people, map);
-    family.source.hasXrefs = true;
-  } else {
-    family.people = readPeople(input.path, input.shown);
-  }
-  if (family.people.empty()) fail("%s holds no individuals", input.shown.c_str());
-  return family;
-}
 
 std::string joined(const std::vector<std::string>& words) {
   std::string text;
@@ -74,7 +57,8 @@ void listPeople(const SiteOptions& options) {
     scratch.emplace(temporaryFolder(), "pedsite-");
     work = scratch->make("work");
   }
-  Family family = readFamily(input, scratch ? &*scratch : nullptr, work, false);
+  SiteFamily family =
+      readSiteFamily(input, scratch ? &*scratch : nullptr, work, false, options.livingYears);
   std::string wanted = joined(options.listWords);
   Words query = foldedWords(unicodeOfUtf8(wanted));
   if (!wanted.empty() && query.empty()) {
@@ -95,21 +79,23 @@ std::string checkedFrames(const SiteOptions& options) {
         "ped_hdr.txt, ped_tail.txt, ndx_hdr.txt and ndx_tail.txt",
         frames.c_str(), missing);
   }
+  frameAssets(frames);  // a symbolic link among the files to publish is refused before any work
   return frames;
 }
 
 void copyFrames(const std::string& frames, const std::string& work) {
-  for (const char* name : kFrameFiles) {
-    std::error_code ec;
-    fs::copy_file(fs::path(frames) / name, fs::path(work) / name, ec);
-    if (ec) fail("cannot copy %s/%s: %s", frames.c_str(), name, ec.message().c_str());
-  }
+  for (const char* name : kFrameFiles) copyFramesFile(frames, name, work + "/" + name);
 }
 
-void announce(const Person& start, const SiteOptions& options) {
-  std::printf("Starting from RIN %u%s%s%s: %s\n", static_cast<unsigned>(start.rin),
-              start.xref.empty() ? "" : " (", start.xref.c_str(), start.xref.empty() ? "" : ")",
-              start.name.c_str());
+void printPerson(const char* what, const Person& person) {
+  std::printf("%s RIN %u%s%s%s: %s\n", what, static_cast<unsigned>(person.rin),
+              person.xref.empty() ? "" : " (", person.xref.c_str(), person.xref.empty() ? "" : ")",
+              person.name.c_str());
+}
+
+void announce(const Person& start, const Person* spouse, const SiteOptions& options) {
+  printPerson("Starting from", start);
+  if (spouse != nullptr) printPerson("  with the spouse", *spouse);
   if (options.livingYears > 0) {
     std::printf(
         "Privacy: anyone who may be living is shown as \"Living\", without dates, places or "
@@ -122,20 +108,43 @@ void announce(const Person& start, const SiteOptions& options) {
   std::fflush(stdout);
 }
 
-std::vector<std::string> pedchartArgs(const Person& start, const SiteOptions& options) {
+// The files pedchart is given (-l) and writes (-w) beside the work folder.
+struct ChartFiles {
+  std::string links;
+  std::string drawings;
+};
+
+// The name of the site: --title, else the input's name without its extension.
+std::string siteTitle(const SiteOptions& options, const FamilyInput& input) {
+  if (!options.title.empty()) return options.title;
+  fs::path path(input.path);
+  while (!path.has_filename() && path.has_parent_path() && path != path.parent_path()) {
+    path = path.parent_path();
+  }
+  std::string name =
+      input.kind == InputKind::kGedcom ? path.stem().string() : path.filename().string();
+  return name.empty() || name == "/" ? "Family tree" : name;
+}
+
+std::vector<std::string> pedchartArgs(const Person& start, const Person* spouse,
+                                      const SiteOptions& options, const ChartFiles& files,
+                                      const std::string& title) {
   std::vector<std::string> args = {"-r", std::to_string(start.rin), "-f", options.prefix};
+  if (spouse != nullptr) args.insert(args.end(), {"-s", std::to_string(spouse->rin)});
+  if (!options.ancestorsOnly) args.insert(args.end(), {"-a", "1", "-l", files.links});
+  args.insert(args.end(), {"-w", files.drawings, "-t", title});
   if (options.notes) args.insert(args.end(), {"-n", "1"});
   if (options.rins) args.insert(args.end(), {"-R", "1"});
   if (options.livingYears > 0) args.insert(args.end(), {"-P", std::to_string(options.livingYears)});
   return args;
 }
 
-void makeCharts(const Person& start, const SiteOptions& options, const ScratchFolder& scratch,
-                const std::string& work) {
+void makeCharts(const std::vector<std::string>& args, const SiteOptions& options,
+                const ScratchFolder& scratch, const std::string& work) {
   ChildSpec child;
   child.program = siblingProgram("pedchart");
   child.name = "pedchart";
-  child.args = pedchartArgs(start, options);
+  child.args = args;
   child.workDir = work;
   child.setEnv = {{"TMP", scratch.make("sort")}};  // the index sort's run files
   child.output = ChildOutput::kRead;
@@ -157,36 +166,98 @@ std::string shownFolder(const std::string& outdir) {
   return shown;
 }
 
+struct SiteMade {
+  int charts = 0;
+  unsigned personPages = 0;
+  uint32_t charted = 0;
+  uint32_t chartedLiving = 0;
+};
+
+std::string plural(unsigned long long count, const char* one, const char* many) {
+  return withThousands(count) + " " + (count == 1 ? one : many);
+}
+
+void sayWhatWasMade(const SiteMade& made, const SiteFamily& family, const SiteOptions& options) {
+  std::string shown = shownFolder(options.outdir);
+  std::string what = plural(made.charts, "chart", "charts");
+  if (!options.ancestorsOnly) {
+    what +=
+        ", " + plural(made.personPages, "page", "pages") + " of people and the index of everyone";
+  }
+  std::printf("Made %s in %s.\n", what.c_str(), shown.c_str());
+  std::string charted = made.charted == family.people.size()
+                            ? plural(made.charted, "person", "people")
+                            : withThousands(made.charted) + " of the " +
+                                  plural(family.people.size(), "person", "people") + " in " +
+                                  family.source.label;
+  std::string privacy = options.livingYears <= 0 ? "everyone shown in full (--show-living)"
+                        : made.chartedLiving == 0
+                            ? "none of them kept private as living"
+                            : withThousands(made.chartedLiving) + " of them kept private as living";
+  std::printf("%s charted, %s.\n", charted.c_str(), privacy.c_str());
+  std::printf("Open %s/%s_001.html in a browser; the index of %s is %s/%s_ndx.html.\n",
+              shown.c_str(), options.prefix.c_str(), options.ancestorsOnly ? "names" : "everyone",
+              shown.c_str(), options.prefix.c_str());
+}
+
+void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteMade& made) {
+  made.charted = drawings.peopleDrawn();
+  for (const Person& person : family.people) {
+    if (person.living && !drawings.of(person.rin).empty()) ++made.chartedLiving;
+  }
+}
+
+// pedsite's own pages: the person pages, the index of everyone and their style.
+unsigned writeOwnPages(const std::string& finished, const SiteFamily& family,
+                       const ChartDrawings& drawings, const SiteNaming& naming, bool notes,
+                       const std::string& shown) {
+  writeSiteStyle(finished, shown);
+  PeopleOnPages onPages{family.byRin,      shownNamesHtml(family.byRin),
+                        &family.relations, &drawings,
+                        naming.prefix,     notes};
+  unsigned pages = writePersonPages(finished, family.people, onPages, naming, shown);
+  writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown);
+  return pages;
+}
+
 void buildSite(const SiteOptions& options) {
   siblingProgram("pedchart");
   std::string frames = checkedFrames(options);
   FamilyInput input = classifyInput(options.input);
   if (input.kind == InputKind::kGedcom) siblingProgram("ged2paf");
   OutputPlan plan = planOutput(options.outdir, options.force, {input.path, frames});
-  std::string stem = "." + fs::path(plan.path).filename().string() + ".pedsite-";
-  ScratchFolder scratch(plan.parent, stem);
+  ScratchFolder scratch(scratchBeside(plan));
+  // Again under the claim: a run that has ended may have changed OUTDIR meanwhile.
+  plan = planOutput(options.outdir, options.force, {input.path, frames});
   std::string work = scratch.make("work");
   if (input.kind == InputKind::kPafFolder) {
     std::printf("Reading the PAF database in %s\n", input.shown.c_str());
     linkPafFiles(input, work);
   }
-  Family family = readFamily(input, &scratch, work, true);
+  SiteFamily family = readSiteFamily(input, &scratch, work, true, options.livingYears);
   const Person& start = options.person.empty()
                             ? family.people.front()
                             : findPerson(options.person, family.people, family.source);
+  const Person* spouse = chosenSpouse(family, start, options.spouse);
   copyFrames(frames, work);
-  announce(start, options);
-  makeCharts(start, options, scratch, work);
-  std::string finished = scratch.make("site");
-  SiteCounts counts = takePages(work, finished, frames, options.prefix);
-  putInPlace(finished, plan, scratch.path());
+  announce(start, spouse, options);
+  ChartFiles files{scratch.path() + "/links.txt", scratch.path() + "/drawings.txt"};
+  if (!options.ancestorsOnly) writeChartLinkFile(files.links, family.people);
+  SiteNaming naming{siteTitle(options, input), options.prefix};
+  makeCharts(pedchartArgs(start, spouse, options, files, naming.title), options, scratch, work);
+  std::string finished = work;  // the pages stay where pedchart wrote them
+  SiteMade made;
+  made.charts = keepChartPages(work, options.prefix, options.ancestorsOnly);
+  std::jthread writingOut = writeOutMeanwhile(finished);  // the charts, while pedsite works
+  ChartDrawings drawings = readChartDrawings(files.drawings);
+  countCharted(drawings, family, made);
   std::string shown = shownFolder(options.outdir);
-  std::printf("Made %d chart%s of %d %s (of %zu in %s) in %s.\n", counts.charts,
-              counts.charts == 1 ? "" : "s", counts.people,
-              counts.people == 1 ? "person" : "people", family.people.size(), input.shown.c_str(),
-              shown.c_str());
-  std::printf("Open %s/%s_001.html in a browser; the index of names is %s/%s_ndx.html.\n",
-              shown.c_str(), options.prefix.c_str(), shown.c_str(), options.prefix.c_str());
+  if (!options.ancestorsOnly)
+    made.personPages = writeOwnPages(finished, family, drawings, naming, options.notes, shown);
+  copyFrameAssets(frames, finished);
+  writingOut.join();
+  putInPlace(finished, plan, scratch.path());
+  sayWhatWasMade(made, family, options);
 }
 
 int runCommand(const ParsedCommand& command) {
@@ -215,6 +286,11 @@ int runPedsite(const std::vector<std::string>& args) {
     std::fflush(stdout);
     platform::closeAllFiles();
     dieBySignal(caughtSignal());
+  } catch (const std::exception& error) {
+    // Unforeseen (no memory, say): a message, and the scratch folders removed on the way.
+    std::fflush(stdout);
+    std::fprintf(stderr, "pedsite: %s\n", error.what());
+    status = kFailureStatus;
   }
   if (std::fflush(stdout) != 0 && status == 0) status = kFailureStatus;
   platform::closeAllFiles();

@@ -48,6 +48,29 @@ KeptFrame* keptFrameOf(const char* fileName) {
   return nullptr;
 }
 
+// Hands the lines of the frame file to put, as copyLines does.
+template <class Put>
+void readFrame(const char* fileName, Put put) {
+  platform::TextReader in;
+  openOrEnd(in, fileName);
+  copyLines(in, put);
+  in.close();
+}
+
+// Keeps the text of the frame file when it fits (in the place it had, or the next
+// one), else forgets it; the place kept.
+KeptFrame* keepFrame(KeptFrame* kept, const char* fileName, bool fits,
+                     const platform::FileStamp& stamp, std::string text) {
+  if (kept == nullptr) {
+    kept = &keptFrames[nextKeptFrame];
+    nextKeptFrame = (nextKeptFrame + 1) % keptFrames.size();
+  }
+  kept->name = fits ? fileName : "";
+  kept->stamp = stamp;
+  kept->text = fits ? std::move(text) : std::string();
+  return kept;
+}
+
 }  // namespace
 
 char* readTextLine(char* buffer, size_t capacity, platform::TextReader& in) {
@@ -75,23 +98,27 @@ void copyFrameFile(const char* fileName, platform::OutFile& out) {
     out.write(kept->text);
     return;
   }
-  platform::TextReader in;
-  openOrEnd(in, fileName);
   std::string text;
   bool fits = stamped;
-  copyLines(in, [&](const char* data, size_t length) {
+  readFrame(fileName, [&](const char* data, size_t length) {
     out.write(data, length);
     fits = fits && text.size() + length <= kKeptFrameMost;
     if (fits) text.append(data, length);
   });
-  in.close();
-  if (kept == nullptr) {
-    kept = &keptFrames[nextKeptFrame];
-    nextKeptFrame = (nextKeptFrame + 1) % keptFrames.size();
-  }
-  kept->name = fits ? fileName : "";
-  kept->stamp = stamp;
-  kept->text = fits ? std::move(text) : std::string();
+  keepFrame(kept, fileName, fits, stamp, std::move(text));
+}
+
+const std::string& frameText(const char* fileName) {
+  static std::string whole;  // a frame too large to keep
+  platform::FileStamp stamp;
+  bool stamped = platform::fileStamp(fileName, stamp);
+  KeptFrame* kept = keptFrameOf(fileName);
+  if (stamped && kept != nullptr && kept->stamp == stamp) return kept->text;
+  whole.clear();
+  readFrame(fileName, [&](const char* data, size_t length) { whole.append(data, length); });
+  bool fits = stamped && whole.size() <= kKeptFrameMost;
+  kept = keepFrame(kept, fileName, fits, stamp, fits ? std::move(whole) : std::string());
+  return fits ? kept->text : whole;
 }
 
 }  // namespace textio

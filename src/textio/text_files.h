@@ -3,10 +3,12 @@
 // copyTextFile copies a whole text file line by line into an open page, each line
 // whole however long it is; copyFrameFile does the same for a frame file copied into
 // every page, from what it copied last time while the file has not changed (the same
-// file, size, modification and change time).
+// file, size, modification and change time); frameText gives that text whole, for a
+// page that changes it before it is written.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/files.h"
 
@@ -20,5 +22,7 @@ char* readTextLine(char* buffer, size_t capacity, platform::TextReader& in);
 void copyTextFile(const char* fileName, platform::OutFile& out);
 // Copies as copyTextFile does, with the same failure.
 void copyFrameFile(const char* fileName, platform::OutFile& out);
+// The text copyFrameFile would copy, whole in memory, with the same failure.
+const std::string& frameText(const char* fileName);
 
 }  // namespace textio

@@ -17,9 +17,12 @@ namespace workfiles {
 namespace {
 
 constexpr size_t kEntryLength = 12;
-constexpr int kFieldCount = 6;
+constexpr size_t kWideEntryLength = 16;
 
-int16_t entryCount = 0;
+// Counted in the width of the run's chart numbers: in 16 bits it wraps.
+int32_t entryCount = 0;
+ChartNumberWidth chartNumberWidth = ChartNumberWidth::k16;
+size_t entryLength = kEntryLength;  // of the queue being made or held
 // Held open from its creation to its removal; closed when it could not be opened so.
 platform::PositionedFile queueFile;
 // Entries after the ones in the held file, at most kHeldEntries of them.
@@ -53,19 +56,38 @@ void readHeldEntries(int64_t offset, unsigned char* image, size_t length) {
   std::memcpy(image, heldEntries.data() + start, std::min(length, heldEntries.size() - start));
 }
 
+// A chart number in the width of the queue; the next field's offset.
+size_t putChartNumber(unsigned char* at, int32_t number) {
+  if (chartNumberWidth == ChartNumberWidth::k32) {
+    putInt32(at, number);
+    return 4;
+  }
+  putInt16(at, static_cast<int16_t>(number));
+  return 2;
+}
+
+size_t getChartNumber(const unsigned char* at, int32_t& number) {
+  bool wide = chartNumberWidth == ChartNumberWidth::k32;
+  number = wide ? getInt32(at) : getInt16(at);
+  return wide ? 4 : 2;
+}
+
 void encodeEntry(const ContinuationEntry& entry, unsigned char* bytes) {
-  const int16_t fields[kFieldCount] = {entry.subjectRin,     entry.spouseRin,   entry.chartNumber,
-                                       entry.parentPosition, entry.parentChart, entry.generation};
-  for (int i = 0; i < kFieldCount; ++i) putInt16(bytes + 2 * i, fields[i]);
+  putInt16(bytes, entry.subjectRin);
+  putInt16(bytes + 2, entry.spouseRin);
+  size_t at = 4 + putChartNumber(bytes + 4, entry.chartNumber);
+  putInt16(bytes + at, entry.parentPosition);
+  at += 2 + putChartNumber(bytes + at + 2, entry.parentChart);
+  putInt16(bytes + at, entry.generation);
 }
 
 void decodeEntry(const unsigned char* bytes, ContinuationEntry& entry) {
   entry.subjectRin = getInt16(bytes);
   entry.spouseRin = getInt16(bytes + 2);
-  entry.chartNumber = getInt16(bytes + 4);
-  entry.parentPosition = getInt16(bytes + 6);
-  entry.parentChart = getInt16(bytes + 8);
-  entry.generation = getInt16(bytes + 10);
+  size_t at = 4 + getChartNumber(bytes + 4, entry.chartNumber);
+  entry.parentPosition = getInt16(bytes + at);
+  at += 2 + getChartNumber(bytes + at + 2, entry.parentChart);
+  entry.generation = getInt16(bytes + at);
 }
 
 }  // namespace
@@ -76,10 +98,12 @@ void resetContinuationQueue() {
   forgetHeldEntries();
 }
 
-void createContinuationQueue() {
+void createContinuationQueue(ChartNumberWidth width) {
   entryCount = 0;
   queueFile.close();
   forgetHeldEntries();
+  chartNumberWidth = width;
+  entryLength = width == ChartNumberWidth::k32 ? kWideEntryLength : kEntryLength;
   if (queueFile.open(kContinuationFile, platform::Access::kAppend)) return;
   platform::OutFile file;
   openWorkFile(file, kContinuationFile, "wb", "Unable to open tmp file %s\n");
@@ -87,33 +111,33 @@ void createContinuationQueue() {
 }
 
 void appendContinuation(const ContinuationEntry& entry) {
-  entryCount = static_cast<int16_t>(entryCount + 1);
-  unsigned char bytes[kEntryLength];
+  entryCount = keptInWidth(chartNumberWidth, int64_t{entryCount} + 1);
+  unsigned char bytes[kWideEntryLength];
   encodeEntry(entry, bytes);
   if (queueFile.isOpen()) {
-    heldEntries.insert(heldEntries.end(), bytes, bytes + kEntryLength);
-    if (heldEntries.size() >= kHeldEntries * kEntryLength && !writeHeldEntries()) {
+    heldEntries.insert(heldEntries.end(), bytes, bytes + entryLength);
+    if (heldEntries.size() >= kHeldEntries * entryLength && !writeHeldEntries()) {
       heldWriteFailed(queueFile);
     }
     return;
   }
   platform::OutFile file;
   openWorkFile(file, kContinuationFile, "ab", "Unable to add to tmp file %s\n");
-  file.write(reinterpret_cast<const char*>(bytes), kEntryLength);
+  file.write(reinterpret_cast<const char*>(bytes), entryLength);
   file.closeChecked();
 }
 
-int16_t readContinuation(ContinuationEntry& entry, int16_t index) {
-  // The count and the index are 16-bit: the last index is computed in 16 bits too.
-  if (index > static_cast<int16_t>(entryCount - 1)) return 0;
-  unsigned char bytes[kEntryLength];
+int16_t readContinuation(ContinuationEntry& entry, int32_t index) {
+  // The last index is computed in the width of the count (16 bits in a plain run).
+  if (index > keptInWidth(chartNumberWidth, int64_t{entryCount} - 1)) return 0;
+  unsigned char bytes[kWideEntryLength];
   encodeEntry(entry, bytes);  // what a short read does not reach stays as it was
-  int32_t offset = int32_t{index} * int32_t{kEntryLength};
+  int32_t offset = index * static_cast<int32_t>(entryLength);
   if (queueFile.isOpen()) {
     if (offset < 0) return 0;
-    readHeldEntries(offset, bytes, kEntryLength);
+    readHeldEntries(offset, bytes, entryLength);
   } else if (!readRecordAt(kContinuationFile, "Unable read chart continuation file %s\n", offset,
-                           bytes, kEntryLength)) {
+                           bytes, entryLength)) {
     return 0;
   }
   decodeEntry(bytes, entry);

@@ -16,6 +16,7 @@ namespace workfiles {
 namespace {
 
 constexpr size_t kSlotLength = 4;
+constexpr size_t kWideSlotLength = 6;
 constexpr const char* kCannotCreate = "Unable to add to tmp file %s\n";
 constexpr const char* kCannotOpen = "Unable to open tmp file %s\n";
 
@@ -25,44 +26,55 @@ platform::PositionedFile placementFile;
 // The slots of the held file live here: the file gets its zero slots when it is made,
 // and the slots written since only when a fatal error leaves it behind
 // (writeOutPlacementFile). Pages of the table that no slot reaches are never touched.
-unsigned char heldSlots[kSlotLength * 65536];
+unsigned char heldSlots[kWideSlotLength * 65536];
 uint32_t heldSlotCount = 0;  // the slots the file would hold now
 bool heldSlotsWritten = false;
+ChartNumberWidth chartNumberWidth = ChartNumberWidth::k16;
+size_t slotLength = kSlotLength;  // of the file being made or held
 
 void forgetHeldSlots() {
-  std::memset(heldSlots, 0, heldSlotCount * kSlotLength);
+  std::memset(heldSlots, 0, heldSlotCount * slotLength);
   heldSlotCount = 0;
   heldSlotsWritten = false;
 }
 
 int32_t slotOffset(uint16_t rin) {
-  return static_cast<int32_t>(rin) * int32_t{kSlotLength};
+  return static_cast<int32_t>(rin) * static_cast<int32_t>(slotLength);
 }
 
 void encodeSlot(const RinPlacement& placement, unsigned char* slot) {
-  putInt16(slot, placement.chartNumber);
-  slot[2] = placement.positionIndex;
-  slot[3] = placement.placed;
+  size_t flags = slotLength - 2;
+  if (chartNumberWidth == ChartNumberWidth::k32) {
+    putInt32(slot, placement.chartNumber);
+  } else {
+    putInt16(slot, static_cast<int16_t>(placement.chartNumber));
+  }
+  slot[flags] = placement.positionIndex;
+  slot[flags + 1] = placement.placed;
 }
 
 void decodeSlot(const unsigned char* slot, RinPlacement& placement) {
-  placement.chartNumber = getInt16(slot);
-  placement.positionIndex = slot[2];
-  placement.placed = slot[3];
+  size_t flags = slotLength - 2;
+  placement.chartNumber =
+      chartNumberWidth == ChartNumberWidth::k32 ? getInt32(slot) : getInt16(slot);
+  placement.positionIndex = slot[flags];
+  placement.placed = slot[flags + 1];
 }
 
 // rin_max + 1 zero slots in one write straight to the held file. The zeros are never
 // written to, so their pages take no memory.
 void writeZeroSlots(uint32_t slots) {
-  static char zeros[kSlotLength * 65536];
-  if (!placementFile.writeAt(zeros, slots * kSlotLength, 0)) heldWriteFailed(placementFile);
+  static char zeros[kWideSlotLength * 65536];
+  if (!placementFile.writeAt(zeros, slots * slotLength, 0)) heldWriteFailed(placementFile);
 }
 
 }  // namespace
 
-void createPlacementFile() {
+void createPlacementFile(ChartNumberWidth width) {
   placementFile.close();
   forgetHeldSlots();
+  chartNumberWidth = width;
+  slotLength = width == ChartNumberWidth::k32 ? kWideSlotLength : kSlotLength;
   uint32_t slots = uint32_t{paf::rin_max} + 1;
   if (placementFile.open(kPlacementFile, platform::Access::kCreate)) {
     writeZeroSlots(slots);
@@ -71,22 +83,22 @@ void createPlacementFile() {
   }
   platform::OutFile file;
   openWorkFile(file, kPlacementFile, "wb", kCannotCreate);
-  const unsigned char zeroSlot[kSlotLength] = {};
+  const unsigned char zeroSlot[kWideSlotLength] = {};
   for (uint32_t rin = 0; rin < slots; ++rin) {
-    file.write(reinterpret_cast<const char*>(zeroSlot), kSlotLength);
+    file.write(reinterpret_cast<const char*>(zeroSlot), slotLength);
   }
   file.closeChecked();
 }
 
 int16_t readPlacement(RinPlacement& placement, uint16_t rin) {
-  unsigned char slot[kSlotLength];
+  unsigned char slot[kWideSlotLength];
   if (placementFile.isOpen()) {
     // A slot beyond the end of the file leaves the placement as it was.
-    if (rin < heldSlotCount) decodeSlot(&heldSlots[rin * kSlotLength], placement);
+    if (rin < heldSlotCount) decodeSlot(&heldSlots[rin * slotLength], placement);
     return 1;
   }
   encodeSlot(placement, slot);
-  if (!readRecordAt(kPlacementFile, kCannotOpen, slotOffset(rin), slot, kSlotLength)) {
+  if (!readRecordAt(kPlacementFile, kCannotOpen, slotOffset(rin), slot, slotLength)) {
     std::printf("Seek error on %s, rin # %d\n", kPlacementFile, static_cast<int>(rin));
     return 0;
   }
@@ -96,7 +108,7 @@ int16_t readPlacement(RinPlacement& placement, uint16_t rin) {
 
 int16_t writePlacement(const RinPlacement& placement, uint16_t rin) {
   if (placementFile.isOpen()) {
-    encodeSlot(placement, &heldSlots[rin * kSlotLength]);
+    encodeSlot(placement, &heldSlots[rin * slotLength]);
     if (rin >= heldSlotCount) heldSlotCount = rin + 1u;  // the file grows to hold it
     heldSlotsWritten = true;
     return 1;
@@ -107,9 +119,9 @@ int16_t writePlacement(const RinPlacement& placement, uint16_t rin) {
     file.close();
     return 0;
   }
-  unsigned char slot[kSlotLength];
+  unsigned char slot[kWideSlotLength];
   encodeSlot(placement, slot);
-  file.write(reinterpret_cast<const char*>(slot), kSlotLength);
+  file.write(reinterpret_cast<const char*>(slot), slotLength);
   file.closeChecked();
   return 1;
 }
@@ -122,7 +134,7 @@ void removePlacementFile() {
 
 void writeOutPlacementFile() {
   if (!placementFile.isOpen() || !heldSlotsWritten) return;
-  placementFile.writeAt(heldSlots, heldSlotCount * kSlotLength, 0);
+  placementFile.writeAt(heldSlots, heldSlotCount * slotLength, 0);
   heldSlotsWritten = false;
 }
 

@@ -19,6 +19,22 @@ int16_t getInt16(const unsigned char* at) {
   return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8)));
 }
 
+void putInt32(unsigned char* at, int32_t value) {
+  uint32_t bits = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
+}
+
+int32_t getInt32(const unsigned char* at) {
+  uint32_t bits = 0;
+  for (int i = 3; i >= 0; --i) bits = (bits << 8) | at[i];
+  return static_cast<int32_t>(bits);
+}
+
+int32_t keptInWidth(ChartNumberWidth width, int64_t value) {
+  if (width == ChartNumberWidth::k32) return static_cast<int32_t>(value);
+  return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
+}
+
 void openWorkFile(platform::File& file, const char* name, const char* mode, const char* failure) {
   if (!file.open(name, mode)) platform::fatal(stdout, failure, name);
 }

@@ -1,8 +1,9 @@
 // Shared access to the binary work files: their little-endian 16-bit fields, opening
 // a work file or ending the run with its message (standard output), reading one
 // fixed-size record at a byte offset by opening and closing the file around the read,
-// and the failure of a write to a file held open for the run.
-//   putInt16 / getInt16, openWorkFile, readRecordAt, heldWriteFailed
+// and the failure of a write to a file held open for the run. Chart numbers take 16
+// bits in the files of a plain run and 32 in those of a whole-family run.
+//   putInt16 / getInt16, putInt32 / getInt32, openWorkFile, readRecordAt, heldWriteFailed
 #pragma once
 
 #include <cstddef>
@@ -13,8 +14,16 @@
 
 namespace workfiles {
 
+// The width of the chart numbers in the work files of a run.
+enum class ChartNumberWidth { k16, k32 };
+
 void putInt16(unsigned char* at, int16_t value);
 int16_t getInt16(const unsigned char* at);
+void putInt32(unsigned char* at, int32_t value);
+int32_t getInt32(const unsigned char* at);
+// A chart number or count as a work file of that width keeps it: in 16 bits the low
+// 16 bits, signed.
+int32_t keptInWidth(ChartNumberWidth width, int64_t value);
 
 // Opens the file with the fopen mode; when that fails, writes failure (a format with
 // one "%s" for the name) on standard output and ends the run.

@@ -3,35 +3,18 @@
 // with it the lines keep their text, the bar holds the initial letters of the names in
 // their order and each letter lands on the first name under it, and the filter box
 // shows exactly the lines in which every word typed begins a word, case and accents
-// ignored, leaving the index as high as the lines it shows. On a large index (25,000
-// lines or more) every filtering must answer within a second, timed in the page, with
-// only matching lines on the screen at that moment.
-//   node index_check.mjs CHROMIUM EXAMPLE_PAGES LARGE_PAGES
+// ignored, leaving the index as high as the lines it shows. (pedsite's index of
+// everyone, and its speed on 65,535 people, are site_check.mjs's.)
+//   node index_check.mjs CHROMIUM EXAMPLE_PAGES
 // Prints one "ok"/"not ok" line per check and ends with status 1 if any failed.
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { check, report, withBrowser } from './browser_session.mjs';
+import { foldedWords, matches } from './filter_rule.mjs';
 
-const [chromiumPath, exampleDir, largeDir] = process.argv.slice(2).map((a) => resolve(a));
-const LARGE_LINES = 25000;
-const ANSWER_MS = 1000;
+const [chromiumPath, exampleDir] = process.argv.slice(2).map((a) => resolve(a));
 
-// The rule of the filter, written out here as the test's own reference.
-const SPELLED = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i' };
-function foldedWords(text) {
-  return text
-    .toLowerCase()
-    .normalize('NFD')
-    .replace(/[\u0300-\u036f]/g, '')
-    .replace(/[ßæœøłđðþı]/g, (c) => SPELLED[c])
-    .split(/[^\p{L}\p{N}]+/u)
-    .filter(Boolean);
-}
-const matches = (line, query) => {
-  const words = foldedWords(line);
-  return foldedWords(query).every((w) => words.some((word) => word.startsWith(w)));
-};
 const initialOf = (name) => {
   const first = foldedWords(name)[0] ?? '';
   return /^[a-z]/.test(first) ? first[0].toUpperCase() : '#';
@@ -59,27 +42,6 @@ const shownLines = (page) =>
       .map((span) => span.textContent.replace(/\n$/, '')),
     count: document.querySelector('nav.index .count')?.textContent,
   }));
-
-// Types the query into the filter box and times, in the page, until the frame after
-// the change is drawn; with the index lines on the screen at that moment.
-const timedFilter = (page, query) =>
-  page.evaluate(async (q) => {
-    const box = document.querySelector('nav.index input');
-    const start = performance.now();
-    box.value = q;
-    box.dispatchEvent(new Event('input', { bubbles: true }));
-    void document.body.offsetHeight;
-    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-    const ms = performance.now() - start;
-    const onScreen = [...document.querySelectorAll('pre span')]
-      .filter((span) => span.firstChild?.nodeName === 'A' && !span.hidden)
-      .filter((span) => {
-        const box = span.getBoundingClientRect();
-        return box.height > 0 && box.bottom > 0 && box.top < window.innerHeight;
-      })
-      .map((span) => span.textContent.replace(/\n$/, ''));
-    return { ms, onScreen };
-  }, query);
 
 // The lines the script leaves for later are all shown or hidden.
 const settled = (page) => page.waitForFunction(() => !('pending' in document.querySelector('pre').dataset));
@@ -109,18 +71,10 @@ async function checkLetters(page, what, lines) {
   }
 }
 
-async function checkFilter(page, what, lines, queries, timed) {
+async function checkFilter(page, what, lines, queries) {
   for (const query of queries) {
-    const answer = timed ? await timedFilter(page, query) : (await page.locator('nav.index input').fill(query), null);
+    await page.locator('nav.index input').fill(query);
     const expected = lines.filter((line) => matches(line.text, query)).map((line) => line.text);
-    if (answer) {
-      const wanted = new Set(expected);
-      check(
-        answer.onScreen.every((text) => wanted.has(text)) && (answer.onScreen.length > 0) === (expected.length > 0),
-        `${what}: "${query}" shows on the screen at once only lines that match`,
-        `${answer.onScreen.length} on the screen`,
-      );
-    }
     await settled(page);
     const shown = await shownLines(page);
     const count = foldedWords(query).length ? `${expected.length} of ${lines.length} entries` : `${lines.length} entries`;
@@ -129,7 +83,6 @@ async function checkFilter(page, what, lines, queries, timed) {
       `${what}: "${query}" shows the ${expected.length} lines that match`,
       `${shown.lines.length} shown, count "${shown.count}"`,
     );
-    if (answer) check(answer.ms < ANSWER_MS, `${what}: filtering "${query}" answers within a second (${answer.ms.toFixed(0)} ms)`);
     // The lines laid out only when on the screen take their height meanwhile: the
     // index is as long as the lines it shows, with no blank stretches.
     const height = await page.evaluate(() => {
@@ -148,7 +101,7 @@ async function checkFilter(page, what, lines, queries, timed) {
   }
 }
 
-async function checkIndexPage(dir, what, queries, timed) {
+async function checkIndexPage(dir, what, queries) {
   const lines = indexLines(dir);
   const url = pathToFileURL(join(dir, 'ped_ndx.html')).href;
   let plain = '';
@@ -182,20 +135,16 @@ async function checkIndexPage(dir, what, queries, timed) {
     await page.goto(url);
     check((await preText(page)) === plain, `${what}: the script keeps the text of the index as it is`);
     check(errors.length === 0, `${what}: the script runs without an error`, errors.join('; '));
-    await checkFilter(page, what, lines, [''], false);
+    await checkFilter(page, what, lines, ['']);
     await checkLetters(page, what, lines);
-    await checkFilter(page, what, lines, queries, timed);
+    await checkFilter(page, what, lines, queries);
     // A letter clicked while a filter is on shows the whole index again.
     await page.locator('nav.index input').fill(queries[0]);
     await page.locator('nav.index .letters a').first().click();
     await settled(page);
     check((await shownLines(page)).lines.length === lines.length, `${what}: a letter clears the filter`);
   });
-  return lines;
 }
 
-await checkIndexPage(exampleDir, 'example index', ['JURGEN', 'ashdown liv', 'Bego', '1913', 'l ashdown', 'zzz', ''], false);
-const firstSurname = foldedWords(indexLines(largeDir)[0]?.name ?? '')[0] ?? 'a';
-const large = await checkIndexPage(largeDir, 'large index', ['a', 'an', firstSurname, `${firstSurname} a`, '19', 'zzz', ''], true);
-check(large.length >= LARGE_LINES, `the large index has ${LARGE_LINES} lines or more`, `${large.length}`);
+await checkIndexPage(exampleDir, 'example index', ['JURGEN', 'ashdown liv', 'Bego', '1913', 'l ashdown', 'zzz', '']);
 process.exit(report());

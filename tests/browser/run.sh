@@ -2,7 +2,8 @@
 # The browser test: makes the example's pages as `make demo` does (the living kept
 # private), in a scratch folder, and the same pages with everyone shown beside them,
 # and checks both in headless Chromium (chart_check.mjs); then the navigation of the
-# index pages (index_check.mjs), on the example's and on a large one.
+# charts' index page (index_check.mjs) on the example's; then the whole-family sites
+# pedsite makes of the example and of a large database (site_check.mjs).
 #   sh tests/browser/run.sh BUILD [SCREENSHOT.png]
 # BUILD holds pedchart, ged2paf, pedsite and bench/make_database. Without SCREENSHOT the screenshot stays in the
 # scratch folder; `sh tests/browser/run.sh build docs/chart.png` renews the README's.
@@ -45,14 +46,18 @@ cp "$scratch/pages/"*.dat "$scratch/pages/"*.txt "$scratch/open/"
 [ -n "$screenshot" ] || screenshot="$scratch/chart.png"
 status=0
 node "$here/chart_check.mjs" "$scratch/open" "$browser" "$screenshot" "$scratch/pages" || status=1
-# The index navigation, on the example's index and on the index of a benchmark
-# database of 65,535 people made by pedsite (more than 25,000 lines).
-{ mkdir "$scratch/large-db" && "$build/bench/make_database" 65535 "$scratch/large-db" &&
+# The index navigation of the charts' index of names, on the example's.
+node "$here/index_check.mjs" "$browser" "$scratch/pages" || status=1
+# pedsite's whole-family sites: the example's (the living kept private) and that of a
+# benchmark database of 65,535 people (an index of everyone of 65,535 lines).
+{ "$build/pedsite" --person "$(cat "$here/../../examples/family.start")" \
+    --frames "$here/../../examples" "$here/../../examples/family.ged" "$scratch/site" &&
+  mkdir "$scratch/large-db" && "$build/bench/make_database" 65535 "$scratch/large-db" &&
   "$build/pedsite" --no-notes --person "$(cat "$scratch/large-db/youngest.rin")" \
     --frames "$here/../../examples" "$scratch/large-db" "$scratch/large"; } >"$scratch/large.log" 2>&1 || {
   cat "$scratch/large.log"
-  echo "browser test: making the large index failed" >&2
+  echo "browser test: making the sites failed" >&2
   exit 1
 }
-node "$here/index_check.mjs" "$browser" "$scratch/pages" "$scratch/large" || status=1
+node "$here/site_check.mjs" "$browser" "$scratch/site" "$scratch/large" || status=1
 exit $status

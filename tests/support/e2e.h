@@ -13,6 +13,8 @@
 namespace testsupport {
 
 std::string readFile(const std::string& path);
+// The bytes of the file, or nothing when it cannot be read (it is gone, say).
+std::string readFileOr(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
 

@@ -131,9 +131,7 @@ class FamilyMaker {
         for (int i = 0, n = 1 + pick(3); i < n; ++i) lines.push_back(noteLine());
         out_.writer.setNotes(rin, lines, false);
         break;
-      case 2:
-        out_.writer.setNotes(rin, {noteLine(), "x", "", noteLine()}, chance(50));
-        break;
+      case 2: out_.writer.setNotes(rin, {noteLine(), "x", "", noteLine()}, chance(50)); break;
       case 3:
         out_.writer.setNotes(rin, {std::string(260 + pick(300), 'w') + "&end", noteLine()});
         break;

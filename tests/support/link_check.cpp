@@ -91,12 +91,21 @@ std::vector<std::string> anchorsOfPage(const std::string& text) {
   return anchors;
 }
 
+// The page a link leads to, as a path relative to the folder: the link's file part
+// taken from the folder of the page it is on ("" for the page itself).
+std::string linkedPage(const std::string& page, const std::string& file) {
+  if (file.empty()) return page;
+  std::filesystem::path joined =
+      (std::filesystem::path(page).parent_path() / file).lexically_normal();
+  return joined.generic_string();
+}
+
 LinkReport checkLinks(const std::string& folder) {
   LinkReport report;
   std::map<std::string, std::set<std::string>> anchorsByPage;
   std::vector<PageLink> links;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::string name = entry.path().filename().string();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    std::string name = std::filesystem::relative(entry.path(), folder).generic_string();
     if (!endsWith(name, ".html")) continue;
     std::string text = readFile(entry.path().string());
     ++report.pages;
@@ -115,8 +124,7 @@ LinkReport checkLinks(const std::string& folder) {
       continue;
     }
     size_t hash = link.target.find('#');
-    std::string file = link.target.substr(0, hash);
-    if (file.empty()) file = link.page;
+    std::string file = linkedPage(link.page, link.target.substr(0, hash));
     auto page = anchorsByPage.find(file);
     if (page == anchorsByPage.end()) {
       (endsWith(link.text, " ->") ? report.unmadeContinuations : report.broken).push_back(link);

@@ -1,5 +1,6 @@
-// A link checker over the output folder of a run: every HREF on every page must name
-// a page in the folder and, after "#", an anchor (NAME or id) that exists on it.
+// A link checker over the output folder of a run: every HREF on every page (in the
+// folder and below it) must name a page there, relative to the page's own folder,
+// and, after "#", an anchor (NAME or id) that exists on it.
 // Continuation links (text ending in " ->") to pages that were not made are listed
 // apart, so a test can compare them with the links the generation limit stopped.
 //   LinkReport report = checkLinks(folder); EXPECT_TRUE(report.broken.empty());
@@ -11,7 +12,7 @@
 namespace testsupport {
 
 struct PageLink {
-  std::string page;    // the file the link is on
+  std::string page;    // the file the link is on, relative to the folder: "people/001.html"
   std::string target;  // the HREF as written: "ped_002.html#p01n01"
   std::string text;    // what the link shows
 };

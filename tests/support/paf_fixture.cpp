@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "paf/paf_file.h"
+#include "platform/cp437.h"
+#include "platform/utf8_text.h"
 
 namespace testsupport {
 
@@ -50,6 +52,55 @@ Person& Person::died(paf::PafDate date, const std::string& place) {
 Person& Person::withTitle(const std::string& text) {
   title = text;
   return *this;
+}
+
+namespace {
+
+// Each character of the text given to put(character, columns); an invalid byte is
+// U+FFFD.
+template <class Put>
+void forEachCharacter(std::string_view text, Put put) {
+  for (size_t at = 0; at < text.size();) {
+    platform::Utf8Character character = platform::decodeUtf8(text, at);
+    put(text.substr(at, character.length), character.code);
+    at += character.length;
+  }
+}
+
+}  // namespace
+
+std::string cp437Counterpart(std::string_view utf8) {
+  std::string out;
+  forEachCharacter(utf8, [&out](std::string_view, char32_t code) {
+    int columns = platform::columnsOf(code);
+    int byte = columns == 1 ? platform::unicodeToCp437(code) : -1;
+    if (byte >= 0) {
+      out.push_back(static_cast<char>(byte));
+    } else {
+      out.append(static_cast<size_t>(columns), '?');
+    }
+  });
+  return out;
+}
+
+Person cp437CounterpartOf(const Person& utf8Person) {
+  Person person = utf8Person;
+  person.forEachText([](std::string& text) {
+    text = cp437Counterpart(text.substr(0, paf::pieceLength(text, paf::TextForm::kUtf8)));
+  });
+  return person;
+}
+
+std::string columnPicture(std::string_view pageText) {
+  std::string out;
+  forEachCharacter(pageText, [&out](std::string_view bytes, char32_t code) {
+    if (code < 0x80) {
+      out.append(bytes);
+    } else {
+      out.append(static_cast<size_t>(platform::columnsOf(code)), '?');
+    }
+  });
+  return out;
 }
 
 std::string bytesOf(const paf::PafDate& date) {

@@ -5,10 +5,13 @@
 //   writeDatabase(w, dir);            // for runs of the built program
 //   OpenedDatabase db(w);             // for calling the readers in this process
 //   expectSameIndividual(paf::readIndividual(rin), w.individual(rin));
+// For databases of UTF-8 texts: the code page 437 counterpart of a text and of a
+// person, and the column picture of a page, to compare the charts of the two.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "paf/paf_writer.h"
 #include "support/e2e.h"
@@ -27,6 +30,17 @@ struct Person : paf::PersonData {
   Person& died(paf::PafDate date, const std::string& place = "");
   Person& withTitle(const std::string& text);
 };
+
+// A UTF-8 text as code page 437 bytes: each letter that code page has as its byte,
+// each other character as many '?' as it takes columns (a wide letter "??", a
+// combining mark none), each byte that begins no valid sequence '?'.
+std::string cp437Counterpart(std::string_view utf8);
+// The person of a UTF-8 database with each piece cut as the UTF-8 writer cuts it
+// and turned into its counterpart: the same person in a code page 437 database.
+Person cp437CounterpartOf(const Person& utf8Person);
+// UTF-8 page text with every character above ASCII as many '?' as it takes columns
+// (each invalid byte '?'): the picture of the page, whatever its letters.
+std::string columnPicture(std::string_view pageText);
 
 // Field-by-field comparisons of records (read, then expected), as test failures.
 std::string bytesOf(const paf::PafDate& date);

@@ -1,0 +1,27 @@
+// The person links of a run (pedchart -l FILE): for each RIN the address of a page
+// about that person, so that every name drawn on a chart also leads there. FILE holds
+// one line per person, "RIN<TAB>URL": a RIN of 1 to 65535 in decimal digits, one tab,
+// and a URL of 1 to 1,024 bytes without control characters; other lines are passed
+// over, and of several lines for one RIN the first counts. The URLs are kept escaped
+// for an attribute (" & < >). Nothing is checked about where a URL leads.
+//   loadPersonLinks(file) before the first page -> personLinkOf(rin) while drawing;
+//   resetPersonLinks for a new run in this process
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace chart {
+
+constexpr size_t kMostLinkBytes = 1024;
+
+// Reads the file; one that cannot be opened or read ends the run with
+// "Unable to open input file %s. Aborting\n" or "Unable to read input file %s.
+// Aborting\n" on the error stream.
+void loadPersonLinks(const std::string& fileName);
+// The escaped URL of the RIN, or an empty view when there is none (or no links).
+std::string_view personLinkOf(uint16_t rin);
+void resetPersonLinks();
+
+}  // namespace chart

@@ -1,0 +1,42 @@
+// Database text as it shows: the one place that knows in which character set the open
+// database holds its texts (paf::databaseTextForm). Code page 437 texts show one
+// character, one column, per stored byte; UTF-8 texts show as their characters do on
+// screen (platform/utf8_text.h), each byte that begins no valid sequence as U+FFFD.
+// Nothing here escapes HTML (chart/page_text.h does).
+//   (the PAF files opened) -> storedColumns, cutStoredToColumns -> appendStoredAsUtf8
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "paf/paf_file.h"
+#include "platform/utf8_text.h"
+
+namespace format {
+
+// The stored text as UTF-8, for pages and the console.
+void appendStoredAsUtf8(std::string& out, std::string_view stored);
+std::string storedAsUtf8(std::string_view stored);
+
+// The columns the stored text takes once converted.
+inline size_t storedColumns(std::string_view stored) {
+  if (paf::databaseTextForm() == paf::TextForm::kCp437) return stored.size();
+  return platform::utf8Columns(stored);
+}
+// The longest beginning of the stored text that takes at most columns columns (all
+// of a shorter text): a code page 437 text is cut on its bytes, a UTF-8 text where a
+// character of its own begins.
+inline std::string_view cutStoredToColumns(std::string_view stored, size_t columns) {
+  if (paf::databaseTextForm() == paf::TextForm::kCp437) {
+    return stored.substr(0, std::min(stored.size(), columns));
+  }
+  return stored.substr(0, platform::utf8CutToColumns(stored, columns));
+}
+
+// The text padded with blanks after it (leftAligned) or before it to the width in
+// columns ("%-Ns", "%Ns" on the stored characters); a wider text is not cut.
+void appendStoredAligned(std::string& out, std::string_view stored, size_t width, bool leftAligned);
+
+}  // namespace format

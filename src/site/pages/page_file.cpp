@@ -1,0 +1,78 @@
+// Writing pedsite's own files into the site (see page_file.h).
+#include "site/pages/page_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "site/site_failure.h"
+
+namespace site {
+namespace {
+
+constexpr size_t kWriteSize = 64 * 1024;
+
+// Makes the folders of name below the site folder; errno for one that cannot be made.
+int makeFoldersFor(const std::string& siteFolder, const std::string& name) {
+  for (size_t slash = name.find('/'); slash != std::string::npos;
+       slash = name.find('/', slash + 1)) {
+    std::string folder = siteFolder + "/" + name.substr(0, slash);
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+PageFile::PageFile(const std::string& siteFolder, const std::string& name,
+                   const std::string& shownOutdir)
+    : name_(name), shownOutdir_(shownOutdir) {
+  if (int error = makeFoldersFor(siteFolder, name)) failed(error);
+  std::string path = siteFolder + "/" + name;
+  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0) failed(errno);
+  pending_.reserve(kWriteSize + kWriteSize / 4);
+}
+
+PageFile::~PageFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void PageFile::flushIfFull() {
+  if (pending_.size() >= kWriteSize) writeOut();
+}
+
+void PageFile::close() {
+  writeOut();
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) failed(errno);
+}
+
+void PageFile::writeOut() {
+  std::string_view text(pending_);
+  while (!text.empty()) {
+    ssize_t written = write(fd_, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) failed(written < 0 ? errno : ENOSPC);
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  pending_.clear();
+}
+
+void PageFile::failed(int error) const {
+  fail("cannot write %s into the site: %s; %s is as it was", name_.c_str(), std::strerror(error),
+       shownOutdir_.c_str());
+}
+
+void writePage(const std::string& siteFolder, const std::string& name, std::string_view text,
+               const std::string& shownOutdir) {
+  PageFile page(siteFolder, name, shownOutdir);
+  page.text().append(text);
+  page.close();
+}
+
+}  // namespace site

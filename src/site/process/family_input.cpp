@@ -1,0 +1,122 @@
+// Recognising the input and putting its database where pedchart runs (see
+// family_input.h).
+#include "site/process/family_input.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "paf/database_swap.h"
+#include "paf/paf_file.h"
+#include "platform/folder_lock.h"
+#include "site/process/child_process.h"
+#include "site/site_failure.h"
+
+namespace site {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string pafFileName(int kind) {
+  return paf::pafFileOfKind(kind)->fileName;
+}
+
+void checkPafFolder(const FamilyInput& input) {
+  // Held shared to the end of the run: no ged2paf or pedchart can begin to write there
+  // while the database is read.
+  if (platform::lockFolder(input.path, platform::FolderAccess::kRead) ==
+      platform::FolderLock::kHeldByAnother) {
+    fail("another run is using the folder %s; try again when it has ended", input.shown.c_str());
+  }
+  // A replacement that ged2paf left unfinished is finished by the next ged2paf or
+  // pedchart run in that folder; the folder is never written here, so it is refused.
+  struct stat journal;
+  if (lstat((fs::path(input.path) / paf::kSwapJournal).c_str(), &journal) == 0) {
+    fail(
+        "%s holds a database that ged2paf left half replaced (%s); run ged2paf or pedchart "
+        "in that folder to finish the replacement, then try again",
+        input.shown.c_str(), paf::kSwapJournal);
+  }
+  for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
+    fs::path file = fs::path(input.path) / pafFileName(kind);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+      fail(
+          "%s is no PAF database: it holds no %s (a folder as INPUT holds the five files of a "
+          "PAF 2.x database)",
+          input.shown.c_str(), pafFileName(kind).c_str());
+    }
+    if (access(file.c_str(), R_OK) != 0) {
+      fail("cannot read %s: %s", file.c_str(), std::strerror(errno));
+    }
+  }
+}
+
+// Shows the lines of ged2paf's summary that give counts (they begin with blanks).
+class SummaryLines {
+ public:
+  void take(std::string_view output) {
+    for (char c : output) {
+      if (c != '\n') {
+        line_.push_back(c);
+        continue;
+      }
+      if (line_.compare(0, 2, "  ") == 0) std::printf("%s\n", line_.c_str());
+      line_.clear();
+    }
+  }
+
+ private:
+  std::string line_;
+};
+
+}  // namespace
+
+FamilyInput classifyInput(const std::string& name) {
+  FamilyInput input;
+  input.shown = name;
+  std::error_code ec;
+  input.path = fs::absolute(name, ec).lexically_normal().string();
+  fs::file_status status = fs::status(name, ec);
+  if (!fs::exists(status)) {
+    fail("%s: %s", name.c_str(), ec ? ec.message().c_str() : "No such file or directory");
+  }
+  if (fs::is_directory(status)) {
+    input.kind = InputKind::kPafFolder;
+    checkPafFolder(input);
+  } else if (!fs::is_regular_file(status)) {
+    fail("%s is neither a GEDCOM file nor a folder holding a PAF database", name.c_str());
+  }
+  return input;
+}
+
+void convertGedcom(const FamilyInput& input, const std::string& ged2paf, const std::string& folder,
+                   const std::string& xrefMap, bool showSummary) {
+  ChildSpec child;
+  child.program = ged2paf;
+  child.name = "ged2paf";
+  // A name that ged2paf would take for an option goes by its absolute path.
+  child.args = {"-x", xrefMap, input.shown[0] == '-' ? input.path : input.shown, folder};
+  child.output = showSummary ? ChildOutput::kRead : ChildOutput::kDiscard;
+  if (showSummary) std::printf("Converting %s with ged2paf:\n", input.shown.c_str());
+  std::fflush(stdout);
+  SummaryLines summary;
+  int status = runChild(child, [&summary](std::string_view output) { summary.take(output); });
+  std::fflush(stdout);
+  if (status != 0) fail("%s could not be converted (see ged2paf's message)", input.shown.c_str());
+}
+
+void linkPafFiles(const FamilyInput& input, const std::string& folder) {
+  for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
+    std::string name = pafFileName(kind);
+    std::error_code ec;
+    fs::create_symlink(fs::path(input.path) / name, fs::path(folder) / name, ec);
+    if (ec) fail("cannot link %s/%s: %s", input.shown.c_str(), name.c_str(), ec.message().c_str());
+  }
+}
+
+}  // namespace site

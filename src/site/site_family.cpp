@@ -1,0 +1,81 @@
+// Reading the family of a pedsite run (see site_family.h).
+#include "site/site_family.h"
+
+#include "paf/paf_records.h"
+#include "privacy/current_year.h"
+#include "privacy/living_people.h"
+#include "site/people/people_table.h"
+#include "site/people/person_ids.h"
+#include "site/process/program_location.h"
+#include "site/site_failure.h"
+#include "site/site_options.h"
+
+namespace site {
+namespace {
+
+constexpr const char* kXrefMapName = "xrefs.txt";
+
+std::vector<bool> livingOf(const family::FamilyRelations& relations, int livingYears) {
+  if (livingYears <= 0) return {};
+  return privacy::findLivingPeople(relations, privacy::currentYear() - livingYears);
+}
+
+bool areMarried(const SiteFamily& family, uint16_t rin, uint16_t other) {
+  for (uint16_t marriage : family.relations.marriagesOf(rin)) {
+    if (family.relations.spouseIn(marriage, rin) == other) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SiteFamily readSiteFamily(const FamilyInput& input, const ScratchFolder* scratch,
+                          const std::string& work, bool showSummary, int livingYears) {
+  SiteFamily family;
+  family.source.label = input.shown;
+  std::string map;
+  if (input.kind == InputKind::kGedcom) {
+    map = scratch->path() + "/" + kXrefMapName;
+    convertGedcom(input, siblingProgram("ged2paf"), work, map, showSummary);
+    family.source.hasXrefs = true;
+  }
+  std::string folder = input.kind == InputKind::kGedcom ? work : input.path;
+  family.database = std::make_unique<OpenDatabase>(folder, input.shown);
+  family.people = readPeople(*family.database);
+  if (family.people.empty()) fail("%s holds no individuals", input.shown.c_str());
+  if (family.source.hasXrefs) attachXrefs(family.people, map);
+  assignIds(family.people, family.source.hasXrefs);
+  family.relations = family::readFamilyRelations();
+  std::vector<bool> living = livingOf(family.relations, livingYears);
+  markLiving(family.people, living);
+  paf::setLivingPeople(std::move(living));  // the readers mask them from here on
+  family.byRin.assign(size_t{family.relations.highestRin()} + 1, nullptr);
+  for (const Person& person : family.people) {
+    if (person.rin < family.byRin.size()) family.byRin[person.rin] = &person;
+  }
+  return family;
+}
+
+const Person* chosenSpouse(const SiteFamily& family, const Person& start, const std::string& who) {
+  if (who == kNoSpouse) return nullptr;
+  if (who.empty()) {
+    for (uint16_t marriage : family.relations.marriagesOf(start.rin)) {
+      uint16_t spouse = family.relations.spouseIn(marriage, start.rin);
+      if (spouse != 0 && spouse < family.byRin.size() && family.byRin[spouse] != nullptr) {
+        return family.byRin[spouse];
+      }
+    }
+    return nullptr;
+  }
+  const Person& spouse = findPerson(who, family.people, family.source, "--spouse");
+  if (!areMarried(family, start.rin, spouse.rin)) {
+    fail(
+        "%s (RIN %u) is not married to %s (RIN %u) in %s; --spouse names one of his spouses, "
+        "or 'none'",
+        spouse.name.c_str(), static_cast<unsigned>(spouse.rin), start.name.c_str(),
+        static_cast<unsigned>(start.rin), family.source.label.c_str());
+  }
+  return &spouse;
+}
+
+}  // namespace site

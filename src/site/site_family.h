@@ -1,0 +1,42 @@
+// The family a pedsite run works on: the database of INPUT (a GEDCOM file converted
+// into the work folder with its xref map, or a PAF folder read where it is), held
+// open to the end of the run, with its people (their IDs assigned and the living
+// marked, and masked from then on by the record readers, as for the charts), their
+// family relations, and the people of the first chart: the start
+// person (--person) and the spouse shown with him (--spouse, by default his first:
+// the first marriage of his chain that has a spouse).
+//   SiteFamily family = readSiteFamily(input, scratch, work, showSummary, livingYears);
+//   const Person& start = startPerson(family, who); const Person* spouse = ...
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "family/family_relations.h"
+#include "site/people/family_database.h"
+#include "site/people/family_people.h"
+#include "site/people/person_lookup.h"
+#include "site/process/family_input.h"
+#include "site/process/scratch_folder.h"
+
+namespace site {
+
+struct SiteFamily {
+  std::unique_ptr<OpenDatabase> database;
+  std::vector<Person> people;        // in RIN order
+  std::vector<const Person*> byRin;  // index RIN; nullptr where none
+  family::FamilyRelations relations;
+  PeopleSource source;
+};
+
+// livingYears: the span of privacy (0 for none) by which the living are marked.
+// scratch and work are used for a GEDCOM file only.
+SiteFamily readSiteFamily(const FamilyInput& input, const ScratchFolder* scratch,
+                          const std::string& work, bool showSummary, int livingYears);
+
+// The spouse of the first chart, or nullptr: "none", his first spouse (for an empty
+// choice), or the person named, who must be married to him.
+const Person* chosenSpouse(const SiteFamily& family, const Person& start, const std::string& who);
+
+}  // namespace site

@@ -1,0 +1,151 @@
+// Reading pedsite's pages in tests (see site_pages.h).
+#include "support/site_pages.h"
+
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+
+#include "support/e2e.h"
+
+namespace testsupport {
+namespace {
+
+// The text between open and close after at, or empty; at moves past close.
+std::string between(const std::string& text, const std::string& open, const std::string& close,
+                    size_t& at) {
+  size_t start = text.find(open, at);
+  if (start == std::string::npos) return "";
+  start += open.size();
+  size_t end = text.find(close, start);
+  if (end == std::string::npos) return "";
+  at = end + close.size();
+  return text.substr(start, end - start);
+}
+
+std::string firstBetween(const std::string& text, const std::string& open,
+                         const std::string& close) {
+  size_t at = 0;
+  return between(text, open, close, at);
+}
+
+std::string withoutTags(const std::string& html) {
+  std::string text;
+  bool inTag = false;
+  for (char c : html) {
+    if (c == '<') inTag = true;
+    if (!inTag) text.push_back(c);
+    if (c == '>') inTag = false;
+  }
+  return text;
+}
+
+// The facts of a <dl>: term, value.
+std::map<std::string, std::string> factsOf(const std::string& dl) {
+  std::map<std::string, std::string> facts;
+  size_t at = 0;
+  for (;;) {
+    std::string term = between(dl, "<dt>", "</dt>", at);
+    if (term.empty()) break;
+    facts[term] = between(dl, "<dd>", "</dd>", at);
+  }
+  return facts;
+}
+
+std::string onlyId(const std::string& html) {
+  std::vector<std::string> ids = linkedIds(html);
+  return ids.empty() ? "" : ids.front();
+}
+
+void readMarriages(const std::string& section, PersonPart& part) {
+  for (size_t at = section.find("<h3>Marriage"); at != std::string::npos;
+       at = section.find("<h3>Marriage", at + 1)) {
+    MarriagePart marriage;
+    size_t end = section.find("</h3>", at);
+    marriage.spouse = onlyId(section.substr(at, end - at));
+    size_t next = section.find("<h3>", end);
+    std::string body =
+        section.substr(end, next == std::string::npos ? std::string::npos : next - end);
+    std::map<std::string, std::string> facts = factsOf(body);
+    marriage.facts = facts["Married"];
+    marriage.children = linkedIds(facts["Children"]);
+    part.marriages.push_back(marriage);
+  }
+}
+
+PersonPart partOf(const std::string& page, const std::string& section) {
+  PersonPart part;
+  part.page = page;
+  part.html = section;
+  part.name = firstBetween(section, "<h2>", "</h2>");
+  part.facts = factsOf(firstBetween(section, "<dl>", "</dl>"));
+  part.father = onlyId(part.facts["Father"]);
+  part.mother = onlyId(part.facts["Mother"]);
+  part.siblings = linkedIds(part.facts["Brothers and sisters"]);
+  size_t at = 0;
+  const std::string& charts = part.facts["On the charts"];
+  for (std::string href; !(href = between(charts, "href=\"", "\"", at)).empty();) {
+    part.charts.push_back(href);
+  }
+  readMarriages(section, part);
+  part.notes = firstBetween(section, "<pre class=\"notes\">", "</pre>");
+  return part;
+}
+
+}  // namespace
+
+std::vector<std::string> linkedIds(const std::string& html) {
+  std::vector<std::string> ids;
+  size_t at = 0;
+  for (std::string href; !(href = between(html, "href=\"", "\"", at)).empty();) {
+    size_t hash = href.find('#');
+    ids.push_back(hash == std::string::npos ? "" : href.substr(hash + 1));
+  }
+  return ids;
+}
+
+std::map<std::string, PersonPart> personParts(const std::string& site) {
+  std::map<std::string, PersonPart> parts;
+  std::filesystem::path folder = std::filesystem::path(site) / "people";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".html") continue;
+    std::string page = "people/" + entry.path().filename().string();
+    std::string text = readFile(entry.path().string());
+    const std::string open = "<section class=\"person\" id=\"";
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+      size_t idEnd = text.find('"', at + open.size());
+      std::string id = text.substr(at + open.size(), idEnd - at - open.size());
+      size_t end = text.find("</section>", idEnd);
+      if (parts.count(id) != 0) throw std::runtime_error("the ID " + id + " stands twice");
+      parts[id] = partOf(page, text.substr(at, end - at));
+    }
+  }
+  return parts;
+}
+
+std::vector<IndexLine> indexLines(const std::string& site, const std::string& prefix) {
+  std::string text = readFile(site + "/" + prefix + "_ndx.html");
+  size_t noSurname = text.find("<h2 id=\"no-surname\">");
+  std::vector<IndexLine> lines;
+  std::regex start("\n<li[ >]");
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), start);
+       match != std::sregex_iterator(); ++match) {
+    size_t at = static_cast<size_t>(match->position()) + 1;
+    std::string line = text.substr(at, text.find("</li>", at) - at);
+    IndexLine entry;
+    entry.id = firstBetween(line, "<li id=\"", "\"");
+    entry.name = withoutTags(firstBetween(line, "\">", "</a>"));
+    std::vector<std::string> hrefs;
+    size_t from = 0;
+    for (std::string href; !(href = between(line, "href=\"", "\"", from)).empty();) {
+      hrefs.push_back(href);
+    }
+    entry.part = hrefs.empty() ? "" : hrefs[0];
+    entry.chart = hrefs.size() > 1 ? hrefs[1] : "";
+    entry.years = firstBetween(line, "<small>", "</small>");
+    entry.noSurname = noSurname != std::string::npos && at > noSurname;
+    lines.push_back(entry);
+  }
+  return lines;
+}
+
+}  // namespace testsupport
