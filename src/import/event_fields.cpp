@@ -66,7 +66,9 @@ const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag, boo
 }
 
 std::string FieldReader::text(const GedcomNode* node) {
-  return node == nullptr ? std::string() : encoder_.encode(decoder_.decode(node->value()));
+  if (node == nullptr) return std::string();
+  if (isPrintableAscii(node->value())) return std::string(node->value());  // read and held so
+  return encoder_.encode(decoder_.decode(node->value()));
 }
 
 std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {

@@ -36,12 +36,18 @@ size_t charactersOf(std::string_view text, TextForm form) {
 
 void NoteStore::addLine(std::string_view line, TextForm form, Cp437Encoder& encoder,
                         NoteUnit& unit) {
-  unit.characters += charactersOf(line, form) + 1;
+  bool plain = isPrintableAscii(line);  // as it is in every form: one byte a character
+  unit.characters += (plain ? line.size() : charactersOf(line, form)) + 1;
   if (closed_ || unit.characters > kMostNoteText) return;  // more than any database holds
   bool blank = trimmed(line).empty();
-  uint32_t before = encoder.replacedCount();
-  std::string encoded = encoder.encode(line);
-  unit.replaced += encoder.replacedCount() - before;
+  std::string encodedText;
+  std::string_view encoded = line;
+  if (!plain) {
+    uint32_t before = encoder.replacedCount();
+    encodedText = encoder.encode(line);
+    encoded = encodedText;
+    unit.replaced += encoder.replacedCount() - before;
+  }
   if (encoded.size() <= kNoteLineWidth) {  // as it is: one line
     if (!blank) unit.storedBytes += std::max<size_t>(encoded.size(), 2) + 1;
     putNumber(bytes_, 2 * encoded.size() + (blank ? 1 : 0));
@@ -92,7 +98,7 @@ void NoteStore::clear() {
 }
 
 void NoteStore::linesOf(const std::vector<uint32_t>& units,
-                        const std::function<void(std::string)>& emit) const {
+                        const std::function<void(std::string_view)>& emit) const {
   // The last line that is not blank: its unit (in the list) and where it ends.
   size_t lastUnit = units.size(), lastEnd = 0;
   for (size_t u = 0; u < units.size(); ++u) {
@@ -112,7 +118,7 @@ void NoteStore::linesOf(const std::vector<uint32_t>& units,
       at += length;
       for (size_t start = 0;;) {
         size_t stop = std::min(line.find('\0', start), line.size());
-        emit(std::string(line.substr(start, stop - start)));
+        emit(line.substr(start, stop - start));
         if (stop == line.size()) break;
         start = stop + 1;
       }
@@ -124,18 +130,27 @@ void NoteText::begin(std::string_view value) {
   unit_ = NoteUnit{};
   unit_.begin = unit_.end = store_.bytesSize();
   open_ = true;
-  line_ = decoder_.decode(value);
+  line_.clear();
+  append(value);
 }
 
 void NoteText::cont(std::string_view value) {
   endLine();
-  line_ = decoder_.decode(value);
+  append(value);
 }
 
 void NoteText::conc(std::string_view value) {
   // A line that runs on beyond what any database holds is not joined further.
   if (unit_.characters + line_.size() / 4 > kMostNoteText) return;
-  line_ += decoder_.decode(value);
+  append(value);
+}
+
+void NoteText::append(std::string_view value) {
+  if (isPrintableAscii(value)) {
+    line_ += value;  // read as it is in every set
+  } else {
+    line_ += decoder_.decode(value);
+  }
 }
 
 void NoteText::endLine() {

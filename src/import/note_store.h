@@ -51,7 +51,7 @@ class NoteStore {
   // Calls emit with every stored line (wrapped) of the units in order, up to the last
   // line that is not blank.
   void linesOf(const std::vector<uint32_t>& units,
-               const std::function<void(std::string)>& emit) const;
+               const std::function<void(std::string_view)>& emit) const;
 
  private:
   std::string bytes_;
@@ -73,6 +73,7 @@ class NoteText {
   void setWithheld() { unit_.withheld = true; }
 
  private:
+  void append(std::string_view value);
   void endLine();
 
   NoteStore& store_;

@@ -83,7 +83,7 @@ class PafWriter {
   void setNotes(uint16_t rin, const std::vector<std::string>& lines, bool markerFirst = true);
   // The same with the lines handed out one at a time: lines calls the function it is
   // given with each (so that many lines need not be held at once).
-  using LineFeed = std::function<void(const std::function<void(std::string)>&)>;
+  using LineFeed = std::function<void(const std::function<void(std::string_view)>&)>;
   void setNotesFrom(uint16_t rin, const LineFeed& lines, bool markerFirst = true);
   // Notes as raw record texts: one chain record per element, each padded with zero
   // bytes (or cut) to 254 bytes. The same limits as setNotes.
