@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "import/word_tables.h"
+
 namespace gedimport {
 namespace {
 
@@ -16,19 +18,23 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-struct TagCharacters {
-  bool is[256] = {};
-  constexpr TagCharacters() {
-    for (int c = 0; c < 256; ++c) {
-      is[c] =
-          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    }
+// What each byte is to the line grammar: a digit of the level, a character of a tag
+// (letters, digits, "_"), and a lower-case letter, which the tag holds in upper case.
+enum : uint8_t { kDigit = 1, kTagCharacter = 2, kLowerCase = 4 };
+
+struct CharacterClasses {
+  uint8_t of[256] = {};
+  constexpr CharacterClasses() {
+    for (int c = '0'; c <= '9'; ++c) of[c] = kDigit | kTagCharacter;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = kTagCharacter;
+    for (int c = 'a'; c <= 'z'; ++c) of[c] = kTagCharacter | kLowerCase;
+    of[static_cast<int>('_')] = kTagCharacter;
   }
 };
-constexpr TagCharacters kTagCharacters;
+constexpr CharacterClasses kClasses;
 
-bool isTagCharacter(char c) {
-  return kTagCharacters.is[static_cast<unsigned char>(c)];
+uint8_t classOf(char c) {
+  return kClasses.of[static_cast<unsigned char>(c)];
 }
 
 // Where a line, its cross-reference, tag and value lie, as offsets into it.
@@ -55,32 +61,48 @@ const char* readXref(std::string_view line, size_t& i, LineParts& parts) {
   return nullptr;
 }
 
-// Reads the line into parts; the result is nullptr, or why the line is malformed.
-const char* readParts(std::string_view line, LineParts& parts) {
-  size_t i = 0;
-  while (i < line.size() && isBlank(line[i])) ++i;
+// The level number at line[i] on; the result is nullptr, or why the line is
+// malformed. Digits beyond a level that is too high are read through uncounted.
+const char* readLevel(std::string_view line, size_t& i, LineParts& parts) {
   size_t digits = 0;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i, ++digits) {
+  for (; i < line.size() && (classOf(line[i]) & kDigit); ++i, ++digits) {
     if (parts.level <= kDeepestLevel) parts.level = parts.level * 10 + (line[i] - '0');
   }
   if (digits == 0) return "no level number";
   if (parts.level > kDeepestLevel) return "level number too high";
-  if (i >= line.size() || line[i] != ' ') return "no tag after the level";
-  while (i < line.size() && line[i] == ' ') ++i;
-  if (i < line.size() && line[i] == '@') {
+  return nullptr;
+}
+
+// Reads the line into parts, its tag put in upper case; the result is nullptr, or
+// why the line is malformed. (The scan only reads the line: a write through a char
+// pointer could change anything, so the compiler would reload every variable after
+// each one.)
+const char* readParts(char* text, size_t size, LineParts& parts) {
+  std::string_view line(text, size);
+  size_t i = 0;
+  while (i < size && isBlank(line[i])) ++i;
+  if (const char* reason = readLevel(line, i, parts)) return reason;
+  if (i >= size || line[i] != ' ') return "no tag after the level";
+  while (i < size && line[i] == ' ') ++i;
+  if (i < size && line[i] == '@') {
     if (const char* reason = readXref(line, i, parts)) return reason;
   }
-  parts.tag = i;
-  while (i < line.size() && isTagCharacter(line[i])) ++i;
-  parts.tagLength = i - parts.tag;
+  size_t tag = i;
+  uint8_t seen = 0;
+  for (uint8_t c; i < size && ((c = classOf(line[i])) & kTagCharacter); ++i) seen |= c;
+  parts.tag = tag;
+  parts.tagLength = i - tag;
   if (parts.tagLength == 0) return "no tag";
   parts.value = i;
-  if (i < line.size()) {
+  if (i < size) {
     if (line[i] != ' ') return "bad character in the tag";
     parts.value = i + 1;
-    parts.valueLength = line.size() - parts.value;
+    parts.valueLength = size - parts.value;
   }
   if (parts.tagLength > kLongestTag) return "tag too long";
+  if (seen & kLowerCase) {
+    for (char* c = text + tag; c < text + tag + parts.tagLength; ++c) *c = upperAscii(*c);
+  }
   return nullptr;
 }
 
@@ -182,16 +204,13 @@ LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
   std::string_view text(raw.text, raw.size);
   if (text.empty() || (isBlank(text[0]) && trimmed(text).empty())) return LineResult::kEmpty;
   LineParts parts;
-  const char* reason = readParts(text, parts);
+  const char* reason = readParts(raw.text, raw.size, parts);
   if (reason == nullptr && parts.level > depth_) {
     reason = depth_ == 0 ? "no record of level 0 before it" : "level jumps too deep";
   }
   if (reason != nullptr) {
     malformed_.add(raw.number, reason);
     return LineResult::kMalformed;
-  }
-  for (size_t i = parts.tag; i < parts.tag + parts.tagLength; ++i) {
-    if (raw.text[i] >= 'a' && raw.text[i] <= 'z') raw.text[i] = static_cast<char>(raw.text[i] - 32);
   }
   // The header is whole when the next record begins: its version rules the rest.
   if (parts.level == 0 && header_ != Header::kNone && header_ != Header::kRead) {
