@@ -283,6 +283,26 @@ TEST(ImportCalendars, HebrewDaysFollowEachOther) {
   EXPECT_EQ(expected, dayOf(*gedimport::hebrewToGregorian(5603, 1, 1)));
 }
 
+// A date that is only the word DECEASED or DEAD: the words as dates are cut, so
+// periods, commas and blanks around it do not matter, and any other word, a digit
+// among them, makes it a date. Texts longer than the words held in place read alike.
+TEST(ImportDate, DeathWordsAndTextsOfAnyLength) {
+  for (const char* text : {"DEAD", "dead.", "Deceased,", " D.E.A.D. ", "\tdeceased", ". DEAD ...",
+                           ",DEAD,", "DeCeAsEd"}) {
+    EXPECT_TRUE(gedimport::isDeathWord(text)) << text;
+  }
+  for (const char* text : {"", "...", "DEAD 1901", "1901 DEAD", "DEAD1", "DE AD", "DEAD & X",
+                           "(DEAD)", "DEAD (x)", "@#DDEAD@", "DEADLY", "DECEASED 2", "D-EAD"}) {
+    EXPECT_FALSE(gedimport::isDeathWord(text)) << text;
+  }
+  EXPECT_TRUE(gedimport::isDeathWord(std::string(100, ' ') + "Dead." + std::string(100, ',')));
+  EXPECT_FALSE(gedimport::isDeathWord(std::string(100, 'x') + " DEAD"));
+  gedimport::DateReading padded = gedimport::readGedcomDate(
+      std::string(70, ' ') + "abt. 12 Sept. 1750/51" + std::string(70, ','));
+  ASSERT_TRUE(padded.date.has_value());
+  EXPECT_EQ(bytesOf(*padded.date), bytesOf(paf::packDate(1750, 9, 12, kAbout, 1)));
+}
+
 // The first day of Passover, 15 Nisan, against Gauss's formula for it, which gives a
 // day of March in the Julian calendar: an independent check of the new years.
 TEST(ImportCalendars, PassoverAgreesWithGaussFormula) {
