@@ -15,7 +15,7 @@ constexpr size_t kKeptPlaces = 65536;
 constexpr size_t kLongestKeptCut = 256;
 
 // The tags of the events that record a death, in the order they stand in for it.
-constexpr std::array<std::string_view, 3> kDeathTags = {"DEAT", "BURI", "CREM"};
+constexpr std::array<TagId, 3> kDeathTags = {TagId::kDeat, TagId::kBuri, TagId::kCrem};
 
 uint64_t digestHalf(std::string_view text, uint64_t seed) {
   uint64_t hash = seed;
@@ -33,10 +33,10 @@ std::string cutKey(const std::string& text) {
 // The text of the event's DATE, or of its PHRASE when it has none (a date known only
 // in words), as the file writes it.
 std::string_view dateText(const GedcomNode& event) {
-  const GedcomNode* date = event.child("DATE");
+  const GedcomNode* date = event.child(TagId::kDate);
   if (date == nullptr) return {};
   if (!trimmed(date->value()).empty()) return trimmed(date->value());
-  const GedcomNode* phrase = date->child("PHRASE");
+  const GedcomNode* phrase = date->child(TagId::kPhrase);
   return phrase == nullptr ? std::string_view() : trimmed(phrase->value());
 }
 
@@ -52,11 +52,11 @@ bool isHeldEmpty(const FieldReader::Death& death) {
 
 }  // namespace
 
-const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag, bool deathWords) {
+const GedcomNode* firstEvent(const GedcomNode& record, TagId tag, bool deathWords) {
   for (const GedcomNode& event : record.children()) {
-    if (event.tag() != tag) continue;
+    if (event.id() != tag) continue;
     std::string_view date = dateText(event);
-    const GedcomNode* place = event.child("PLAC");
+    const GedcomNode* place = event.child(TagId::kPlac);
     if ((!date.empty() && !(deathWords && isDeathWord(date))) ||
         (place != nullptr && !trimmed(place->value()).empty())) {
       return &event;
@@ -86,10 +86,10 @@ std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
 }
 
 paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
-  const GedcomNode* date = event == nullptr ? nullptr : event->child("DATE");
+  const GedcomNode* date = event == nullptr ? nullptr : event->child(TagId::kDate);
   std::string value = trimmedText(text(date));
   if (value.empty() && date != nullptr) {
-    date = date->child("PHRASE");  // a date known only in words
+    date = date->child(TagId::kPhrase);  // a date known only in words
     value = trimmedText(text(date));
   }
   if (value.empty()) return {};
@@ -101,7 +101,7 @@ paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
 }
 
 std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
-  const GedcomNode* place = event == nullptr ? nullptr : event->child("PLAC");
+  const GedcomNode* place = event == nullptr ? nullptr : event->child(TagId::kPlac);
   if (place == nullptr) return {};
   // A place read before gives what it gave (its cut texts are counted already).
   if (uint32_t found = placeNumbers_.find(place->value())) {
@@ -123,9 +123,9 @@ std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
 FieldReader::Death FieldReader::death(const GedcomNode& record) {
   Death death;
   bool recorded = false;
-  for (std::string_view tag : kDeathTags) recorded = recorded || record.child(tag) != nullptr;
+  for (TagId tag : kDeathTags) recorded = recorded || record.child(tag) != nullptr;
   if (!recorded) return death;
-  for (std::string_view tag : kDeathTags) {
+  for (TagId tag : kDeathTags) {
     if (const GedcomNode* event = firstEvent(record, tag, true)) {
       if (!isDeathWord(dateText(*event))) death.date = eventDate(event);
       death.place = eventPlace(event);

@@ -4,7 +4,7 @@
 // counted and listed with its line number), and an individual's death, which stays
 // recorded when it has neither date nor place (as the place "Deceased", counted).
 // Values come in the file's bytes and are decoded here (text_decoders.h).
-//   FieldReader fields(decoder); fields.text(node); fields.eventDate(firstEvent(r, "BIRT"));
+//   FieldReader fields(decoder); fields.text(node); fields.eventDate(firstEvent(r, TagId::kBirt));
 //   FieldReader::Death death = fields.death(record);
 #pragma once
 
@@ -29,8 +29,7 @@ namespace gedimport {
 // nullptr. With deathWords, a date that is only the word DECEASED or DEAD is none
 // (told from the file's bytes: every set a file is read in writes ASCII as ASCII and
 // nothing else as ASCII, so the bytes say the word whenever the decoded text does).
-const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag,
-                             bool deathWords = false);
+const GedcomNode* firstEvent(const GedcomNode& record, TagId tag, bool deathWords = false);
 
 // The death place of a death recorded with neither a date nor a place, as PAF users
 // wrote it.

@@ -10,8 +10,7 @@ namespace {
 // The given name of an individual whose details are withheld.
 constexpr const char* kPrivateName = "Private";
 
-const GedcomNode* eitherEvent(const GedcomNode& record, std::string_view tag,
-                              std::string_view otherwise) {
+const GedcomNode* eitherEvent(const GedcomNode& record, TagId tag, TagId otherwise) {
   const GedcomNode* event = firstEvent(record, tag);
   return event != nullptr ? event : firstEvent(record, otherwise);
 }
@@ -20,11 +19,11 @@ const GedcomNode* eitherEvent(const GedcomNode& record, std::string_view tag,
 
 paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields) {
   paf::PersonData person;
-  const GedcomNode* name = record.child("NAME");
-  auto part = [&](const char* tag) { return fields.text(name ? name->child(tag) : nullptr); };
-  std::string value = fields.text(name), givn = part("GIVN"), surn = part("SURN"),
-              spfx = part("SPFX"), nsfx = part("NSFX"), npfx = part("NPFX"),
-              titl = fields.text(record.child("TITL"));
+  const GedcomNode* name = record.child(TagId::kName);
+  auto part = [&](TagId tag) { return fields.text(name ? name->child(tag) : nullptr); };
+  std::string value = fields.text(name), givn = part(TagId::kGivn), surn = part(TagId::kSurn),
+              spfx = part(TagId::kSpfx), nsfx = part(TagId::kNsfx), npfx = part(TagId::kNpfx),
+              titl = fields.text(record.child(TagId::kTitl));
   NameParts parts = splitName({value, givn, surn, spfx, nsfx, npfx, titl});
   person.surname = fields.fitPiece(parts.surname);
   person.sex = sex;
@@ -34,7 +33,7 @@ paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields
   }
   for (int i = 0; i < 3; ++i) person.given[i] = fields.fitPiece(parts.given[i]);
   person.title = fields.fitPiece(parts.title);
-  const GedcomNode* birth = eitherEvent(record, "BIRT", "CHR");
+  const GedcomNode* birth = eitherEvent(record, TagId::kBirt, TagId::kChr);
   person.birthDate = fields.eventDate(birth);
   person.birthPlace = fields.eventPlace(birth);
   FieldReader::Death death = fields.death(record);

@@ -330,7 +330,7 @@ void RecordReading::endFamily() {
   const GedcomNode& record = tree_.root();
   bool withheld = isWithheld(record);
   if (withheld) ++counts_.withheldFamilies;
-  const GedcomNode* marriage = withheld ? nullptr : firstEvent(record, "MARR");
+  const GedcomNode* marriage = withheld ? nullptr : firstEvent(record, TagId::kMarr);
   family_.date = fields_.eventDate(marriage);
   family_.place = fields_.eventPlace(marriage);
   kept_.families.push_back(std::move(family_));

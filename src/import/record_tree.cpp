@@ -43,6 +43,13 @@ const GedcomNode* GedcomNode::child(std::string_view childTag) const {
   return nullptr;
 }
 
+const GedcomNode* GedcomNode::child(TagId childTag) const {
+  for (const GedcomNode& c : children()) {
+    if (c.id() == childTag) return &c;
+  }
+  return nullptr;
+}
+
 void RecordTree::clear() {
   texts_.clear();
   nodes_.clear();
@@ -53,6 +60,7 @@ void RecordTree::add(const GedcomLine& line) {
   node.texts_ = &texts_;
   node.number_ = line.number;
   node.level_ = line.level;
+  node.id_ = line.id;
   node.escaped_ = line.escaped;
   auto put = [this](std::string_view text, uint32_t& at, uint32_t& length) {
     at = static_cast<uint32_t>(texts_.size());
