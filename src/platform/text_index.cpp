@@ -1,5 +1,5 @@
-// The text table: FNV-1a hashes, linear probing, doubled at half full; a text of up
-// to 8 bytes (most xrefs are: "@I12345@") is held in its slot.
+// The text table: hashes of eight bytes at a time, linear probing, doubled at half
+// full; a text of up to 8 bytes (most xrefs are: "@I12345@") is held in its slot.
 #include "platform/text_index.h"
 
 #include <cstring>
@@ -25,10 +25,27 @@ std::string_view TextIndex::textOf(const Slot& slot) const {
 
 namespace {
 
-uint64_t fnv(std::string_view text) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-  return hash ^ (hash >> 29);
+// Eight bytes at a time, each word mixed in by a multiplication, and the end
+// mixed once more (the last step of MurmurHash3), so that the low bits that pick
+// a slot depend on every byte.
+uint64_t textHash(std::string_view text) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t hash = text.size() * kMultiplier;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 32;
+  }
+  if (i < text.size()) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, text.size() - i);
+    hash = (hash ^ word) * kMultiplier;
+  }
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  return hash ^ (hash >> 33);
 }
 
 bool isDigit(char c) {
@@ -45,10 +62,10 @@ uint64_t TextIndex::hashOf(std::string_view xref) {
   size_t end = xref.size() - (xref.size() >= 3 && xref.back() == '@' ? 1 : 0);
   size_t first = end;
   while (first > 1 && isDigit(xref[first - 1])) --first;
-  if (end == xref.size() || first == end || end - first > 9) return fnv(xref);
+  if (end == xref.size() || first == end || end - first > 9) return textHash(xref);
   uint64_t number = 0;
   for (size_t i = first; i < end; ++i) number = number * 10 + static_cast<uint64_t>(xref[i] - '0');
-  return fnv(xref.substr(0, first)) + number;
+  return textHash(xref.substr(0, first)) + number;
 }
 
 // The slot that holds the xref, or the empty slot where it would go.
