@@ -283,6 +283,42 @@ TEST(ImportCalendars, HebrewDaysFollowEachOther) {
   EXPECT_EQ(expected, dayOf(*gedimport::hebrewToGregorian(5603, 1, 1)));
 }
 
+// Dates in GEDCOM's own form are read straight from their text: every such date,
+// held or not, reads as it does with its words apart (two blanks between them),
+// which only the general reader takes.
+TEST(ImportDate, PlainDatesReadAsTheGeneralReaderReadsThem) {
+  const char* qualifiers[] = {"", "ABT ", "BEF ", "AFT "};
+  const char* days[] = {"", "0 ", "1 ", "9 ", "03 ", "3RD ", "28 ", "29 ", "30 ", "31 ", "32 "};
+  const char* months[] = {"",     "JAN ", "FEB ", "MAR ", "APR ", "MAY ", "JUN ",
+                          "JUL ", "AUG ", "SEP ", "OCT ", "NOV ", "DEC ", "SEPT "};
+  const char* years[] = {"0",    "1",    "99",   "1600", "1700",      "1752",      "1800",
+                         "1900", "2000", "4095", "4096", "123456789", "1234567890"};
+  const char* duals[] = {"", "/01", "/1", "/51", "/1751", "/99999", "/"};
+  for (const char* qualifier : qualifiers) {
+    for (const char* day : days) {
+      for (const char* month : months) {
+        for (const char* year : years) {
+          for (const char* dual : duals) {
+            std::string text = std::string(qualifier) + day + month + year + dual;
+            std::string apart = text;
+            for (size_t at = apart.find(' '); at != std::string::npos;
+                 at = apart.find(' ', at + 2)) {
+              apart.insert(at, " ");
+            }
+            gedimport::DateReading plain = gedimport::readGedcomDate(text);
+            gedimport::DateReading general = gedimport::readGedcomDate(apart);
+            ASSERT_EQ(plain.problem, general.problem) << text;
+            ASSERT_EQ(plain.date.has_value(), general.date.has_value()) << text;
+            if (plain.date) {
+              ASSERT_EQ(bytesOf(*plain.date), bytesOf(*general.date)) << text;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // A date that is only the word DECEASED or DEAD: the words as dates are cut, so
 // periods, commas and blanks around it do not matter, and any other word, a digit
 // among them, makes it a date. Texts longer than the words held in place read alike.

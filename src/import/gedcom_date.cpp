@@ -349,9 +349,40 @@ bool shapeOf(const DateWords& words, ValueShape& shape) {
   return true;
 }
 
+// The date most files write, in GEDCOM's own form: "[ABT|BEF|AFT] [[day] MON] year"
+// (a dual year too), in capitals with single blanks. Such a date is read here
+// straight from the text, through the same steps as below but without making its
+// words (each part that these steps accept is its own word as written); nullopt for
+// any other text, which the general reader takes.
+std::optional<DateReading> readPlainDate(std::string_view text) {
+  int qualifier = kPlain;
+  if (text.size() > 4 && text[3] == ' ') {
+    std::string_view lead = text.substr(0, 3);
+    qualifier = lead == "ABT" ? kAbout : lead == "BEF" ? kBefore : lead == "AFT" ? kAfter : kPlain;
+    if (qualifier != kPlain) text.remove_prefix(4);
+  }
+  std::array<std::string_view, 3> parts;
+  size_t count = 0;
+  while (true) {
+    if (count == parts.size()) return std::nullopt;
+    size_t blank = text.find(' ');
+    parts[count++] = text.substr(0, blank);
+    if (blank == std::string_view::npos) break;
+    text.remove_prefix(blank + 1);
+  }
+  SimpleDate date;
+  if (count >= 2) date.month = numberIn(parts[count - 2], kMonthAbbreviations);
+  if (count == 3) date.day = dayOf(parts[0]);
+  if ((count >= 2 && date.month == 0) || date.day < 0 || !readYear(parts[count - 1], true, date)) {
+    return std::nullopt;
+  }
+  return held(date, qualifier);
+}
+
 }  // namespace
 
 DateReading readGedcomDate(std::string_view text) {
+  if (std::optional<DateReading> plain = readPlainDate(text)) return *plain;
   const DateReading notRead{std::nullopt, DateProblem::kNotRead};
   DateWords words(text);
   if (words.size() == 0 || words.tooMany()) return notRead;
