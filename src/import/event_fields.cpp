@@ -8,8 +8,10 @@ namespace gedimport {
 
 namespace {
 
-// Places kept to be given again, at most.
+// Places kept to be given again, at most, and the longest value kept (a longer one,
+// which no real place is, is read each time: the kept values stay within a few MB).
 constexpr size_t kKeptPlaces = 65536;
+constexpr size_t kLongestKeptPlace = 256;
 
 // Texts longer than this count as cut by a digest of 128 bits, not their bytes.
 constexpr size_t kLongestKeptCut = 256;
@@ -44,10 +46,7 @@ bool isHeldEmpty(const FieldReader::Death& death) {
   for (uint8_t byte : death.date.bytes) {
     if (byte != 0) return false;
   }
-  for (const std::string& piece : death.place) {
-    if (!piece.empty()) return false;
-  }
-  return true;
+  return death.place.blank;
 }
 
 }  // namespace
@@ -100,24 +99,60 @@ paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
   return reading.date.value_or(paf::PafDate{});
 }
 
-std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
-  const GedcomNode* place = event == nullptr ? nullptr : event->child(TagId::kPlac);
-  if (place == nullptr) return {};
+const FieldReader::Place& FieldReader::readPlace(const GedcomNode& place, uint32_t& number) {
   // A place read before gives what it gave (its cut texts are counted already).
-  if (uint32_t found = placeNumbers_.find(place->value())) {
-    placesReplaced_ += places_[found - 1].replaced;
-    return places_[found - 1].pieces;
+  number = placeNumbers_.find(place.value());
+  if (number != 0) {
+    placesReplaced_ += places_[number - 1].replaced;
+    return places_[number - 1];
   }
   uint32_t before = encoder_.replacedCount();
-  std::array<std::string, 4> pieces = splitPlace(text(place));
-  for (std::string& piece : pieces) piece = fitPiece(piece, false);
+  Place read;
+  read.pieces = splitPlace(text(&place));
+  for (std::string& piece : read.pieces) {
+    piece = fitPiece(piece, false);
+    read.blank = read.blank && piece.empty();
+  }
+  read.replaced = encoder_.replacedCount() - before;
+  if (place.value().size() > kLongestKeptPlace) {
+    longPlace_ = std::move(read);
+    return longPlace_;
+  }
   if (places_.size() >= kKeptPlaces) {
     places_.clear();
     placeNumbers_.clear();
+    ++placesGeneration_;
   }
-  places_.push_back({pieces, encoder_.replacedCount() - before});
-  placeNumbers_.add(place->value(), static_cast<uint32_t>(places_.size()));
-  return pieces;
+  places_.push_back(std::move(read));
+  number = static_cast<uint32_t>(places_.size());
+  placeNumbers_.add(place.value(), number);
+  return places_.back();
+}
+
+std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
+  const GedcomNode* place = event == nullptr ? nullptr : event->child(TagId::kPlac);
+  if (place == nullptr) return {};
+  uint32_t number = 0;
+  return readPlace(*place, number).pieces;
+}
+
+FieldReader::WriterPlace FieldReader::writerPlace(const GedcomNode* event) {
+  const GedcomNode* place = event == nullptr ? nullptr : event->child(TagId::kPlac);
+  WriterPlace given;
+  if (place == nullptr) return given;
+  uint32_t number = 0;
+  const Place& read = readPlace(*place, number);
+  given.blank = read.blank;
+  given.numbers = read.numbers;
+  if (!given.numbers) given.pieces = read.pieces;
+  // Which place, and in which filling of the table (a place read later may clear it).
+  if (number != 0) given.kept = static_cast<uint64_t>(placesGeneration_) << 32 | number;
+  return given;
+}
+
+void FieldReader::keepPlaceNumbers(uint64_t kept, const paf::Place& numbers) {
+  auto number = static_cast<uint32_t>(kept);
+  if (kept >> 32 == placesGeneration_ && number != 0) places_[number - 1].numbers = numbers;
 }
 
 FieldReader::Death FieldReader::death(const GedcomNode& record) {
@@ -128,12 +163,14 @@ FieldReader::Death FieldReader::death(const GedcomNode& record) {
   for (TagId tag : kDeathTags) {
     if (const GedcomNode* event = firstEvent(record, tag, true)) {
       if (!isDeathWord(dateText(*event))) death.date = eventDate(event);
-      death.place = eventPlace(event);
+      death.place = writerPlace(event);
       break;
     }
   }
   if (isHeldEmpty(death)) {
-    death.place[0] = kDeceasedPlace;
+    death.place = WriterPlace{};
+    death.place.pieces[0] = kDeceasedPlace;
+    death.place.blank = false;
     ++deceased_;
   }
   return death;

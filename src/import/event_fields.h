@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -55,9 +56,21 @@ class FieldReader {
   // The event's PLAC in four fitted pieces.
   std::array<std::string, 4> eventPlace(const GedcomNode* event);
 
+  // The event's PLAC as the writer takes it: the numbers of its pieces when the
+  // writer was given the same place before (keepPlaceNumbers), else its pieces.
+  struct WriterPlace {
+    std::array<std::string, 4> pieces;
+    std::optional<paf::Place> numbers;
+    bool blank = true;  // no piece at all
+    uint64_t kept = 0;  // where the numbers go once the writer gives them; 0: nowhere
+  };
+  WriterPlace writerPlace(const GedcomNode* event);
+  // The numbers the writer gave the pieces of a place that writerPlace read.
+  void keepPlaceNumbers(uint64_t kept, const paf::Place& numbers);
+
   struct Death {
     paf::PafDate date;
-    std::array<std::string, 4> place;
+    WriterPlace place;
   };
   // An individual's death: the date and place of his first DEAT that has either, else
   // of his first such BURI, else CREM (a date that is only the word DECEASED or DEAD
@@ -74,13 +87,22 @@ class FieldReader {
   const std::vector<DateReport>& dateReports() const { return dateReports_; }
 
  private:
-  // Places, which files repeat, by their value, each with the characters it replaced.
+  // Places, which files repeat, by their value, each with the characters it replaced
+  // and, once the writer gave them, the numbers of its pieces.
   struct Place {
     std::array<std::string, 4> pieces;
     uint32_t replaced = 0;
+    bool blank = true;
+    std::optional<paf::Place> numbers;
   };
+  // The place of a PLAC line: read once and kept (number, from 1, in places_), or,
+  // for a value too long to be kept, read each time (number 0).
+  const Place& readPlace(const GedcomNode& place, uint32_t& number);
+
   platform::TextIndex placeNumbers_;  // value to place in places_, from 1
   std::vector<Place> places_;
+  uint32_t placesGeneration_ = 1;  // counts the clearings of places_
+  Place longPlace_;
   uint32_t placesReplaced_ = 0;
 
   const TextDecoder& decoder_;

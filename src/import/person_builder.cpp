@@ -15,9 +15,16 @@ const GedcomNode* eitherEvent(const GedcomNode& record, TagId tag, TagId otherwi
   return event != nullptr ? event : firstEvent(record, otherwise);
 }
 
-}  // namespace
+// The writer's numbers of a place it was given before, else its pieces.
+void givePlace(FieldReader::WriterPlace& place, std::array<std::string, 4>& pieces,
+               std::optional<paf::Place>& numbers) {
+  pieces = std::move(place.pieces);
+  numbers = place.numbers;
+}
 
-paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields) {
+paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields,
+                         FieldReader::WriterPlace& birthPlace,
+                         FieldReader::WriterPlace& deathPlace) {
   paf::PersonData person;
   const GedcomNode* name = record.child(TagId::kName);
   auto part = [&](TagId tag) { return fields.text(name ? name->child(tag) : nullptr); };
@@ -35,11 +42,27 @@ paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields
   person.title = fields.fitPiece(parts.title);
   const GedcomNode* birth = eitherEvent(record, TagId::kBirt, TagId::kChr);
   person.birthDate = fields.eventDate(birth);
-  person.birthPlace = fields.eventPlace(birth);
+  birthPlace = fields.writerPlace(birth);
+  givePlace(birthPlace, person.birthPlace, person.birthPieces);
   FieldReader::Death death = fields.death(record);
   person.deathDate = death.date;
-  person.deathPlace = death.place;
+  deathPlace = std::move(death.place);
+  givePlace(deathPlace, person.deathPlace, person.deathPieces);
   return person;
+}
+
+}  // namespace
+
+uint16_t addPersonOf(const GedcomNode& record, char sex, FieldReader& fields,
+                     paf::PafWriter& writer) {
+  FieldReader::WriterPlace birthPlace, deathPlace;
+  uint16_t rin = writer.addPerson(personOf(record, sex, fields, birthPlace, deathPlace));
+  if (rin == 0) return 0;
+  // The pieces of a place given as texts now have numbers, for the next time.
+  const paf::IndividualRecord& added = writer.individual(rin);
+  if (!birthPlace.numbers) fields.keepPlaceNumbers(birthPlace.kept, added.birthPlace);
+  if (!deathPlace.numbers) fields.keepPlaceNumbers(deathPlace.kept, added.deathPlace);
+  return rin;
 }
 
 }  // namespace gedimport

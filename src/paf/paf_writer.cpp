@@ -149,9 +149,9 @@ uint16_t PafWriter::addPerson(const PersonData& person) {
   record.titlePiece = addPiece(person.title);
   record.sex = person.sex;
   record.birthDate = person.birthDate;
-  record.birthPlace = addPlace(person.birthPlace);
+  record.birthPlace = person.birthPieces ? *person.birthPieces : addPlace(person.birthPlace);
   record.deathDate = person.deathDate;
-  record.deathPlace = addPlace(person.deathPlace);
+  record.deathPlace = person.deathPieces ? *person.deathPieces : addPlace(person.deathPlace);
   record.rin = static_cast<uint16_t>(individuals_.size() + 1);
   individuals_.push_back(record);
   lastMarriage_.push_back(0);

@@ -42,6 +42,10 @@ struct PersonData {
   std::array<std::string, 4> birthPlace;
   PafDate deathDate;
   std::array<std::string, 4> deathPlace;
+  // The numbers of a place's pieces that an earlier addPlace (or addPerson) gave for
+  // the same four texts: when set, they stand for birthPlace or deathPlace, which is
+  // then not read, so that a place the writer holds is not looked up piece by piece.
+  std::optional<Place> birthPieces, deathPieces;
 
   // Calls change(text) on every text of the person (to convert them all).
   template <class Change>
