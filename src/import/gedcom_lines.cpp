@@ -73,6 +73,46 @@ const char* readLevel(std::string_view line, size_t& i, LineParts& parts) {
   return nullptr;
 }
 
+// True when the four bytes are capitals A to Z. Each byte less 0x41 and 0x5A less
+// each byte stay below 0x80 exactly when the byte lies in between (the lowest byte
+// outside borrows into its own high bit; the bytes under it, inside, borrow
+// nothing), and a byte above 0x7F has its high bit set already.
+bool areFourCapitals(const char* text) {
+  uint32_t word;
+  std::memcpy(&word, text, 4);
+  return (((word - 0x41414141u) | (0x5A5A5A5Au - word) | word) & 0x80808080u) == 0;
+}
+
+// The level and the blanks after it, from the start of the line to its tag (or
+// cross-reference); the result is nullptr, or why the line is malformed.
+const char* readLevelPart(std::string_view line, size_t& i, LineParts& parts) {
+  // Most lines begin with a level of one digit and one blank: "2 DATE ...".
+  if (line.size() >= 3 && (classOf(line[0]) & kDigit) && line[1] == ' ' && line[2] != ' ') {
+    parts.level = line[0] - '0';
+    i = 2;
+    return nullptr;
+  }
+  while (i < line.size() && isBlank(line[i])) ++i;
+  if (const char* reason = readLevel(line, i, parts)) return reason;
+  if (i >= line.size() || line[i] != ' ') return "no tag after the level";
+  while (i < line.size() && line[i] == ' ') ++i;
+  return nullptr;
+}
+
+// Where the tag that begins at line[i] ends, and whether it has a lower-case letter.
+size_t tagEnd(std::string_view line, size_t i, bool& lowerCase) {
+  lowerCase = false;
+  // Most tags are four capitals ("DATE", "PLAC") before a blank or the line end.
+  if (i + 4 <= line.size() && areFourCapitals(line.data() + i) &&
+      (i + 4 == line.size() || line[i + 4] == ' ')) {
+    return i + 4;
+  }
+  uint8_t seen = 0;
+  for (uint8_t c; i < line.size() && ((c = classOf(line[i])) & kTagCharacter); ++i) seen |= c;
+  lowerCase = (seen & kLowerCase) != 0;
+  return i;
+}
+
 // Reads the line into parts, its tag put in upper case; the result is nullptr, or
 // why the line is malformed. (The scan only reads the line: a write through a char
 // pointer could change anything, so the compiler would reload every variable after
@@ -80,16 +120,13 @@ const char* readLevel(std::string_view line, size_t& i, LineParts& parts) {
 const char* readParts(char* text, size_t size, LineParts& parts) {
   std::string_view line(text, size);
   size_t i = 0;
-  while (i < size && isBlank(line[i])) ++i;
-  if (const char* reason = readLevel(line, i, parts)) return reason;
-  if (i >= size || line[i] != ' ') return "no tag after the level";
-  while (i < size && line[i] == ' ') ++i;
+  if (const char* reason = readLevelPart(line, i, parts)) return reason;
   if (i < size && line[i] == '@') {
     if (const char* reason = readXref(line, i, parts)) return reason;
   }
+  bool lowerCase = false;
   size_t tag = i;
-  uint8_t seen = 0;
-  for (uint8_t c; i < size && ((c = classOf(line[i])) & kTagCharacter); ++i) seen |= c;
+  i = tagEnd(line, tag, lowerCase);
   parts.tag = tag;
   parts.tagLength = i - tag;
   if (parts.tagLength == 0) return "no tag";
@@ -100,7 +137,7 @@ const char* readParts(char* text, size_t size, LineParts& parts) {
     parts.valueLength = size - parts.value;
   }
   if (parts.tagLength > kLongestTag) return "tag too long";
-  if (seen & kLowerCase) {
+  if (lowerCase) {
     for (char* c = text + tag; c < text + tag + parts.tagLength; ++c) *c = upperAscii(*c);
   }
   return nullptr;
@@ -229,7 +266,7 @@ LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
   line.tag = std::string_view(raw.text + parts.tag, parts.tagLength);
   line.value = std::string_view(raw.text + parts.value, parts.valueLength);
   line.id = tagIdOf(line.tag);
-  watchHeader(line);
+  if (header_ != Header::kRead) watchHeader(line);
   return LineResult::kLine;
 }
 
