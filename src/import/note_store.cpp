@@ -34,9 +34,8 @@ size_t charactersOf(std::string_view text, TextForm form) {
 
 }  // namespace
 
-void NoteStore::addLine(std::string_view line, TextForm form, Cp437Encoder& encoder,
+void NoteStore::addLine(std::string_view line, bool plain, TextForm form, Cp437Encoder& encoder,
                         NoteUnit& unit) {
-  bool plain = isPrintableAscii(line);  // as it is in every form: one byte a character
   unit.characters += (plain ? line.size() : charactersOf(line, form)) + 1;
   if (closed_ || unit.characters > kMostNoteText) return;  // more than any database holds
   bool blank = trimmed(line).empty();
@@ -131,6 +130,7 @@ void NoteText::begin(std::string_view value) {
   unit_.begin = unit_.end = store_.bytesSize();
   open_ = true;
   line_.clear();
+  plain_ = true;
   append(value);
 }
 
@@ -150,12 +150,14 @@ void NoteText::append(std::string_view value) {
     line_ += value;  // read as it is in every set
   } else {
     line_ += decoder_.decode(value);
+    plain_ = false;
   }
 }
 
 void NoteText::endLine() {
-  store_.addLine(line_, decoder_.form(), encoder_, unit_);
+  store_.addLine(line_, plain_, decoder_.form(), encoder_, unit_);
   line_.clear();
+  plain_ = true;
 }
 
 uint32_t NoteText::end() {

@@ -35,8 +35,10 @@ struct NoteUnit {
 
 class NoteStore {
  public:
-  // Adds a line (in the file's text form) to the unit being filled.
-  void addLine(std::string_view line, TextForm form, Cp437Encoder& encoder, NoteUnit& unit);
+  // Adds a line (in the file's text form) to the unit being filled; plain when it is
+  // known to be printable ASCII, which every form holds as it is.
+  void addLine(std::string_view line, bool plain, TextForm form, Cp437Encoder& encoder,
+               NoteUnit& unit);
   uint32_t keep(const NoteUnit& unit);
   size_t bytesSize() const { return bytes_.size(); }
   const NoteUnit& unit(uint32_t number) const { return units_[number]; }
@@ -81,6 +83,7 @@ class NoteText {
   Cp437Encoder& encoder_;
   NoteUnit unit_;
   std::string line_;
+  bool plain_ = true;  // every value in line_ was printable ASCII
   uint64_t lineCharacters_ = 0;
   bool open_ = false;
 };
