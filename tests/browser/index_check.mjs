@@ -10,7 +10,7 @@
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { check, report, withBrowser } from './browser_session.mjs';
+import { check, report, withBrowser, landingSettled } from './browser_session.mjs';
 import { foldedWords, matches } from './filter_rule.mjs';
 
 const [chromiumPath, exampleDir] = process.argv.slice(2).map((a) => resolve(a));
@@ -54,6 +54,7 @@ async function checkLetters(page, what, lines) {
   for (const letter of bar) {
     const first = lines.find((line) => initialOf(line.name) === letter);
     await page.locator('nav.index .letters a', { hasText: new RegExp(`^${letter === '#' ? '#' : letter}$`) }).click();
+    await landingSettled(page);
     const landed = await page.evaluate(() => {
       const target = document.getElementById(location.hash.slice(1));
       const maxScroll = document.scrollingElement.scrollHeight - window.innerHeight;

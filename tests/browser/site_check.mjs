@@ -13,7 +13,7 @@
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { check, report, withBrowser } from './browser_session.mjs';
+import { check, report, withBrowser, landingSettled } from './browser_session.mjs';
 import { foldedWords, matches } from './filter_rule.mjs';
 
 const [chromiumPath, exampleDir, largeDir] = process.argv.slice(2).map((a) => resolve(a));
@@ -161,6 +161,7 @@ async function checkLetters(page, what, lines) {
   for (const [n, letter] of bar.entries()) {
     const first = lines.find((line) => initialOf(line) === letter);
     await page.locator('nav.letters a').nth(n).click();
+    await landingSettled(page);
     const landed = await page.evaluate(() => {
       const target = document.getElementById(location.hash.slice(1));
       const line = target?.matches('li') ? target : target?.nextElementSibling?.querySelector('li');
