@@ -242,7 +242,7 @@ bool Utf16Source::fill() {
   return !decoded_.empty();
 }
 
-size_t Utf16Source::read(char* buffer, size_t size) {
+size_t DecodingSource::read(char* buffer, size_t size) {
   if (given_ == decoded_.size() && !fill()) return 0;
   size_t n = std::min(size, decoded_.size() - given_);
   std::memcpy(buffer, decoded_.data() + given_, n);
@@ -250,12 +250,16 @@ size_t Utf16Source::read(char* buffer, size_t size) {
   return n;
 }
 
-bool Utf16Source::rewind() {
+void DecodingSource::restart() {
   raw_.clear();
   decoded_.clear();
   given_ = 0;
   atStart_ = true;
   atEnd_ = false;
+}
+
+bool Utf16Source::rewind() {
+  restart();
   bool rewound = units_.rewind();
   failure_ = units_.failure();
   return rewound;
@@ -317,20 +321,8 @@ bool Utf8OfIconvSource::fill() {
   return !decoded_.empty();
 }
 
-size_t Utf8OfIconvSource::read(char* buffer, size_t size) {
-  if (given_ == decoded_.size() && !fill()) return 0;
-  size_t n = std::min(size, decoded_.size() - given_);
-  std::memcpy(buffer, decoded_.data() + given_, n);
-  given_ += n;
-  return n;
-}
-
 bool Utf8OfIconvSource::rewind() {
-  raw_.clear();
-  decoded_.clear();
-  given_ = 0;
-  atStart_ = true;
-  atEnd_ = false;
+  restart();
   if (converter_ != nullptr)
     iconv(static_cast<iconv_t>(converter_), nullptr, nullptr, nullptr, nullptr);
   bool rewound = bytes_.rewind();

@@ -71,48 +71,55 @@ class TextDecoder {
   std::shared_ptr<const ByteTable> table_;  // for the code pages read through iconv
 };
 
+// A stage that turns the bytes of a source into UTF-8 a piece at a time, as it is read.
+class DecodingSource : public ByteSource {
+ public:
+  size_t read(char* buffer, size_t size) final;
+
+ protected:
+  // Decodes the next bytes into decoded_ (emptied first); false at the end.
+  virtual bool fill() = 0;
+  // Back to the start, before the source is rewound.
+  void restart();
+
+  bool atStart_ = true, atEnd_ = false;
+  std::string raw_;      // bytes read and not yet decoded
+  std::string decoded_;  // UTF-8 not yet given out
+  size_t given_ = 0;     // of decoded_
+};
+
 // The UTF-8 of a UTF-16 source (its byte-order mark left out), as it is read.
-class Utf16Source : public ByteSource {
+class Utf16Source : public DecodingSource {
  public:
   Utf16Source(ByteSource& units, bool littleEndian) : units_(units), littleEndian_(littleEndian) {}
-  size_t read(char* buffer, size_t size) override;
   bool rewind() override;
 
  private:
-  bool fill();
+  bool fill() override;
   char32_t unitAt(size_t i) const;
 
   ByteSource& units_;
   bool littleEndian_;
-  bool atStart_ = true, atEnd_ = false;
-  std::string raw_;      // units read and not yet decoded
-  std::string decoded_;  // UTF-8 not yet given out
-  size_t given_ = 0;     // of decoded_
 };
 
 // The UTF-8 of a source in a set that iconv reads as a stream, as it is read: a
 // sequence that does not decode, or that the end of the file cuts short, gives
 // U+FFFD for its first byte and is read on from the next; a byte-order mark at the
 // start is left out.
-class Utf8OfIconvSource : public ByteSource {
+class Utf8OfIconvSource : public DecodingSource {
  public:
   Utf8OfIconvSource(ByteSource& bytes, const std::string& iconvName);
   ~Utf8OfIconvSource() override;
   Utf8OfIconvSource(const Utf8OfIconvSource&) = delete;
   Utf8OfIconvSource& operator=(const Utf8OfIconvSource&) = delete;
-  size_t read(char* buffer, size_t size) override;
   bool rewind() override;
 
  private:
-  bool fill();
+  bool fill() override;
   void convert();
 
   ByteSource& bytes_;
   void* converter_;  // an iconv_t
-  bool atStart_ = true, atEnd_ = false;
-  std::string raw_;      // bytes read and not yet converted
-  std::string decoded_;  // UTF-8 not yet given out
-  size_t given_ = 0;     // of decoded_
 };
 
 }  // namespace gedimport
