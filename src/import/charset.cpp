@@ -244,10 +244,6 @@ CharsetChoice chooseCharset(std::string_view bytes) {
   return chooseCharset(mark, reader.declaration(), evidence);
 }
 
-TextForm formOf(Charset charset) {
-  return charset == Charset::kCp437 ? TextForm::kCp437 : TextForm::kUtf8;
-}
-
 Beginning BeginningCheck::take(std::string_view bytes) {
   for (char c : bytes) {
     switch (state_) {

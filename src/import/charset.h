@@ -93,9 +93,6 @@ CharsetChoice chooseCharset(Mark mark, const Declaration& declaration,
 // The same for a whole file in memory.
 CharsetChoice chooseCharset(std::string_view bytes);
 
-// The form of the importer's text in that set: code page 437 bytes stay as they are.
-TextForm formOf(Charset charset);
-
 // How a file begins, decided from its first bytes (after the mark; UTF-16 decoded):
 // blanks and line ends, then "0", blanks and HEAD (in any case) and a blank or the
 // line's end.

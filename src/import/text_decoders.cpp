@@ -292,12 +292,10 @@ void Utf8OfIconvSource::convert() {
     int error = done == static_cast<size_t>(-1) ? errno : 0;
     decoded_.append(out, sizeof out - outLeft);
     at = raw_.size() - inLeft;
-    if (error == EILSEQ || (error == EINVAL && atEnd_)) {
-      platform::appendUtf8(decoded_, kReplacement);  // for one byte, then on
-      ++at;
-    } else if (error == EINVAL) {
-      break;  // the rest of the sequence comes with the next bytes
-    }
+    if (error == 0 || error == E2BIG) continue;
+    if (error == EINVAL && !atEnd_) break;  // the rest of the sequence comes with the next bytes
+    platform::appendUtf8(decoded_, kReplacement);  // for one byte, then on
+    ++at;
   }
   raw_.erase(0, at);
   if (atEnd_) iconv(converter, nullptr, nullptr, nullptr, nullptr);
