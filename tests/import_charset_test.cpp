@@ -281,4 +281,37 @@ TEST(ImportCharset, ComposesOnlyKnownPairs) {
   EXPECT_EQ(encoder.replacedCount(), 2u);
 }
 
+// The names ged2paf -c takes: those of the header's table (in any case), ANSEL, and
+// whatever else iconv knows, read byte by byte only where ASCII stays single bytes.
+TEST(ImportCharset, NamesOnTheCommandLine) {
+  struct NameCase {
+    const char* name;
+    gedimport::Charset charset;
+    const char* shown;
+    bool stage;
+  };
+  const NameCase cases[] = {
+      {"macintosh", gedimport::Charset::kMacRoman, "MacRoman", false},
+      {" LATIN1 ", gedimport::Charset::kLatin1, "ISO-8859-1", false},
+      {"ansel", gedimport::Charset::kAnsel, "ANSEL", false},
+      {"IBM PC", gedimport::Charset::kCp437, "code page 437", false},
+      {"utf8", gedimport::Charset::kUtf8, "UTF-8", false},
+      {"iso-8859-2", gedimport::Charset::kNamed, "ISO-8859-2", false},
+      {"KOI8-R", gedimport::Charset::kNamed, "KOI8-R", false},
+      {"Shift_JIS", gedimport::Charset::kNamed, "SHIFT_JIS", true},
+      {"UTF-16", gedimport::Charset::kNamed, "UTF-16", true},
+      {"IBM037", gedimport::Charset::kNamed, "IBM037", true},  // EBCDIC: ASCII elsewhere
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<gedimport::NamedCharset> named = gedimport::namedCharset(c.name);
+    ASSERT_TRUE(named.has_value());
+    EXPECT_EQ(named->charset, c.charset);
+    EXPECT_EQ(named->shown, c.shown);
+    EXPECT_EQ(named->iconvStage, c.stage);
+  }
+  EXPECT_FALSE(gedimport::namedCharset("NO-SUCH-SET"));
+  EXPECT_FALSE(gedimport::namedCharset(""));
+}
+
 }  // namespace

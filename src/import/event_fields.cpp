@@ -3,6 +3,7 @@
 
 #include "import/gedcom_name.h"
 #include "import/gedcom_place.h"
+#include "paf/paf_writer.h"
 
 namespace gedimport {
 
@@ -66,7 +67,14 @@ const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag, boo
 }
 
 std::string FieldReader::text(const GedcomNode* node) {
-  return node == nullptr ? std::string() : encoder_.encode(decoder_.decode(node->value()));
+  if (node == nullptr) return std::string();
+  uint32_t before = encoder_.replacedCount();
+  std::string stored = encoder_.encode(decoder_.decode(node->value()));
+  if (encoder_.replacedCount() != before) {
+    replacements_.add(replacementAt(node->lineNumber(), stored, encoder_.firstReplaced().output,
+                                    encoder_.form()));
+  }
+  return stored;
 }
 
 std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
@@ -77,7 +85,7 @@ std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
   }
   if (piece.size() > paf::kPieceTextLength) {
     cutTexts_.insert(cutKey(piece));
-    piece.resize(paf::kPieceTextLength);
+    piece.resize(paf::pieceLength(piece, encoder_.form()));
     while (!piece.empty() && piece.back() == ' ') piece.pop_back();
   }
   return piece;

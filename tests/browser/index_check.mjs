@@ -147,5 +147,12 @@ async function checkIndexPage(dir, what, queries) {
   });
 }
 
-await checkIndexPage(exampleDir, 'example index', ['JURGEN', 'ashdown liv', 'Bego', '1913', 'l ashdown', 'zzz', '']);
+await checkIndexPage(exampleDir, 'example index', ['JURGEN', 'ashdown liv', 'Bego', '1913', 'l ashdown', 'bjorg', 'søren', 'zzz', '']);
+// The example's database is UTF-8: the letters code page 437 lacks are in the index,
+// and the filter finds them.
+check(
+  indexLines(exampleDir).some((line) => line.text.includes('Fenwick Bjørg')) &&
+    indexLines(exampleDir).some((line) => line.text.includes('Bronstad Søren')),
+  'example index: Bjørg Fenwick and Søren Bronstad are listed as the file writes them',
+);
 process.exit(report());
