@@ -15,6 +15,7 @@
 #include "import/gedcom_import.h"
 #include "import/gedcom_lines.h"
 #include "import/text_decoders.h"
+#include "import/text_encoder.h"
 #include "paf/paf_writer.h"
 
 namespace {
@@ -302,13 +303,58 @@ TEST(ImportCharset, PrintableAsciiReadsAsItselfAndIsToldByteByByte) {
                           Charset::kCp850, Charset::kMacRoman, Charset::kLatin1, Charset::kLatin9,
                           Charset::kWindows1250, Charset::kWindows1252}) {
     SCOPED_TRACE(gedimport::charsetName(charset));
-    std::optional<gedimport::TextDecoder> decoder = gedimport::TextDecoder::make(charset);
+    for (paf::TextForm database : {paf::TextForm::kCp437, paf::TextForm::kUtf8}) {
+      std::optional<gedimport::TextDecoder> decoder =
+          gedimport::TextDecoder::make(charset, database);
+      ASSERT_TRUE(decoder.has_value());
+      EXPECT_EQ(decoder->decode(printable), printable);
+      gedimport::TextEncoder encoder(decoder->form(), database);
+      EXPECT_EQ(encoder.encode(printable), printable);
+      EXPECT_EQ(encoder.replacedCount(), 0u);
+    }
+  }
+  for (const char* name : {"KOI8-R", "iso-8859-2", "CP1251"}) {  // sets read byte by byte
+    SCOPED_TRACE(name);
+    std::optional<gedimport::NamedCharset> named = gedimport::namedCharset(name);
+    ASSERT_TRUE(named.has_value());
+    std::optional<gedimport::TextDecoder> decoder =
+        gedimport::TextDecoder::make(*named, paf::TextForm::kUtf8);
     ASSERT_TRUE(decoder.has_value());
     EXPECT_EQ(decoder->decode(printable), printable);
-    gedimport::Cp437Encoder encoder(decoder->form());
-    EXPECT_EQ(encoder.encode(printable), printable);
-    EXPECT_EQ(encoder.replacedCount(), 0u);
   }
+}
+
+// The names ged2paf -c takes: those of the header's table (in any case), ANSEL, and
+// whatever else iconv knows, read byte by byte only where ASCII stays single bytes.
+TEST(ImportCharset, NamesOnTheCommandLine) {
+  struct NameCase {
+    const char* name;
+    gedimport::Charset charset;
+    const char* shown;
+    bool stage;
+  };
+  const NameCase cases[] = {
+      {"macintosh", gedimport::Charset::kMacRoman, "MacRoman", false},
+      {" LATIN1 ", gedimport::Charset::kLatin1, "ISO-8859-1", false},
+      {"ansel", gedimport::Charset::kAnsel, "ANSEL", false},
+      {"IBM PC", gedimport::Charset::kCp437, "code page 437", false},
+      {"utf8", gedimport::Charset::kUtf8, "UTF-8", false},
+      {"iso-8859-2", gedimport::Charset::kNamed, "ISO-8859-2", false},
+      {"KOI8-R", gedimport::Charset::kNamed, "KOI8-R", false},
+      {"Shift_JIS", gedimport::Charset::kNamed, "SHIFT_JIS", true},
+      {"UTF-16", gedimport::Charset::kNamed, "UTF-16", true},
+      {"IBM037", gedimport::Charset::kNamed, "IBM037", true},  // EBCDIC: ASCII elsewhere
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<gedimport::NamedCharset> named = gedimport::namedCharset(c.name);
+    ASSERT_TRUE(named.has_value());
+    EXPECT_EQ(named->charset, c.charset);
+    EXPECT_EQ(named->shown, c.shown);
+    EXPECT_EQ(named->iconvStage, c.stage);
+  }
+  EXPECT_FALSE(gedimport::namedCharset("NO-SUCH-SET"));
+  EXPECT_FALSE(gedimport::namedCharset(""));
 }
 
 }  // namespace

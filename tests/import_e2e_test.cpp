@@ -125,7 +125,7 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
   ScratchDir dir;
   RunResult usage = runGed2paf(dir, {});
   EXPECT_EQ(usage.status, 1);
-  EXPECT_EQ(usage.err, "usage: ged2paf [-f] [-x XREFS] INPUT [FOLDER]\n");
+  EXPECT_EQ(usage.err, "usage: ged2paf [-f] [-u] [-c CHARSET] [-x XREFS] INPUT [FOLDER]\n");
   EXPECT_EQ(runGed2paf(dir, {"-q", "a.ged"}).status, 1);
   EXPECT_EQ(runGed2paf(dir, {"a.ged", "-x"}).status, 1);
   EXPECT_EQ(runGed2paf(dir, {"a.ged", "b", "c"}).status, 1);

@@ -1,6 +1,6 @@
 // Note lines wrapped for the notes pages: at blanks, words longer than a line cut,
 // indents, runs of blanks and lines of blanks, at a narrow width to show the rules
-// and at the page's width of 78.
+// and at the page's width of 78; in a UTF-8 database by the columns the letters take.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +10,10 @@
 
 namespace {
 
-std::string wrapped(const std::string& line, size_t width) {
+std::string wrapped(const std::string& line, size_t width,
+                    paf::TextForm form = paf::TextForm::kCp437) {
   std::vector<std::string> lines{"before"};
-  gedimport::appendWrappedLine(line, lines, width);
+  gedimport::appendWrappedLine(line, lines, width, form);
   std::string out;
   for (size_t i = 1; i < lines.size(); ++i) out += lines[i] + "|";
   return out;
@@ -45,6 +46,28 @@ TEST(ImportNotes, WrapsAtBlanks) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(wrapped(c.line, 10), c.expected);
   }
+}
+
+// UTF-8 text by its columns: a letter of two bytes or a letter with its marks is one,
+// a wide letter two; a word is cut where a letter of its own begins.
+TEST(ImportNotes, Utf8WrapsByColumns) {
+  const WrapCase cases[] = {
+      {"Ødegård på Ålgårds gård", "Ødegård på|Ålgårds|gård|"},
+      {"ααααα βββββ γγγγγ", "ααααα|βββββ|γγγγγ|"},
+      {"Zoe\u0308 Zoe\u0308 Zoe\u0308", "Zoe\u0308 Zoe\u0308|Zoe\u0308|"},
+      {"e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301",
+       "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301|e\u0301|"},
+      {"北京北京北", "北京北京北|"},  // five wide letters take ten columns
+      {"北京北京北京北", "北京北京北|京北|"},
+      {"a北京北京北京北", "a北京北京|北京北|"},  // the wide letter that would pass 10 waits
+      {"Żółw żółty ", "Żółw żółty|"},
+  };
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(wrapped(c.line, 10, paf::TextForm::kUtf8), c.expected);
+  }
+  // The same bytes in code page 437 are one column each.
+  EXPECT_EQ(wrapped("Ødegård på", 10), "Ødegård|på|");
 }
 
 // At the page's width: no line longer than 78, and the words come back whole and in

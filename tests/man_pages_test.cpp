@@ -72,7 +72,7 @@ TEST(ManPages, SectionsStandInTheirOrder) {
 TEST(ManPages, EveryOptionIsDescribed) {
   RunResult help = testsupport::runPedsite(".", {"--help"});
   std::set<std::string> pedsite = optionsIn(help.out, "\\n +(--[a-z-]+)");
-  EXPECT_EQ(pedsite.size(), 14u);
+  EXPECT_EQ(pedsite.size(), 15u);
   std::string page = testsupport::readFile(kManDir + "pedsite.1");
   std::set<std::string> described = optionsIn(page, "\\n\\.BI? (\\\\-\\\\-[a-z\\\\-]+)");
   for (const std::string& option : pedsite) {
@@ -90,7 +90,8 @@ TEST(ManPages, EveryOptionIsDescribed) {
   EXPECT_EQ(items, letters);
 
   page = testsupport::readFile(kManDir + "ged2paf.1");
-  EXPECT_EQ(optionsIn(page, "\\n\\.BI? \\\\-([a-z])\\b"), (std::set<std::string>{"f", "x"}));
+  EXPECT_EQ(optionsIn(page, "\\n\\.BI? \\\\-([a-z])\\b"),
+            (std::set<std::string>{"c", "f", "u", "x"}));
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST(SiteCommandLine, ListPrintsThePeopleAsTheChartsShowThem) {
             "RIN  XREF   ID   NAME                      BORN      DIED  LIVING\n"
             "  1  @P1@   P1   \xC3\x89mile Dubois Jr.    5 Mar 1850  ABT 1920\n"
             "  2  -      R2-  Anne-Marie Dubois     BEF 1880\n"
-            "  3  @Kid@  Kid  Ole Bj?rnsen                              yes\n");
+            "  3  @Kid@  Kid  Ole Bj\xC3\xB8rnsen                              yes\n");
   // The span of the LIVING mark, as a site's.
   RunResult span = testsupport::runPedsite(
       dir.path(), {"--list", "--living-years=200", "family.ged", "anne"}, how);
@@ -254,7 +254,8 @@ TEST(SiteCommandLine, ListPrintsThePeopleAsTheChartsShowThem) {
             "  2  -     R2-  Anne-Marie Dubois  BEF 1880        yes\n");
   const std::pair<std::vector<std::string>, std::string> matches[] = {
       {{"EMILE"}, "1"},      {{"dub"}, "1 2"},    {{"marie", "dubois"}, "2"},
-      {{"anne marie"}, "2"}, {{"bj rnsen"}, "3"}, {{"du", "jr"}, "1"},
+      {{"anne marie"}, "2"}, {{"bjornsen"}, "3"}, {{"BJ\xC3\x98RN"}, "3"},
+      {{"du", "jr"}, "1"},
   };
   for (const auto& [words, rins] : matches) {
     std::vector<std::string> args = {"--list", "family.ged"};

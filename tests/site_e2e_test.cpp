@@ -151,7 +151,7 @@ TEST(SiteBuild, SaysWhatItDoesAndWhereThePagesAre) {
           "  Days not in their month:     0\n"
           "  Deaths stored as Deceased:   0\n"
           "  Pieces cut to 17 bytes:      0\n"
-          "  Characters replaced by '?':  3\n"
+          "  Characters replaced by '?':  0\n"
           "  Individuals kept private:    0\n"
           "  Marriages kept private:      0\n"
           "  Shared notes withheld:       0\n"
@@ -222,6 +222,7 @@ TEST(SiteBuild, ANameOfSeveralPeopleOrOfNobodyStopsBeforeAnyWork) {
 
 TEST(SiteBuild, APafFolderIsReadWhereItIsAndLeftAsItWas) {
   ScratchDir dir;
+  // A database of code page 437, as PAF 2.x writes it.
   testsupport::convertGedcom(testsupport::exampleGedcom(), dir.file("tree"));
   auto before = testsupport::snapshot(dir.file("tree"));
   auto times = fs::last_write_time(dir.file("tree"));
@@ -236,10 +237,10 @@ TEST(SiteBuild, APafFolderIsReadWhereItIsAndLeftAsItWas) {
   RunResult ancestors =
       testsupport::runPedsite(dir.path(), {"--ancestors-only", "--person", "Maren", "tree", "anc"});
   ASSERT_EQ(ancestors.status, 0) << ancestors.err;
-  EXPECT_EQ(
-      testsupport::snapshot(dir.file("anc")),
-      testsupport::pagesByHand(testsupport::exampleGedcom(),
-                               {"-w", "d.txt", "-t", "tree", "-n", "1", "-P", "100", "-r", "101"}));
+  EXPECT_EQ(testsupport::snapshot(dir.file("anc")),
+            testsupport::pagesByHand(
+                testsupport::exampleGedcom(),
+                {"-w", "d.txt", "-t", "tree", "-n", "1", "-P", "100", "-r", "101"}, false));
 
   RunResult byXref = testsupport::runPedsite(dir.path(), {"--person", "@I101@", "tree", "x"});
   EXPECT_EQ(byXref.status, 1);

@@ -1,12 +1,12 @@
-// The site of the whole family as a reader meets it, on the bundled example and on a
-// table of family shapes (a man married twice with children of both marriages, a
-// childless couple, brothers and sisters, someone who is his own ancestor, a person
-// with no parents and no marriages, a file with no dates at all, a living child of
-// dead parents): everyone is on a chart and in the index of everyone once; each
-// person's part links exactly the parents, spouses, children, brothers and sisters
-// the file records; every link of every page lands; the first chart shows the spouse
-// asked for; the index is in the order a reader expects; IDs stay the same from run
-// to run; the living show as on the charts.
+// The site of the whole family as a reader meets it, on the bundled example, on a
+// family in many scripts and on a table of family shapes (a man married twice with
+// children of both marriages, a childless couple, brothers and sisters, someone who
+// is his own ancestor, a person with no parents and no marriages, a file with no
+// dates at all, a living child of dead parents): everyone is on a chart and in the
+// index of everyone once; each person's part links exactly the parents, spouses,
+// children, brothers and sisters the file records; every link of every page lands;
+// the first chart shows the spouse asked for; the index is in the order a reader
+// expects; IDs stay the same from run to run; the living show as on the charts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/link_check.h"
+#include "support/scripts_family.h"
 #include "support/site_pages.h"
 #include "support/site_support.h"
 
@@ -181,6 +182,14 @@ TEST(SiteFamily, TheExampleFamilyIsChartedAndLinkedWhole) {
     ASSERT_EQ(run.status, 0) << run.err;
     checkWholeFamilySite(dir.file(site), testsupport::readFile(gedcom));
   }
+}
+
+TEST(SiteFamily, AFamilyInManyScriptsIsChartedAndLinkedWhole) {
+  ScratchDir dir;
+  dir.write("scripts.ged", testsupport::scriptsFamilyGedcom());
+  RunResult run = makeSite(dir, "scripts.ged", "site", {"--show-living"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  checkWholeFamilySite(dir.file("site"), testsupport::scriptsFamilyGedcom());
 }
 
 struct Shape {

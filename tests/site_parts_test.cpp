@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "site/pages/frame_assets.h"
 #include "site/people/name_folding.h"
 #include "site/process/chart_progress.h"
@@ -14,7 +15,6 @@
 namespace {
 
 using site::foldedWords;
-using site::unicodeOfCp437;
 using site::unicodeOfUtf8;
 
 TEST(SiteNames, FoldingDropsCaseAndAccentsAndCutsWords) {
@@ -27,14 +27,20 @@ TEST(SiteNames, FoldingDropsCaseAndAccentsAndCutsWords) {
       {"\xC3\x86sa \xC3\x98stby \xC5\x81uk", {U"aesa", U"ostby", U"luk"}},
       {"Anne-Marie O'Neil", {U"anne", U"marie", U"o", U"neil"}},
       {"  --  ", {}},
-      {"\xCE\xA3\xCE\xAF", {U"\u03A3\u03AF"}},  // another script stands for itself
+      // Every script: its capitals to small letters, its accents left out.
+      {"ΠΑΠΑΔΌΠΟΥΛΟΣ Αλέξανδρος Ἀθῆναι", {U"παπαδοπουλοσ", U"αλεξανδροσ", U"αθηναι"}},
+      {"Ольга КУЗНЕЦОВА Ёлкина Йошкар", {U"ольга", U"кузнецова", U"елкина", U"иошкар"}},
+      {"Dvořák ŁĘCKI Kővári Ǿrsted Nguyễn", {U"dvorak", U"lecki", U"kovari", U"orsted", U"nguyen"}},
+      {"Ձուլիա Ⴀნა", {U"ձուլիա", U"ⴀნა"}},
+      {"אברהם כהן 王小明", {U"אברהם", U"כהן", U"王小明"}},  // no case: they stand as they are
   };
   for (const auto& [text, words] : cases) {
     EXPECT_EQ(foldedWords(unicodeOfUtf8(text)), words) << text;
   }
-  // Code page 437 names as the database stores them: \x81 is u-umlaut, \x82 e-acute.
-  EXPECT_EQ(foldedWords(unicodeOfCp437("J\x81rgen Ren\x82")),
-            (std::vector<std::u32string>{U"jurgen", U"rene"}));
+  // Code page 437 names as the database stores them (\x81 is u-umlaut, \x82 e-acute,
+  // \xE4 capital sigma) fold as the same letters in UTF-8 do.
+  EXPECT_EQ(foldedWords(unicodeOfUtf8(platform::cp437ToUtf8("J\x81rgen Ren\x82 \xE4\xE5"))),
+            (std::vector<std::u32string>{U"jurgen", U"rene", U"\u03C3\u03C3"}));
 }
 
 TEST(SiteNames, EveryWordOfTheQueryBeginsAWordOfTheName) {

@@ -19,7 +19,7 @@ start=$(cat "$examples/family.start")
 
 rm -rf "$demo"
 mkdir -p "$demo"
-"$build/ged2paf" "$examples/family.ged" "$demo"
+"$build/ged2paf" -u "$examples/family.ged" "$demo"
 for frame in ped_hdr ped_tail ndx_hdr ndx_tail; do
   cp "$examples/$frame.txt" "$demo/"
 done

@@ -156,8 +156,25 @@ const char* charsetName(Charset charset) {
     case Charset::kMacRoman: return "MacRoman";
     case Charset::kCp437: return "code page 437";
     case Charset::kCp850: return "code page 850";
+    case Charset::kNamed: return "the set named";
   }
   return "";
+}
+
+std::optional<NamedCharset> namedCharset(std::string_view name) {
+  NamedCharset named;
+  named.shown = upperTrimmed(name);
+  if (std::optional<Charset> known = knownCharset(named.shown)) {
+    named.charset = *known;
+    named.shown = charsetName(*known);
+    return named;
+  }
+  IconvReading reading = iconvReadingOf(named.shown.c_str());
+  if (reading == IconvReading::kUnknown || named.shown.empty()) return std::nullopt;
+  named.charset = Charset::kNamed;
+  named.iconvName = named.shown;
+  named.iconvStage = reading == IconvReading::kAsStream;
+  return named;
 }
 
 Mark markOf(std::string_view bytes) {
@@ -225,10 +242,6 @@ CharsetChoice chooseCharset(std::string_view bytes) {
     start = end + 1;
   }
   return chooseCharset(mark, reader.declaration(), evidence);
-}
-
-TextForm formOf(Charset charset) {
-  return charset == Charset::kCp437 ? TextForm::kCp437 : TextForm::kUtf8;
 }
 
 Beginning BeginningCheck::take(std::string_view bytes) {

@@ -13,6 +13,7 @@
 //   d.take(line); ... CharsetChoice choice = chooseCharset(m, d.declaration(), evidence);
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ enum class Charset {
   kMacRoman,
   kCp437,
   kCp850,
+  kNamed,  // another set this system's iconv knows, named on the command line
 };
 
 // The name iconv knows a single-byte set by; nullptr for the sets decoded here.
@@ -41,6 +43,20 @@ const char* iconvName(Charset charset);
 
 // The name the summary prints ("UTF-8", "ANSEL", "MacRoman", ...).
 const char* charsetName(Charset charset);
+
+// A character set named on the command line (ged2paf -c), in which the file is read
+// whatever it declares and whatever its bytes suggest: a set above by any name a
+// header may give it (ANSEL among them), or any other set this system's iconv knows.
+// Such a set is read byte by byte when it keeps ASCII and takes one byte a character,
+// else through iconv as a stream, before the lines are split (iconvStage).
+struct NamedCharset {
+  Charset charset = Charset::kUtf8;  // kNamed for a set that only iconv knows
+  std::string iconvName;             // kNamed: the name iconv knows it by
+  bool iconvStage = false;           // kNamed: read as a stream (Utf8OfIconvSource)
+  std::string shown;                 // the name the summary prints
+};
+// Nothing when neither the table above nor iconv knows the name.
+std::optional<NamedCharset> namedCharset(std::string_view name);
 
 struct CharsetChoice {
   Charset charset = Charset::kUtf8;
@@ -76,9 +92,6 @@ CharsetChoice chooseCharset(Mark mark, const Declaration& declaration,
                             const ByteEvidence& evidence);
 // The same for a whole file in memory.
 CharsetChoice chooseCharset(std::string_view bytes);
-
-// The form of the importer's text in that set: code page 437 bytes stay as they are.
-TextForm formOf(Charset charset);
 
 // How a file begins, decided from its first bytes (after the mark; UTF-16 decoded):
 // blanks and line ends, then "0", blanks and HEAD (in any case) and a blank or the

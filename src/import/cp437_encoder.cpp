@@ -85,6 +85,7 @@ std::string Cp437Encoder::encode(std::string_view text) {
     for (char c : text) out.push_back(isControl(static_cast<unsigned char>(c)) ? ' ' : c);
     return out;
   }
+  const uint32_t replacedBefore = replaced_;
   for (size_t i = 0; i < text.size();) {
     unsigned char byte = static_cast<unsigned char>(text[i]);
     // A mark is never ASCII: an ASCII character before an ASCII one stands alone.
@@ -93,6 +94,7 @@ std::string Cp437Encoder::encode(std::string_view text) {
       ++i;
       continue;
     }
+    const size_t start = i;
     size_t length = 0;
     char32_t code = decodeUtf8At(text, i, length);
     i += length == 0 ? 1 : length;
@@ -111,7 +113,7 @@ std::string Cp437Encoder::encode(std::string_view text) {
     }
     int cp437 = composed ? platform::unicodeToCp437(code) : -1;
     if (cp437 < 0) {
-      ++replaced_;
+      if (replaced_++ == replacedBefore) firstReplaced_ = {start, out.size()};
       cp437 = '?';
     }
     out.push_back(static_cast<char>(cp437));

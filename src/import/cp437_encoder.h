@@ -4,6 +4,7 @@
 // counts those. The text of a code page 437 file keeps its bytes. Control
 // characters (a tab among them) become blanks.
 //   Cp437Encoder e(form); std::string bytes = e.encode(text); e.replacedCount();
+//   e.firstReplaced()  (where the last text's first "?" came from and went)
 #pragma once
 
 #include <cstdint>
@@ -24,10 +25,17 @@ class Cp437Encoder {
   std::string encode(std::string_view text);
   // Characters (a letter with its marks counts once) written as "?".
   uint32_t replacedCount() const { return replaced_; }
+  // Where the first character that the last text encoded had replaced stood: its
+  // byte in that text and the byte of its "?" in the result (when it replaced any).
+  struct Spot {
+    size_t input = 0, output = 0;
+  };
+  Spot firstReplaced() const { return firstReplaced_; }
 
  private:
   TextForm form_;
   uint32_t replaced_ = 0;
+  Spot firstReplaced_;
 };
 
 }  // namespace gedimport

@@ -3,6 +3,7 @@
 
 #include "import/gedcom_name.h"
 #include "import/gedcom_place.h"
+#include "paf/paf_writer.h"
 
 namespace gedimport {
 
@@ -67,7 +68,13 @@ const GedcomNode* firstEvent(const GedcomNode& record, TagId tag, bool deathWord
 std::string FieldReader::text(const GedcomNode* node) {
   if (node == nullptr) return std::string();
   if (isPrintableAscii(node->value())) return std::string(node->value());  // read and held so
-  return encoder_.encode(decoder_.decode(node->value()));
+  uint32_t before = encoder_.replacedCount();
+  std::string stored = encoder_.encode(decoder_.decode(node->value()));
+  if (encoder_.replacedCount() != before) {
+    replacements_.add(replacementAt(node->lineNumber(), stored, encoder_.firstReplaced().output,
+                                    encoder_.form()));
+  }
+  return stored;
 }
 
 std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
@@ -78,7 +85,7 @@ std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
   }
   if (piece.size() > paf::kPieceTextLength) {
     cutTexts_.insert(cutKey(piece));
-    piece.resize(paf::kPieceTextLength);
+    piece.resize(paf::pieceLength(piece, encoder_.form()));
     while (!piece.empty() && piece.back() == ' ') piece.pop_back();
   }
   return piece;

@@ -1,10 +1,12 @@
-// The texts of GEDCOM lines as the database holds them: code page 437 bytes (the
-// characters it lacks counted), name and place pieces fitted to 17 bytes (the cut
-// texts counted), the date and place of an event (a date that is not held whole is
-// counted and listed with its line number), and an individual's death, which stays
-// recorded when it has neither date nor place (as the place "Deceased", counted).
-// Values come in the file's bytes and are decoded here (text_decoders.h).
-//   FieldReader fields(decoder); fields.text(node); fields.eventDate(firstEvent(r, TagId::kBirt));
+// The texts of GEDCOM lines as the database holds them: code page 437 bytes or
+// UTF-8 (text_encoder.h; the characters written as "?" counted, the first few with
+// their lines), name and place pieces fitted to 17 bytes (the cut texts counted), the
+// date and place of an event (a date that is not held whole is counted and listed
+// with its line number), and an individual's death, which stays recorded when it has
+// neither date nor place (as the place "Deceased", counted). Values come in the
+// file's bytes and are decoded here (text_decoders.h).
+//   FieldReader fields(decoder, form); fields.text(node);
+//   fields.eventDate(firstEvent(r, TagId::kBirt));
 //   FieldReader::Death death = fields.death(record);
 #pragma once
 
@@ -17,10 +19,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "import/cp437_encoder.h"
 #include "import/gedcom_date.h"
 #include "import/record_tree.h"
+#include "import/replacements.h"
 #include "import/text_decoders.h"
+#include "import/text_encoder.h"
 #include "paf/paf_records.h"
 #include "platform/text_index.h"
 
@@ -36,7 +39,7 @@ const GedcomNode* firstEvent(const GedcomNode& record, TagId tag, bool deathWord
 // wrote it.
 constexpr const char* kDeceasedPlace = "Deceased";
 
-// A date that is not held whole: its line, why, and its text (code page 437).
+// A date that is not held whole: its line, why, and its text (as stored).
 struct DateReport {
   uint64_t lineNumber = 0;
   DateProblem problem = DateProblem::kNone;
@@ -45,11 +48,14 @@ struct DateReport {
 
 class FieldReader {
  public:
-  explicit FieldReader(const TextDecoder& decoder) : decoder_(decoder), encoder_(decoder.form()) {}
-  // The value in code page 437; empty for no node.
+  // The texts in the database's form.
+  FieldReader(const TextDecoder& decoder, paf::TextForm form)
+      : decoder_(decoder), encoder_(decoder.form(), form) {}
+  // The value in the database's form; empty for no node.
   std::string text(const GedcomNode* node);
-  // A piece as the database holds it: at most 17 bytes and no blank at either end;
-  // with singleBlanks (names), one blank between words.
+  // A piece as the database holds it: at most 17 bytes (cut where a character of its
+  // own begins, paf::pieceLength) and no blank at either end; with singleBlanks
+  // (names), one blank between words.
   std::string fitPiece(const std::string& text, bool singleBlanks = true);
   // The event's DATE packed, or no date. A DATE without a value reads its PHRASE.
   paf::PafDate eventDate(const GedcomNode* event);
@@ -85,6 +91,9 @@ class FieldReader {
   uint32_t deceasedCount() const { return deceased_; }
   // The dates not held whole, in the order they were read.
   const std::vector<DateReport>& dateReports() const { return dateReports_; }
+  // The first texts with a character written as "?".
+  const FirstReplacements& replacements() const { return replacements_; }
+  paf::TextForm form() const { return encoder_.form(); }
 
  private:
   // Places, which files repeat, by their value, each with the characters it replaced
@@ -106,7 +115,8 @@ class FieldReader {
   uint32_t placesReplaced_ = 0;
 
   const TextDecoder& decoder_;
-  Cp437Encoder encoder_;
+  TextEncoder encoder_;
+  FirstReplacements replacements_;
   std::set<std::string> cutTexts_;  // short texts as they are, long ones by a digest
   std::vector<DateReport> dateReports_;
   uint32_t deceased_ = 0;

@@ -1,7 +1,8 @@
 // The ged2paf run: arguments, the folder claimed (its lock, a replacement an earlier
 // run left unfinished, a database already there), the input's first bytes, the
 // survey of the file and its conversion in two passes, writing the new files under
-// temporary names, swapping them in, and the summary.
+// temporary names, swapping them in, and the summary. With -u or -c the characters
+// written as "?" are also shown in context.
 #include "import/ged2paf.h"
 
 #include <sys/stat.h>
@@ -36,7 +37,9 @@ constexpr size_t kReportedMalformedLines = kKeptMalformedLines;
 
 struct Arguments {
   bool force = false;
-  std::string xrefMap;  // -x: where the RIN-to-xref map goes; empty for none
+  bool utf8 = false;                   // -u: a database of UTF-8 texts
+  std::optional<std::string> charset;  // -c: the set the file is read in, else as it says
+  std::string xrefMap;                 // -x: where the RIN-to-xref map goes; empty for none
   std::string input;
   std::string folder = ".";
 };
@@ -48,6 +51,10 @@ std::optional<Arguments> readArguments(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "-f") {
       arguments.force = true;
+    } else if (arg == "-u") {
+      arguments.utf8 = true;
+    } else if (arg == "-c" && i + 1 < args.size()) {
+      arguments.charset = args[++i];
     } else if (arg == "-x" && i + 1 < args.size()) {
       arguments.xrefMap = args[++i];
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
@@ -210,7 +217,7 @@ struct Conversion {
 // Reads the input in its two passes into the conversion; 0, or the exit status after
 // the message that says why not. The character set's warning and the malformed
 // lines are told first, as for any file that was read.
-int convertInput(const std::string& input, bool wantXrefs, Conversion& conversion) {
+int convertInput(const std::string& input, const ImportRequest& request, Conversion& conversion) {
   InputOpening opening = openInput(input);
   if (!opening.refusal.empty()) return refuse(input, opening.refusal);
   if (opening.source == nullptr) {
@@ -219,7 +226,7 @@ int convertInput(const std::string& input, bool wantXrefs, Conversion& conversio
     return 1;
   }
   GedcomImport& result = conversion.result;
-  result = importGedcom(*opening.source, conversion.writer, {.xrefs = wantXrefs});
+  result = importGedcom(*opening.source, conversion.writer, request);
   if (!result.readFailure.empty()) {
     if (opening.package) return refuse(input, result.readFailure);
     std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(),
@@ -244,7 +251,15 @@ struct FolderUnlock {
 int runGed2paf(const std::vector<std::string>& args) {
   std::optional<Arguments> arguments = readArguments(args);
   if (!arguments) {
-    std::fprintf(stderr, "usage: ged2paf [-f] [-x XREFS] INPUT [FOLDER]\n");
+    std::fprintf(stderr, "usage: ged2paf [-f] [-u] [-c CHARSET] [-x XREFS] INPUT [FOLDER]\n");
+    return 1;
+  }
+  std::optional<NamedCharset> charset;
+  if (arguments->charset && !(charset = namedCharset(*arguments->charset))) {
+    std::fprintf(stderr,
+                 "ged2paf: unknown character set '%s' for -c: this system's iconv does not know "
+                 "it (iconv -l lists the names it knows; ANSEL is read by ged2paf itself)\n",
+                 arguments->charset->c_str());
     return 1;
   }
   const std::string& input = arguments->input;
@@ -255,12 +270,16 @@ int runGed2paf(const std::vector<std::string>& args) {
   bool claimed = fs::is_directory(folder, ec);
   if (claimed && !claimFolder(*arguments)) return 1;
   Conversion conversion;
-  if (int status = convertInput(input, !arguments->xrefMap.empty(), conversion); status != 0) {
-    return status;
-  }
+  if (arguments->utf8) conversion.writer.setTextForm(paf::TextForm::kUtf8);
+  ImportRequest request{.xrefs = !arguments->xrefMap.empty(),
+                        .charset = charset ? &*charset : nullptr};
+  if (int status = convertInput(input, request, conversion); status != 0) return status;
   const ImportCounts& counts = conversion.result.counts;
   const paf::PafWriter& writer = conversion.writer;
   reportDates(stderr, input, counts);
+  if (arguments->utf8 || charset) {
+    reportReplacements(stderr, input, conversion.result.charsetShown, counts);
+  }
   if (!prepareFolder(folder) || (!claimed && !claimFolder(*arguments)) ||
       !writeDatabase(writer, folder)) {
     return 1;
@@ -272,7 +291,7 @@ int runGed2paf(const std::vector<std::string>& args) {
                  folder.c_str(), arguments->xrefMap.c_str(), openFailureText(errno));
     return 1;
   }
-  printSummary(stdout, input, charsetName(conversion.result.charset), folder, counts);
+  printSummary(stdout, input, conversion.result.charsetShown, folder, counts);
   return 0;
 }
 

@@ -38,27 +38,60 @@ Beginning readBeginning(ByteSource& text, Mark mark) {
   return check.end();
 }
 
+// The decoder of the set named, or of the one the survey chooses (with its warning).
+std::optional<TextDecoder> decoderFor(const Survey& survey, Mark mark, paf::TextForm form,
+                                      const NamedCharset* named, GedcomImport& result) {
+  if (named != nullptr) {
+    result.charset = named->charset;
+    result.charsetShown = named->shown;
+    return TextDecoder::make(*named, form);
+  }
+  CharsetChoice choice = chooseCharset(mark, survey.declaration, survey.evidence);
+  result.warning = choice.warning;
+  result.charset = choice.charset;
+  result.charsetShown = charsetName(choice.charset);
+  return TextDecoder::make(choice.charset, form);
+}
+
 // The survey's and the build's part, once the text is known to be GEDCOM.
-void importText(ByteSource& text, Mark mark, paf::PafWriter& writer, bool wantXrefs,
+void importText(ByteSource& text, Mark mark, paf::PafWriter& writer, const ImportRequest& request,
                 GedcomImport& result) {
   Survey survey;
   if (!surveyFile(text, mark, survey) || !text.rewind()) return;
-  CharsetChoice choice = chooseCharset(mark, survey.declaration, survey.evidence);
-  std::optional<TextDecoder> decoder = TextDecoder::make(choice.charset);
+  std::optional<TextDecoder> decoder =
+      decoderFor(survey, mark, writer.textForm(), request.charset, result);
   if (!decoder) {
-    result.refusal = std::string("the character set ") + charsetName(choice.charset) +
+    result.refusal = "the character set " + result.charsetShown +
                      " cannot be read: this system's iconv lacks it";
+    result.warning.clear();
     return;
   }
-  result.warning = choice.warning;
-  result.charset = choice.charset;
   result.malformed = survey.malformed;
   result.refusal = surveyRefusal(survey);
   if (!result.refusal.empty()) return;
   result.refusal = buildDatabase(text, survey, *decoder, writer, result.counts);
-  if (wantXrefs && result.refusal.empty()) {
+  if (request.xrefs && result.refusal.empty()) {
     result.xrefs = xrefMapText(survey.personXrefs, *decoder);
   }
+}
+
+// The mark that decides how the bytes are read: with a set named, only a UTF-8 mark
+// (passed over) counts, and only for a set whose bytes are read as they come.
+Mark markFor(std::string_view first, const NamedCharset* named) {
+  Mark mark = markOf(first);
+  if (named == nullptr) return mark;
+  return mark == Mark::kUtf8 && !named->iconvStage ? Mark::kUtf8 : Mark::kNone;
+}
+
+// The stage that turns the bytes into text before the lines are split, or nullptr.
+std::unique_ptr<ByteSource> textStage(ByteSource& bytes, Mark mark, const NamedCharset* named) {
+  if (named != nullptr && named->iconvStage) {
+    return std::make_unique<Utf8OfIconvSource>(bytes, named->iconvName);
+  }
+  if (mark == Mark::kUtf16Le || mark == Mark::kUtf16Be) {
+    return std::make_unique<Utf16Source>(bytes, mark == Mark::kUtf16Le);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -67,16 +100,13 @@ GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer, const Impor
   GedcomImport result;
   std::string first;
   if (readFirstBytes(bytes, first)) {
-    Mark mark = markOf(first);
-    std::unique_ptr<Utf16Source> utf16;
-    if (mark == Mark::kUtf16Le || mark == Mark::kUtf16Be) {
-      utf16 = std::make_unique<Utf16Source>(bytes, mark == Mark::kUtf16Le);
-    }
-    ByteSource& text = utf16 ? *utf16 : bytes;
+    Mark mark = markFor(first, request.charset);
+    std::unique_ptr<ByteSource> stage = textStage(bytes, mark, request.charset);
+    ByteSource& text = stage ? *stage : bytes;
     Beginning beginning = readBeginning(text, mark);
     if (bytes.failure().empty() && text.rewind()) {
       if (request.checkBeginning) result.refusal = beginningRefusal(beginning);
-      if (result.refusal.empty()) importText(text, mark, writer, request.xrefs, result);
+      if (result.refusal.empty()) importText(text, mark, writer, request, result);
     }
   }
   result.readFailure = bytes.failure();

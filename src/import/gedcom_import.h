@@ -1,8 +1,10 @@
 // A GEDCOM file into a PAF database, in bounded memory: the first bytes tell a mark
 // (UTF-16 is decoded as it is read) and whether the file begins as GEDCOM at all,
 // decided at once; the first pass surveys the file (survey.h), which chooses the
-// character set; the second builds the database as the records come
-// (record_builder.h). Nothing is printed here: the result says what to tell.
+// character set, unless the request names one (then a mark of UTF-8 is passed over
+// and no other is read; a set that iconv reads only as a stream is decoded as it is
+// read); the second builds the database as the records come (record_builder.h), in
+// the writer's text form. Nothing is printed here: the result says what to tell.
 //   paf::PafWriter writer; GedcomImport result = importGedcom(source, writer);
 #pragma once
 
@@ -22,15 +24,17 @@ struct GedcomImport {
   std::string refusal;      // the file is refused; or it is converted
   std::string warning;      // the choice of the character set, when it overruled
   Charset charset = Charset::kUtf8;
+  std::string charsetShown;  // the name of the set read, as the summary prints it
   MalformedLines malformed;
   ImportCounts counts;
   std::string xrefs;  // the RIN-to-xref map's text, when asked for
 };
 
 struct ImportRequest {
-  bool xrefs = false;          // make the map of RINs to xrefs
-  bool checkBeginning = true;  // refuse a file that does not begin with 0 HEAD (tests of
-                               // the records alone leave it out)
+  bool xrefs = false;                     // make the map of RINs to xrefs
+  const NamedCharset* charset = nullptr;  // the set to read in whatever the file says
+  bool checkBeginning = true;             // refuse a file that does not begin with 0 HEAD (tests of
+                                          // the records alone leave it out)
 };
 
 GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer,

@@ -1,8 +1,9 @@
-// Writing the date reports, one a line, and the conversion summary, one labelled
-// count a line.
+// Writing the date reports, one a line, the replacement warning, and the conversion
+// summary, one labelled count a line.
 #include "import/import_summary.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/cp437.h"
 
@@ -26,6 +27,17 @@ void printCount(std::FILE* out, const char* label, uint64_t count) {
   std::fprintf(out, "  %-28s %llu\n", label, static_cast<unsigned long long>(count));
 }
 
+// A stored text as UTF-8 for the console.
+std::string shownText(const std::string& stored, const ImportCounts& counts) {
+  return counts.textForm == paf::TextForm::kUtf8 ? stored : platform::cp437ToUtf8(stored);
+}
+
+// The option that names the character set, as the one who runs ged2paf writes it.
+const char* charsetOption() {
+  const char* option = std::getenv(kCharsetOptionVariable);
+  return option != nullptr && *option != '\0' ? option : "-c";
+}
+
 }  // namespace
 
 void reportDates(std::FILE* err, const std::string& input, const ImportCounts& counts) {
@@ -36,8 +48,7 @@ void reportDates(std::FILE* err, const std::string& input, const ImportCounts& c
   for (size_t i = 0; i < reports.size() && i < kReportedDates; ++i) {
     std::fprintf(err, "ged2paf: %s: line %llu: %s: %s\n", input.c_str(),
                  static_cast<unsigned long long>(reports[i].lineNumber),
-                 dateProblemText(reports[i].problem),
-                 platform::cp437ToUtf8(reports[i].text).c_str());
+                 dateProblemText(reports[i].problem), shownText(reports[i].text, counts).c_str());
   }
   if (reports.size() > kReportedDates) {
     std::fprintf(err, "ged2paf: %s: %zu more dates not held whole, counted in the summary\n",
@@ -45,10 +56,32 @@ void reportDates(std::FILE* err, const std::string& input, const ImportCounts& c
   }
 }
 
-void printSummary(std::FILE* out, const std::string& input, const char* charset,
+void reportReplacements(std::FILE* err, const std::string& input, const std::string& charset,
+                        const ImportCounts& counts) {
+  if (counts.replacedCharacters == 0) return;
+  bool utf8 = counts.textForm == paf::TextForm::kUtf8;
+  std::fprintf(err,
+               "ged2paf: %s: %llu character%s replaced by '?' (bytes that do not read as %s%s)",
+               input.c_str(), static_cast<unsigned long long>(counts.replacedCharacters),
+               counts.replacedCharacters == 1 ? "" : "s", charset.c_str(),
+               utf8 ? "" : ", or letters that code page 437 lacks");
+  std::fprintf(err, counts.replacements.list().empty() ? "\n" : "; the first:\n");
+  for (const Replacement& replacement : counts.replacements.list()) {
+    std::fprintf(err, "ged2paf: %s: line %llu: \"%s\"\n", input.c_str(),
+                 static_cast<unsigned long long>(replacement.lineNumber),
+                 replacement.context.c_str());
+  }
+  std::fprintf(
+      err, "ged2paf: %s: if the file is in another character set than %s, name it with %s NAME%s\n",
+      input.c_str(), charset.c_str(), charsetOption(),
+      utf8 ? "" : "; -u keeps every letter, in a database of UTF-8 texts");
+}
+
+void printSummary(std::FILE* out, const std::string& input, const std::string& charset,
                   const std::string& folder, const ImportCounts& counts) {
-  std::fprintf(out, "Converted %s (%s) into the PAF database in %s\n", input.c_str(), charset,
-               folder.c_str());
+  std::fprintf(out, "Converted %s (%s) into the PAF database in %s%s\n", input.c_str(),
+               charset.c_str(), folder.c_str(),
+               counts.textForm == paf::TextForm::kUtf8 ? " (UTF-8 texts)" : "");
   printCount(out, "Individuals:", counts.individuals);
   printCount(out, "Families:", counts.families);
   printCount(out, "Individuals with notes:", counts.peopleWithNotes);

@@ -28,14 +28,25 @@ uint64_t takeNumber(std::string_view bytes, size_t& at) {
   }
 }
 
+// The lines of the file a note line is known to be joined from; a replacement after
+// the last of them is told at that line.
+constexpr size_t kMostLineStarts = 4096;
+
 size_t charactersOf(std::string_view text, TextForm form) {
   return form == TextForm::kCp437 ? text.size() : utf8Length(text);
 }
 
 }  // namespace
 
-void NoteStore::addLine(std::string_view line, bool plain, TextForm form, Cp437Encoder& encoder,
-                        NoteUnit& unit) {
+uint64_t NoteLineStarts::lineAt(size_t at) const {
+  auto after = std::upper_bound(
+      starts.begin(), starts.end(), at,
+      [](size_t offset, const std::pair<size_t, uint64_t>& start) { return offset < start.first; });
+  return after == starts.begin() ? 0 : std::prev(after)->second;
+}
+
+void NoteStore::addLine(std::string_view line, bool plain, TextForm form, TextEncoder& encoder,
+                        NoteUnit& unit, const NoteLineStarts& lines) {
   unit.characters += (plain ? line.size() : charactersOf(line, form)) + 1;
   if (closed_ || unit.characters > kMostNoteText) return;  // more than any database holds
   bool blank = trimmed(line).empty();
@@ -45,6 +56,12 @@ void NoteStore::addLine(std::string_view line, bool plain, TextForm form, Cp437E
     uint32_t before = encoder.replacedCount();
     encodedText = encoder.encode(line);
     encoded = encodedText;
+    if (encoder.replacedCount() != before && unit.replaced == 0) {
+      // the unit's first: it is the one being filled
+      Cp437Encoder::Spot spot = encoder.firstReplaced();
+      replacements_.emplace_back(units_.size(), replacementAt(lines.lineAt(spot.input), encodedText,
+                                                              spot.output, encoder.form()));
+    }
     unit.replaced += encoder.replacedCount() - before;
   }
   if (encoded.size() <= kNoteLineWidth) {  // as it is: one line
@@ -55,7 +72,7 @@ void NoteStore::addLine(std::string_view line, bool plain, TextForm form, Cp437E
     return;
   }
   std::vector<std::string> pieces;
-  appendWrappedLine(encoded, pieces);
+  appendWrappedLine(encoded, pieces, kNoteLineWidth, encoder.form());
   size_t length = pieces.size() - 1;
   for (const std::string& piece : pieces) {
     length += piece.size();
@@ -78,6 +95,15 @@ void NoteStore::joinLast() {
   NoteUnit last = units_.back();
   units_.pop_back();
   NoteUnit& before = units_.back();
+  if (!replacements_.empty() && replacements_.back().first == units_.size()) {
+    bool beforeHasOne =
+        replacements_.size() > 1 && replacements_.end()[-2].first + 1 == units_.size();
+    if (beforeHasOne) {
+      replacements_.pop_back();
+    } else {
+      --replacements_.back().first;
+    }
+  }
   before.end = last.end;
   before.characters += last.characters;
   before.storedBytes += last.storedBytes;
@@ -88,9 +114,29 @@ void NoteStore::giveBack(uint32_t number) {
   if (number >= units_.size()) return;
   if (!closed_) bytes_.resize(units_[number].begin);
   units_.resize(number);
+  while (!replacements_.empty() && replacements_.back().first >= number) replacements_.pop_back();
+}
+
+std::vector<NoteStore::Entry>::const_iterator NoteStore::entryOf(uint32_t number) const {
+  auto found = std::lower_bound(replacements_.begin(), replacements_.end(), number,
+                                [](const Entry& entry, uint32_t n) { return entry.first < n; });
+  return found != replacements_.end() && found->first == number ? found : replacements_.end();
+}
+
+// A withheld note is never stored: its replacements are not told.
+void NoteStore::withhold(uint32_t number) {
+  units_[number].withheld = true;
+  auto found = entryOf(number);
+  if (found != replacements_.end()) replacements_.erase(found);
+}
+
+const Replacement* NoteStore::replacementIn(uint32_t number) const {
+  auto found = entryOf(number);
+  return found != replacements_.end() ? &found->second : nullptr;
 }
 
 void NoteStore::clear() {
+  std::vector<Entry>().swap(replacements_);
   std::string().swap(bytes_);
   for (NoteUnit& unit : units_) unit.begin = unit.end = 0;
   closed_ = true;
@@ -125,23 +171,28 @@ void NoteStore::linesOf(const std::vector<uint32_t>& units,
   }
 }
 
-void NoteText::begin(std::string_view value) {
+void NoteText::begin(std::string_view value, uint64_t lineNumber) {
   unit_ = NoteUnit{};
   unit_.begin = unit_.end = store_.bytesSize();
   open_ = true;
   line_.clear();
   plain_ = true;
+  lineStarts_.starts.assign(1, {0, lineNumber});
   append(value);
 }
 
-void NoteText::cont(std::string_view value) {
+void NoteText::cont(std::string_view value, uint64_t lineNumber) {
   endLine();
+  lineStarts_.starts.assign(1, {0, lineNumber});
   append(value);
 }
 
-void NoteText::conc(std::string_view value) {
+void NoteText::conc(std::string_view value, uint64_t lineNumber) {
   // A line that runs on beyond what any database holds is not joined further.
   if (unit_.characters + line_.size() / 4 > kMostNoteText) return;
+  if (lineStarts_.starts.size() < kMostLineStarts) {
+    lineStarts_.starts.emplace_back(line_.size(), lineNumber);
+  }
   append(value);
 }
 
@@ -155,7 +206,7 @@ void NoteText::append(std::string_view value) {
 }
 
 void NoteText::endLine() {
-  store_.addLine(line_, plain_, decoder_.form(), encoder_, unit_);
+  store_.addLine(line_, plain_, decoder_.form(), encoder_, unit_, lineStarts_);
   line_.clear();
   plain_ = true;
 }

@@ -1,13 +1,15 @@
 // The notes of a file as they are read, kept compactly until the database is made.
 // A note (an inline NOTE with its CONT and CONC lines, or a note record) is a unit
 // of lines: each line, its CONC parts joined to it, is kept as the database will
-// hold it (code page 437, wrapped to the notes pages' width), with the number of its
-// characters as the file writes them and whether it is blank. An individual's notes
-// are the units he names, in order; they are laid out when the database is made
-// (empty lines at the end left out). A unit begun for an individual whose record
-// turns out to withhold his notes is given back.
-//   NoteText text(store, decoder, form); text.begin(value); text.cont(v); text.conc(v);
-//   uint32_t unit = text.end();  store.linesOf(units, emit);
+// hold it (in the database's form, wrapped to the notes pages' width), with the
+// number of its characters as the file writes them and whether it is blank, and the
+// first character of the unit written as "?", if any, with its line and context. An
+// individual's notes are the units he names, in order; they are laid out when the
+// database is made (empty lines at the end left out). A unit begun for an individual
+// whose record turns out to withhold his notes is given back.
+//   NoteText text(store, decoder, encoder); text.begin(value, line); text.cont(v, line);
+//   text.conc(v, line); uint32_t unit = text.end();  store.linesOf(units, emit);
+//   store.replacementIn(unit)
 #pragma once
 
 #include <cstdint>
@@ -16,8 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "import/cp437_encoder.h"
+#include "import/replacements.h"
 #include "import/text_decoders.h"
+#include "import/text_encoder.h"
 #include "paf/paf_records.h"
 
 namespace gedimport {
@@ -33,19 +36,27 @@ struct NoteUnit {
   bool withheld = false;      // a note record with a restriction
 };
 
+// Where the lines of the file that a note line is joined from (a NOTE or CONT line
+// and the CONC lines after it) begin in its text, and their numbers.
+struct NoteLineStarts {
+  std::vector<std::pair<size_t, uint64_t>> starts;  // in the order of the text, at most 4,096
+  uint64_t lineAt(size_t at) const;
+};
+
 class NoteStore {
  public:
-  // Adds a line (in the file's text form) to the unit being filled; plain when it is
-  // known to be printable ASCII, which every form holds as it is.
-  void addLine(std::string_view line, bool plain, TextForm form, Cp437Encoder& encoder,
-               NoteUnit& unit);
+  // Adds a line (in the file's text form, from the lines of the file given) to the
+  // unit being filled; plain when it is known to be printable ASCII, which every form
+  // holds as it is.
+  void addLine(std::string_view line, bool plain, TextForm form, TextEncoder& encoder,
+               NoteUnit& unit, const NoteLineStarts& lines);
   uint32_t keep(const NoteUnit& unit);
   size_t bytesSize() const { return bytes_.size(); }
   const NoteUnit& unit(uint32_t number) const { return units_[number]; }
   size_t unitCount() const { return units_.size(); }
   // Gives back every unit from number on, and their lines.
   void giveBack(uint32_t number);
-  void withhold(uint32_t number) { units_[number].withheld = true; }
+  void withhold(uint32_t number);
   // Joins the last unit to the one before it (whose lines its own follow).
   void joinLast();
   // Forgets every line and keeps no more (the notes cannot all be stored).
@@ -54,21 +65,28 @@ class NoteStore {
   // line that is not blank.
   void linesOf(const std::vector<uint32_t>& units,
                const std::function<void(std::string_view)>& emit) const;
+  // The unit's first character written as "?", or nullptr.
+  const Replacement* replacementIn(uint32_t number) const;
 
  private:
   std::string bytes_;
   std::vector<NoteUnit> units_;
+  // The first replacement of each unit that has one, in the order of the units.
+  using Entry = std::pair<uint32_t, Replacement>;
+  std::vector<Entry>::const_iterator entryOf(uint32_t number) const;
+  std::vector<Entry> replacements_;
   bool closed_ = false;
 };
 
 // Reads one note into a unit of the store.
 class NoteText {
  public:
-  NoteText(NoteStore& store, const TextDecoder& decoder, Cp437Encoder& encoder)
+  NoteText(NoteStore& store, const TextDecoder& decoder, TextEncoder& encoder)
       : store_(store), decoder_(decoder), encoder_(encoder) {}
-  void begin(std::string_view value);
-  void cont(std::string_view value);
-  void conc(std::string_view value);
+  // Each with the number of the line that gives the value.
+  void begin(std::string_view value, uint64_t lineNumber);
+  void cont(std::string_view value, uint64_t lineNumber);
+  void conc(std::string_view value, uint64_t lineNumber);
   // The unit, kept in the store.
   uint32_t end();
   bool open() const { return open_; }
@@ -80,10 +98,11 @@ class NoteText {
 
   NoteStore& store_;
   const TextDecoder& decoder_;
-  Cp437Encoder& encoder_;
+  TextEncoder& encoder_;
   NoteUnit unit_;
   std::string line_;
-  bool plain_ = true;  // every value in line_ was printable ASCII
+  bool plain_ = true;          // every value in line_ was printable ASCII
+  NoteLineStarts lineStarts_;  // of line_
   uint64_t lineCharacters_ = 0;
   bool open_ = false;
 };

@@ -122,12 +122,21 @@ class DatabaseEnd {
       if (writer_.individual(static_cast<uint16_t>(i + 1)).firstNote != 0) {
         ++counts_.peopleWithNotes;
         counts_.replacedCharacters += replaced;
+        if (replaced != 0) tellReplacements(units);
       }
     }
     return "";
   }
 
   static constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
+
+  void tellReplacements(const std::vector<uint32_t>& units) {
+    for (uint32_t unit : units) {
+      if (const Replacement* replacement = kept_.notes.replacementIn(unit)) {
+        counts_.replacements.add(*replacement);
+      }
+    }
+  }
 
   // The unit of a note item; kNoUnit for a note record that withholds its text (counted).
   uint32_t unitOf(uint32_t item) {
@@ -182,7 +191,8 @@ std::string surveyRefusal(const Survey& survey) {
 std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDecoder& decoder,
                           paf::PafWriter& writer, ImportCounts& counts) {
   counts.malformedLines = survey.malformed.count;
-  FieldReader fields(decoder);
+  counts.textForm = writer.textForm();
+  FieldReader fields(decoder, writer.textForm());
   RecordReading reading(survey, decoder, writer, counts, fields);
   LineReader reader(source);
   LineParser parser;
@@ -203,6 +213,7 @@ std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDe
   countDates(fields, counts);
   counts.cutPieces = fields.cutCount();
   counts.replacedCharacters += fields.replacedCount();
+  counts.replacements.merge(fields.replacements());
   counts.deceasedDeaths = fields.deceasedCount();
   return "";
 }

@@ -38,18 +38,22 @@ struct ImportCounts {
   uint32_t deceasedDeaths = 0;   // deaths without date or place, stored as "Deceased"
   uint64_t danglingReferences = 0;
   uint32_t cutPieces = 0;               // distinct texts cut to 17 bytes
-  uint64_t replacedCharacters = 0;      // characters code page 437 lacks, written as "?"
+  uint64_t replacedCharacters = 0;      // characters written as "?": what code page 437
+                                        // lacks, or (UTF-8) what could not be decoded
+  FirstReplacements replacements;       // the first of them, with their lines
   uint32_t withheldIndividuals = 0;     // stored as "Private" (RESN confidential or privacy)
   uint32_t withheldFamilies = 0;        // stored without marriage date and place
   uint64_t withheldNotes = 0;           // references to note records that withhold their text
   std::vector<DateReport> dateReports;  // every date counted above, in reading order
+  paf::TextForm textForm = paf::TextForm::kCp437;  // of the texts above (the database's)
 };
 
 // The refusal of a file whose survey shows that it cannot be converted (no
 // individual, or more than 65,535 individuals or families); empty when it can be.
 std::string surveyRefusal(const Survey& survey);
 
-// Reads the source from its start and fills the writer. The result is empty, or the
+// Reads the source from its start and fills the writer, in the writer's text form.
+// The result is empty, or the
 // reason the file is refused (more than 65,534 pieces or 65,535 note records, or
 // records other than the survey's: the file changed between the passes); then
 // the writer holds an unfinished database that must not be written. A failure to

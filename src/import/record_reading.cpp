@@ -55,7 +55,7 @@ RecordReading::RecordReading(const Survey& survey, const TextDecoder& decoder,
       writer_(writer),
       counts_(counts),
       fields_(fields),
-      noteEncoder_(decoder.form()),
+      noteEncoder_(decoder.form(), writer.textForm()),
       namedNotes_(survey.namedNotes),
       noteText_(kept_.notes, decoder, noteEncoder_) {
   size_t people = std::min<uint64_t>(survey.individuals, kMaxPafRecords);
@@ -193,7 +193,7 @@ void RecordReading::startRecord(const GedcomLine& line) {
     }
     kind_ = Kind::kNote;
     noteOpen_ = true;
-    noteText_.begin(line.value);
+    noteText_.begin(line.value, line.number);
   }
 }
 
@@ -209,8 +209,8 @@ void RecordReading::endRecord() {
 
 void RecordReading::takePersonLine(const GedcomLine& line) {
   if (line.level == 2 && noteOpen_) {
-    if (line.id == Id::kCont) noteText_.cont(line.value);
-    if (line.id == Id::kConc) noteText_.conc(line.value);
+    if (line.id == Id::kCont) noteText_.cont(line.value, line.number);
+    if (line.id == Id::kConc) noteText_.conc(line.value, line.number);
     return;
   }
   if (line.level == 2 && linkOpen_ && saysNotBirth(line.tag, line.value)) linkBirth_ = false;
@@ -231,7 +231,7 @@ void RecordReading::takePersonLine(const GedcomLine& line) {
   } else if (isNoteTag(line.id)) {
     if (!line.isPointer()) {
       noteOpen_ = !overCap_;
-      if (noteOpen_) noteText_.begin(line.value);
+      if (noteOpen_) noteText_.begin(line.value, line.number);
     } else if (!line.isVoidPointer()) {
       uint32_t record = survey_.notes.find(trimmed(line.value));
       if (record == 0) {
@@ -262,8 +262,8 @@ void RecordReading::takeFamilyLine(const GedcomLine& line) {
 
 void RecordReading::takeNoteLine(const GedcomLine& line) {
   if (line.level != 1 || !noteOpen_) return;
-  if (line.id == Id::kCont) noteText_.cont(line.value);
-  if (line.id == Id::kConc) noteText_.conc(line.value);
+  if (line.id == Id::kCont) noteText_.cont(line.value, line.number);
+  if (line.id == Id::kConc) noteText_.conc(line.value, line.number);
 }
 
 // A FAMC or CHIL link, once the lines below it have said what it is.

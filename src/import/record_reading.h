@@ -104,7 +104,7 @@ class RecordReading {
   paf::PafWriter& writer_;
   ImportCounts& counts_;
   FieldReader& fields_;
-  Cp437Encoder noteEncoder_;  // its count is kept per note unit
+  TextEncoder noteEncoder_;  // its count is kept per note unit
   KeptRecords kept_;
   std::vector<bool> namedNotes_;
   NoteText noteText_;

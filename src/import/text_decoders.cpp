@@ -1,9 +1,10 @@
-// Decoding a file's bytes into UTF-8: the UTF-8 repair, UTF-16 as a stream, ANSEL
-// and the single-byte tables made with iconv.
+// Decoding a file's bytes into UTF-8: the UTF-8 repair, UTF-16 as a stream, ANSEL,
+// the single-byte tables made with iconv, and any other set of iconv's as a stream.
 #include "import/text_decoders.h"
 
 #include <iconv.h>  // glibc's character-set conversion: the code page tables
 
+#include <cerrno>
 #include <cstring>
 
 #include "import/ansel.h"
@@ -142,16 +143,51 @@ std::string ByteTable::decode(std::string_view bytes) const {
   return out;
 }
 
-std::optional<TextDecoder> TextDecoder::make(Charset charset) {
+IconvReading iconvReadingOf(const char* iconvName) {
+  iconv_t converter = iconv_open("UTF-8", iconvName);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return IconvReading::kUnknown;
+  IconvReading reading = IconvReading::kByteByByte;
+  for (int byte = 0; byte < 256 && reading == IconvReading::kByteByByte; ++byte) {
+    char in[1] = {static_cast<char>(byte)};
+    char out[8] = {};
+    char* from = in;
+    char* to = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    size_t done = iconv(converter, &from, &inLeft, &to, &outLeft);
+    bool cutShort = done == static_cast<size_t>(-1) && errno == EINVAL;  // the start of more
+    bool asciiChanged = byte < 0x80 && (inLeft != 0 || sizeof out - outLeft != 1 || out[0] != byte);
+    if (cutShort || asciiChanged) reading = IconvReading::kAsStream;
+  }
+  iconv_close(converter);
+  return reading;
+}
+
+std::optional<TextDecoder> TextDecoder::withTable(Charset charset, const char* iconvName) {
   TextDecoder decoder;
   decoder.charset_ = charset;
-  const char* name = charset == Charset::kCp437 ? nullptr : iconvName(charset);
-  if (name != nullptr) {
-    std::optional<ByteTable> table = ByteTable::make(name);
+  if (iconvName != nullptr) {
+    std::optional<ByteTable> table = ByteTable::make(iconvName);
     if (!table) return std::nullopt;
     decoder.table_ = std::make_shared<const ByteTable>(std::move(*table));
   }
   return decoder;
+}
+
+// A code page 437 file keeps its bytes in a code page 437 database; into a UTF-8 one
+// it is read as the other code pages are.
+std::optional<TextDecoder> TextDecoder::make(Charset charset, paf::TextForm database) {
+  bool keepsBytes = charset == Charset::kCp437 && database == paf::TextForm::kCp437;
+  std::optional<TextDecoder> decoder =
+      withTable(charset, keepsBytes ? nullptr : iconvName(charset));
+  if (decoder && keepsBytes) decoder->form_ = TextForm::kCp437;
+  return decoder;
+}
+
+std::optional<TextDecoder> TextDecoder::make(const NamedCharset& named, paf::TextForm database) {
+  if (named.charset != Charset::kNamed) return make(named.charset, database);
+  if (named.iconvStage) return withTable(Charset::kUtf8, nullptr);  // the stage gives UTF-8
+  return withTable(Charset::kNamed, named.iconvName.c_str());
 }
 
 std::string TextDecoder::decode(std::string_view bytes) const {
@@ -206,7 +242,7 @@ bool Utf16Source::fill() {
   return !decoded_.empty();
 }
 
-size_t Utf16Source::read(char* buffer, size_t size) {
+size_t DecodingSource::read(char* buffer, size_t size) {
   if (given_ == decoded_.size() && !fill()) return 0;
   size_t n = std::min(size, decoded_.size() - given_);
   std::memcpy(buffer, decoded_.data() + given_, n);
@@ -214,15 +250,82 @@ size_t Utf16Source::read(char* buffer, size_t size) {
   return n;
 }
 
-bool Utf16Source::rewind() {
+void DecodingSource::restart() {
   raw_.clear();
   decoded_.clear();
   given_ = 0;
   atStart_ = true;
   atEnd_ = false;
+}
+
+bool Utf16Source::rewind() {
+  restart();
   bool rewound = units_.rewind();
   failure_ = units_.failure();
   return rewound;
+}
+
+Utf8OfIconvSource::Utf8OfIconvSource(ByteSource& bytes, const std::string& iconvName)
+    : bytes_(bytes), converter_(iconv_open("UTF-8", iconvName.c_str())) {
+  if (converter_ == reinterpret_cast<void*>(-1)) {
+    converter_ = nullptr;
+    failure_ = "iconv cannot read " + iconvName;
+  }
+}
+
+Utf8OfIconvSource::~Utf8OfIconvSource() {
+  if (converter_ != nullptr) iconv_close(static_cast<iconv_t>(converter_));
+}
+
+// Converts what raw_ holds into decoded_, leaving a sequence that the bytes still to
+// come may complete.
+void Utf8OfIconvSource::convert() {
+  auto converter = static_cast<iconv_t>(converter_);
+  char out[16384];
+  size_t at = 0;
+  while (at < raw_.size()) {
+    char* from = raw_.data() + at;
+    size_t inLeft = raw_.size() - at;
+    char* to = out;
+    size_t outLeft = sizeof out;
+    size_t done = iconv(converter, &from, &inLeft, &to, &outLeft);
+    int error = done == static_cast<size_t>(-1) ? errno : 0;
+    decoded_.append(out, sizeof out - outLeft);
+    at = raw_.size() - inLeft;
+    if (error == 0 || error == E2BIG) continue;
+    if (error == EINVAL && !atEnd_) break;  // the rest of the sequence comes with the next bytes
+    platform::appendUtf8(decoded_, kReplacement);  // for one byte, then on
+    ++at;
+  }
+  raw_.erase(0, at);
+  if (atEnd_) iconv(converter, nullptr, nullptr, nullptr, nullptr);
+}
+
+bool Utf8OfIconvSource::fill() {
+  decoded_.clear();
+  given_ = 0;
+  char bytes[65536];
+  while (decoded_.empty() && !atEnd_ && converter_ != nullptr) {
+    size_t got = bytes_.read(bytes, sizeof bytes);
+    if (!bytes_.failure().empty()) failure_ = bytes_.failure();
+    atEnd_ = got == 0;
+    raw_.append(bytes, got);
+    convert();
+    if (atStart_ && decoded_.size() >= 3) {
+      if (decoded_.compare(0, 3, "\xEF\xBB\xBF") == 0) decoded_.erase(0, 3);
+      atStart_ = false;
+    }
+  }
+  return !decoded_.empty();
+}
+
+bool Utf8OfIconvSource::rewind() {
+  restart();
+  if (converter_ != nullptr)
+    iconv(static_cast<iconv_t>(converter_), nullptr, nullptr, nullptr, nullptr);
+  bool rewound = bytes_.rewind();
+  if (!bytes_.failure().empty()) failure_ = bytes_.failure();
+  return rewound && converter_ != nullptr;
 }
 
 }  // namespace gedimport

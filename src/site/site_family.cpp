@@ -29,24 +29,24 @@ bool areMarried(const SiteFamily& family, uint16_t rin, uint16_t other) {
 
 }  // namespace
 
-SiteFamily readSiteFamily(const FamilyInput& input, const ScratchFolder* scratch,
-                          const std::string& work, bool showSummary, int livingYears) {
+SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading) {
   SiteFamily family;
   family.source.label = input.shown;
   std::string map;
   if (input.kind == InputKind::kGedcom) {
-    map = scratch->path() + "/" + kXrefMapName;
-    convertGedcom(input, siblingProgram("ged2paf"), work, map, showSummary);
+    map = reading.scratch->path() + "/" + kXrefMapName;
+    Conversion conversion{siblingProgram("ged2paf"), reading.charset};
+    convertGedcom(input, conversion, reading.work, map, reading.showSummary);
     family.source.hasXrefs = true;
   }
-  std::string folder = input.kind == InputKind::kGedcom ? work : input.path;
+  std::string folder = input.kind == InputKind::kGedcom ? reading.work : input.path;
   family.database = std::make_unique<OpenDatabase>(folder, input.shown);
   family.people = readPeople(*family.database);
   if (family.people.empty()) fail("%s holds no individuals", input.shown.c_str());
   if (family.source.hasXrefs) attachXrefs(family.people, map);
   assignIds(family.people, family.source.hasXrefs);
   family.relations = family::readFamilyRelations();
-  std::vector<bool> living = livingOf(family.relations, livingYears);
+  std::vector<bool> living = livingOf(family.relations, reading.livingYears);
   markLiving(family.people, living);
   paf::setLivingPeople(std::move(living));  // the readers mask them from here on
   family.byRin.assign(size_t{family.relations.highestRin()} + 1, nullptr);

@@ -5,7 +5,7 @@
 // family relations, and the people of the first chart: the start
 // person (--person) and the spouse shown with him (--spouse, by default his first:
 // the first marriage of his chain that has a spouse).
-//   SiteFamily family = readSiteFamily(input, scratch, work, showSummary, livingYears);
+//   SiteFamily family = readSiteFamily(input, {&scratch, work, charset, showSummary, years});
 //   const Person& start = startPerson(family, who); const Person* spouse = ...
 #pragma once
 
@@ -30,10 +30,17 @@ struct SiteFamily {
   PeopleSource source;
 };
 
-// livingYears: the span of privacy (0 for none) by which the living are marked.
-// scratch and work are used for a GEDCOM file only.
-SiteFamily readSiteFamily(const FamilyInput& input, const ScratchFolder* scratch,
-                          const std::string& work, bool showSummary, int livingYears);
+// How the family is read: for a GEDCOM file, the scratch and work folders and its
+// character set (empty: as it says); the span of privacy (0 for none) by which the
+// living are marked.
+struct FamilyReading {
+  const ScratchFolder* scratch = nullptr;
+  std::string work;
+  std::string charset;
+  bool showSummary = false;
+  int livingYears = 0;
+};
+SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading);
 
 // The spouse of the first chart, or nullptr: "none", his first spouse (for an empty
 // choice), or the person named, who must be married to him.

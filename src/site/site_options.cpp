@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "import/charset.h"
 #include "site/people/person_lookup.h"
 
 #ifndef PEDCHART_VERSION
@@ -25,6 +26,7 @@ enum class Option {
   kPrefix,
   kFrames,
   kForce,
+  kCharset,
   kList,
   kHelp,
   kVersion
@@ -48,6 +50,7 @@ constexpr OptionName kOptions[] = {
     {"prefix", Option::kPrefix, true},
     {"frames", Option::kFrames, true},
     {"force", Option::kForce, false},
+    {"charset", Option::kCharset, true},
     {"list", Option::kList, false},
     {"help", Option::kHelp, false},
     {"version", Option::kVersion, false},
@@ -180,12 +183,20 @@ class CommandReader {
         o.frames = value;
         break;
       case Option::kForce: o.force = true; break;
+      case Option::kCharset:
+        if (!gedimport::namedCharset(value)) {
+          return fails("unknown character set '" + value +
+                       "' for --charset: this system's iconv does not know it (iconv -l lists "
+                       "the names it knows; ANSEL is read by ged2paf itself)");
+        }
+        o.charset = value;
+        break;
       case Option::kList: list_ = true; break;
       case Option::kHelp: command_.kind = CommandKind::kHelp; break;
       case Option::kVersion: command_.kind = CommandKind::kVersion; break;
     }
     if (option != Option::kList && option != Option::kHelp && option != Option::kVersion &&
-        option != Option::kLivingYears && siteOption_.empty()) {
+        option != Option::kLivingYears && option != Option::kCharset && siteOption_.empty()) {
       siteOption_ = std::string("--") + optionNameOf(option);
     }
     return true;
@@ -284,9 +295,12 @@ void printHelp() {
       "                      ndx_hdr.txt, ndx_tail.txt) from DIR, with the files they\n"
       "                      link to; default: the installed ones\n"
       "  --force             replace OUTDIR when it holds an earlier site\n"
+      "  --charset NAME      read a GEDCOM file in the character set NAME (any name\n"
+      "                      iconv knows, or ANSEL), whatever the file declares\n"
       "  --list              print RIN, xref, ID, name, birth and death of everyone in\n"
       "                      INPUT, or of those whose name matches the WORDs, marking\n"
-      "                      the living (--living-years sets the span)\n"
+      "                      the living (--living-years sets the span; --charset\n"
+      "                      goes with it too)\n"
       "      --help          display this help and exit\n"
       "      --version       output version information and exit\n"
       "\n"

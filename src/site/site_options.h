@@ -33,6 +33,7 @@ struct SiteOptions {
   std::string prefix = "ped";
   std::string frames;  // empty: the installed ones
   bool force = false;
+  std::string charset;  // --charset: the GEDCOM file's character set; empty: as it says
 };
 
 enum class CommandKind { kSite, kList, kHelp, kVersion, kUsageError };

@@ -49,16 +49,28 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-void listPeople(const SiteOptions& options) {
+// INPUT, which --charset goes with only when it is a GEDCOM file.
+FamilyInput classifiedInput(const SiteOptions& options) {
   FamilyInput input = classifyInput(options.input);
+  if (input.kind == InputKind::kPafFolder && !options.charset.empty()) {
+    fail(
+        "--charset names the character set of a GEDCOM file, but %s is a folder holding a PAF "
+        "database, whose texts say their own",
+        input.shown.c_str());
+  }
+  return input;
+}
+
+void listPeople(const SiteOptions& options) {
+  FamilyInput input = classifiedInput(options);
   std::optional<ScratchFolder> scratch;
   std::string work;
   if (input.kind == InputKind::kGedcom) {
     scratch.emplace(temporaryFolder(), "pedsite-");
     work = scratch->make("work");
   }
-  SiteFamily family =
-      readSiteFamily(input, scratch ? &*scratch : nullptr, work, false, options.livingYears);
+  SiteFamily family = readSiteFamily(
+      input, {scratch ? &*scratch : nullptr, work, options.charset, false, options.livingYears});
   std::string wanted = joined(options.listWords);
   Words query = foldedWords(unicodeOfUtf8(wanted));
   if (!wanted.empty() && query.empty()) {
@@ -223,7 +235,7 @@ unsigned writeOwnPages(const std::string& finished, const SiteFamily& family,
 void buildSite(const SiteOptions& options) {
   siblingProgram("pedchart");
   std::string frames = checkedFrames(options);
-  FamilyInput input = classifyInput(options.input);
+  FamilyInput input = classifiedInput(options);
   if (input.kind == InputKind::kGedcom) siblingProgram("ged2paf");
   OutputPlan plan = planOutput(options.outdir, options.force, {input.path, frames});
   ScratchFolder scratch(scratchBeside(plan));
@@ -234,7 +246,8 @@ void buildSite(const SiteOptions& options) {
     std::printf("Reading the PAF database in %s\n", input.shown.c_str());
     linkPafFiles(input, work);
   }
-  SiteFamily family = readSiteFamily(input, &scratch, work, true, options.livingYears);
+  SiteFamily family =
+      readSiteFamily(input, {&scratch, work, options.charset, true, options.livingYears});
   const Person& start = options.person.empty()
                             ? family.people.front()
                             : findPerson(options.person, family.people, family.source);

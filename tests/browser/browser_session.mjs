@@ -61,3 +61,19 @@ export function report() {
   console.log(`browser: ${passed} passed, ${failed} failed`);
   return failed === 0 ? 0 : 1;
 }
+
+// Waits (up to 3 s) for the line a letter's link names to stand at the top of the
+// window, or the page to be scrolled to its end with the line on the screen: on a
+// busy machine the jump can come a moment after the click.
+export const landingSettled = (page) =>
+  page
+    .waitForFunction(
+      () => {
+        const top = document.getElementById(location.hash.slice(1))?.getBoundingClientRect().top;
+        const maxScroll = document.scrollingElement.scrollHeight - window.innerHeight;
+        return Math.abs(top) <= 2 || (window.scrollY >= maxScroll - 1 && top >= 0 && top < window.innerHeight);
+      },
+      null,
+      { timeout: 3000 },
+    )
+    .catch(() => {});

@@ -3,10 +3,12 @@
 // link lands on position 1 of its chart, a reference link and index links land on
 // their anchors, and the first chart is saved as a screenshot. Given the pages of the
 // same run with the living kept private (-P), it checks that those show nothing of a
-// living person but his surname, and keep their columns.
+// living person but his surname, and keep their columns. The example's letters that
+// code page 437 lacks (Bjørg, Søren: its database is UTF-8) show on their charts,
+// which keep their columns.
 //   node chart_check.mjs PAGES_FOLDER CHROMIUM SCREENSHOT.png [PRIVATE_PAGES_FOLDER]
 // Prints one "ok"/"not ok" line per check and ends with status 1 if any failed.
-import { readdirSync, statSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { check, report, withBrowser } from './browser_session.mjs';
@@ -312,8 +314,22 @@ async function checkPrivacy(page) {
   await checkColumns(page, 'private chart 1');
 }
 
+// The charts of Bjørg Fenwick and Søren Bronstad show them as the file writes them.
+async function checkLettersOfTheFile(page) {
+  const charts = readdirSync(pagesDir).filter((name) => /^ped_\d+\.html$/.test(name));
+  for (const name of ['Bjørg Fenwick', 'Søren Bronstad']) {
+    const chart = charts.find((file) => readFileSync(join(pagesDir, file), 'utf8').includes(name));
+    if (!check(chart !== undefined, `${name} is on a chart`)) continue;
+    await page.goto(pageUrl(chart));
+    const text = await page.evaluate(() => document.querySelector('pre').textContent);
+    check(text.includes(name), `${chart} shows ${name}`);
+    await checkColumns(page, chart);
+  }
+}
+
 await withBrowser(chromiumPath, { viewport: { width: 900, height: 2000 } }, async (page) => {
   await checkFirstChart(page);
+  await checkLettersOfTheFile(page);
   await page.setViewportSize({ width: 900, height: 700 });
   await checkContinuation(page);
   await checkReference(page);

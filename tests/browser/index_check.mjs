@@ -10,7 +10,7 @@
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { check, report, withBrowser } from './browser_session.mjs';
+import { check, report, withBrowser, landingSettled } from './browser_session.mjs';
 import { foldedWords, matches } from './filter_rule.mjs';
 
 const [chromiumPath, exampleDir] = process.argv.slice(2).map((a) => resolve(a));
@@ -54,6 +54,7 @@ async function checkLetters(page, what, lines) {
   for (const letter of bar) {
     const first = lines.find((line) => initialOf(line.name) === letter);
     await page.locator('nav.index .letters a', { hasText: new RegExp(`^${letter === '#' ? '#' : letter}$`) }).click();
+    await landingSettled(page);
     const landed = await page.evaluate(() => {
       const target = document.getElementById(location.hash.slice(1));
       const maxScroll = document.scrollingElement.scrollHeight - window.innerHeight;
@@ -146,5 +147,12 @@ async function checkIndexPage(dir, what, queries) {
   });
 }
 
-await checkIndexPage(exampleDir, 'example index', ['JURGEN', 'ashdown liv', 'Bego', '1913', 'l ashdown', 'zzz', '']);
+await checkIndexPage(exampleDir, 'example index', ['JURGEN', 'ashdown liv', 'Bego', '1913', 'l ashdown', 'bjorg', 'søren', 'zzz', '']);
+// The example's database is UTF-8: the letters code page 437 lacks are in the index,
+// and the filter finds them.
+check(
+  indexLines(exampleDir).some((line) => line.text.includes('Fenwick Bjørg')) &&
+    indexLines(exampleDir).some((line) => line.text.includes('Bronstad Søren')),
+  'example index: Bjørg Fenwick and Søren Bronstad are listed as the file writes them',
+);
 process.exit(report());

@@ -7,13 +7,15 @@
 // which every word typed begins a word of the name or the years, case and accents
 // ignored, leaving the lists as high as the lines they show. On the large site
 // (25,000 lines or more) every filtering answers within a second, timed in the page,
-// with only matching lines on the screen at that moment.
+// with only matching lines on the screen at that moment. The example's letters that
+// code page 437 lacks (pedsite's databases are UTF-8) show on its charts, its person
+// pages and its index, and the filter finds them with or without their accents.
 //   node site_check.mjs CHROMIUM EXAMPLE_SITE LARGE_SITE
 // Prints one "ok"/"not ok" line per check and ends with status 1 if any failed.
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { check, report, withBrowser } from './browser_session.mjs';
+import { check, report, withBrowser, landingSettled } from './browser_session.mjs';
 import { foldedWords, matches } from './filter_rule.mjs';
 
 const [chromiumPath, exampleDir, largeDir] = process.argv.slice(2).map((a) => resolve(a));
@@ -161,6 +163,7 @@ async function checkLetters(page, what, lines) {
   for (const [n, letter] of bar.entries()) {
     const first = lines.find((line) => initialOf(line) === letter);
     await page.locator('nav.letters a').nth(n).click();
+    await landingSettled(page);
     const landed = await page.evaluate(() => {
       const target = document.getElementById(location.hash.slice(1));
       const line = target?.matches('li') ? target : target?.nextElementSibling?.querySelector('li');
@@ -249,9 +252,45 @@ async function checkIndexPage(dir, what, queries, timed) {
   return lines;
 }
 
+// Bjørg Fenwick and Søren Bronstad as the file writes them: on a chart, on their
+// person page and in the index, where "bjorg" and "søren" find them.
+async function checkExampleLetters(dir) {
+  const people = [
+    { name: 'Bjørg Fenwick', line: 'Fenwick, Bjørg', query: 'bjorg' },
+    { name: 'Søren Bronstad', line: 'Bronstad, Søren', query: 'søren' },
+  ];
+  const charts = readdirSync(dir).filter((file) => /^ped_\d+\.html$/.test(file));
+  await withBrowser(chromiumPath, { viewport: WIDE }, async (page) => {
+    for (const { name, line, query } of people) {
+      const chart = charts.find((file) => readFileSync(join(dir, file), 'utf8').includes(`>${name}<`));
+      let onChart = false;
+      if (chart) {
+        await page.goto(pageUrl(dir, chart));
+        onChart = (await page.locator('pre').first().innerText()).includes(name);
+      }
+      check(onChart, `${name} stands on a chart as the file writes him`, chart ?? 'on no chart page');
+      await page.goto(pageUrl(dir, 'people/001.html'));
+      const parts = await page.locator('section.person h2').allTextContents();
+      check(parts.includes(name), `${name} heads his part of a person page`);
+      await page.goto(pageUrl(dir, 'ped_ndx.html'));
+      const all = (await shownLines(page)).lines;
+      check(all.some((text) => text.startsWith(line)), `the index of everyone lists ${line}`);
+      await page.locator('.filter input').fill(query);
+      await settled(page);
+      const found = (await shownLines(page)).lines;
+      check(
+        found.length > 0 && found.every((text) => matches(text, query)) && found.some((text) => text.startsWith(line)),
+        `the filter "${query}" finds ${line}`,
+        found.join(' | '),
+      );
+    }
+  });
+}
+
 await checkNarrow(exampleDir);
+await checkExampleLetters(exampleDir);
 await checkLinksToParts(exampleDir);
-await checkIndexPage(exampleDir, 'example index', ['JURGEN', 'ashdown liv', 'Bego', '1913', 'l ashdown', 'zzz', ''], false);
+await checkIndexPage(exampleDir, 'example index', ['JURGEN', 'ashdown liv', 'Bego', '1913', 'l ashdown', 'bjorg', 'SØREN', 'zzz', ''], false);
 const firstSurname = foldedWords(indexLines(largeDir)[0]?.name ?? '')[0] ?? 'a';
 const large = await checkIndexPage(largeDir, 'large index', ['a', 'an', firstSurname, `${firstSurname} a`, '19', 'zzz', ''], true);
 check(large.length >= LARGE_LINES, `the large index has ${LARGE_LINES} lines or more`, `${large.length}`);

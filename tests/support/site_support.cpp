@@ -54,17 +54,19 @@ std::map<std::string, std::string> snapshot(const std::string& folder) {
 }
 
 #ifdef GED2PAF_BIN
-void convertGedcom(const std::string& gedcom, const std::string& folder) {
+void convertGedcom(const std::string& gedcom, const std::string& folder, bool utf8) {
   RunSpec convert;
   convert.program = GED2PAF_BIN;
   convert.args = {gedcom, folder};
+  if (utf8) convert.args.insert(convert.args.begin(), "-u");
   if (runProgram(convert).status != 0) throw std::runtime_error("ged2paf failed on " + gedcom);
 }
 
 std::map<std::string, std::string> pagesByHand(const std::string& gedcom,
-                                               const std::vector<std::string>& pedchartArgs) {
+                                               const std::vector<std::string>& pedchartArgs,
+                                               bool utf8) {
   ScratchDir dir;
-  convertGedcom(gedcom, dir.path());
+  convertGedcom(gedcom, dir.path(), utf8);
   dir.copyExampleFrames();
   RunResult run = runPedchart(dir.path(), pedchartArgs, {{"SOURCE_DATE_EPOCH", kFixedEpoch}});
   if (run.status != 0) throw std::runtime_error("pedchart failed: " + run.err);

@@ -30,13 +30,16 @@ RunResult runPedsite(const std::string& workDir, const std::vector<std::string>&
 // folders appear as "NAME/" with no bytes.
 std::map<std::string, std::string> snapshot(const std::string& folder);
 
-// The database of the GEDCOM file made by ged2paf in the folder.
-void convertGedcom(const std::string& gedcom, const std::string& folder);
+// The database of the GEDCOM file made by ged2paf in the folder: of code page 437, as
+// PAF 2.x's own, or with utf8 of UTF-8 texts (ged2paf -u, as pedsite makes them).
+void convertGedcom(const std::string& gedcom, const std::string& folder, bool utf8 = false);
 
-// The *.html files made by ged2paf on the GEDCOM file and pedchart with the arguments,
-// in a fresh folder with the example frame files (SOURCE_DATE_EPOCH fixed).
+// The *.html files made by ged2paf on the GEDCOM file (with -u unless utf8 is false)
+// and pedchart with the arguments, in a fresh folder with the example frame files
+// (SOURCE_DATE_EPOCH fixed).
 std::map<std::string, std::string> pagesByHand(const std::string& gedcom,
-                                               const std::vector<std::string>& pedchartArgs);
+                                               const std::vector<std::string>& pedchartArgs,
+                                               bool utf8 = true);
 
 // The example family and its youngest person.
 std::string exampleGedcom();

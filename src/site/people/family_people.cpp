@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "format/paf_format.h"
+#include "format/stored_text.h"
 #include "paf/paf_records.h"
-#include "platform/cp437.h"
 #include "site/site_failure.h"
 
 namespace site {
@@ -37,7 +37,7 @@ Person personOf(const paf::IndividualRecord& record) {
 }  // namespace
 
 std::string utf8OfStored(std::string_view stored) {
-  return platform::cp437ToUtf8(stored);
+  return format::storedAsUtf8(stored);
 }
 
 ShownName shownName(const Person& person) {
@@ -84,12 +84,6 @@ void attachXrefs(std::vector<Person>& people, const std::string& mapPath) {
 
 void markLiving(std::vector<Person>& people, const std::vector<bool>& living) {
   for (Person& person : people) person.living = person.rin < living.size() && living[person.rin];
-}
-
-size_t characterCount(const std::string& utf8) {
-  size_t count = 0;
-  for (char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
-  return count;
 }
 
 }  // namespace site

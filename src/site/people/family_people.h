@@ -3,8 +3,9 @@
 // (person_ids.h), his name with the given names first and the birth and death dates
 // as the charts print them, the pieces of his name apart (for the index and the
 // person pages), and whether he counts as living. Records marked "D" hold no
-// individual and are left out. Stored text (code page 437) becomes UTF-8 here, in
-// utf8OfStored and nowhere else in pedsite. Nothing is masked: the living are only
+// individual and are left out. Stored text (code page 437 or UTF-8, as the database
+// says) becomes UTF-8 here, in utf8OfStored (format::storedAsUtf8) and nowhere else in
+// pedsite. Nothing is masked: the living are only
 // marked, for the pages to show as the charts do (shownName).
 //   OpenDatabase database(folder, label); std::vector<Person> people = readPeople(database);
 //   attachXrefs(people, map); ... markLiving(people, living);
@@ -54,7 +55,5 @@ void markLiving(std::vector<Person>& people, const std::vector<bool>& living);
 
 // Database text as UTF-8.
 std::string utf8OfStored(std::string_view stored);
-// The number of characters of UTF-8 text.
-size_t characterCount(const std::string& utf8);
 
 }  // namespace site

@@ -1,5 +1,5 @@
-// Folding and matching names (see name_folding.h). The base letters of precomposed
-// letters come from the importer's composition table (cp437_encoder.h), inverted once.
+// Folding and matching names (see name_folding.h). Letters beyond ASCII fold by the
+// table of letter_folds.h, then the few that are spelled out in ASCII.
 #include "site/people/name_folding.h"
 
 #include <map>
@@ -7,32 +7,17 @@
 #include "import/cp437_encoder.h"
 #include "import/utf8.h"
 #include "platform/cp437.h"
+#include "site/people/letter_folds.h"
 
 namespace site {
 namespace {
 
-// Letters that are no letter with marks, and what they fold to.
+// Letters that are no letter with marks, and what they fold to (in lower case: the
+// table folds the capitals to them first).
 const std::map<char32_t, std::u32string> kSpelledOut = {
-    {U'ß', U"ss"}, {U'æ', U"ae"}, {U'Æ', U"ae"}, {U'œ', U"oe"}, {U'Œ', U"oe"}, {U'ø', U"o"},
-    {U'Ø', U"o"},  {U'ł', U"l"},  {U'Ł', U"l"},  {U'đ', U"d"},  {U'Đ', U"d"},  {U'ð', U"d"},
-    {U'Ð', U"d"},  {U'þ', U"th"}, {U'Þ', U"th"}, {U'ı', U"i"},
+    {U'ß', U"ss"}, {U'æ', U"ae"}, {U'œ', U"oe"}, {U'ø', U"o"}, {U'ł', U"l"},
+    {U'đ', U"d"},  {U'ð', U"d"},  {U'þ', U"th"}, {U'ı', U"i"},
 };
-
-// Every precomposed letter of the composition table with its lower-case base letter.
-const std::map<char32_t, char32_t>& baseLetters() {
-  static const std::map<char32_t, char32_t> table = [] {
-    std::map<char32_t, char32_t> bases;
-    for (char32_t mark = 0x0300; mark <= 0x036F; ++mark) {
-      for (char32_t letter = U'A'; letter <= U'z'; ++letter) {
-        char32_t composed = gedimport::composeCharacter(letter, mark);
-        if (composed == 0) continue;
-        bases.emplace(composed, letter <= U'Z' ? letter - U'A' + U'a' : letter);
-      }
-    }
-    return bases;
-  }();
-  return table;
-}
 
 bool isAsciiLetterOrDigit(char32_t code) {
   return (code >= U'a' && code <= U'z') || (code >= U'0' && code <= U'9');
@@ -50,11 +35,10 @@ std::u32string foldCharacter(char32_t code) {
   if (isAsciiLetterOrDigit(code)) return std::u32string(1, code);
   if (isSeparator(code)) return U" ";
   if (gedimport::isCombiningMark(code)) return U"";
-  auto spelled = kSpelledOut.find(code);
+  char32_t folded = foldedLetter(code);
+  auto spelled = kSpelledOut.find(folded);
   if (spelled != kSpelledOut.end()) return spelled->second;
-  auto base = baseLetters().find(code);
-  if (base != baseLetters().end()) return std::u32string(1, base->second);
-  return std::u32string(1, code);  // a letter of another script stands for itself
+  return std::u32string(1, folded);
 }
 
 }  // namespace
@@ -65,13 +49,6 @@ std::u32string unicodeOfUtf8(std::string_view text) {
   for (size_t i = 0, length = 0; i < text.size(); i += length == 0 ? 1 : length) {
     out.push_back(gedimport::decodeUtf8At(text, i, length));
   }
-  return out;
-}
-
-std::u32string unicodeOfCp437(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (char byte : text) out.push_back(platform::cp437ToUnicode(static_cast<unsigned char>(byte)));
   return out;
 }
 

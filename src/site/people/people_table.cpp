@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "format/paf_format.h"
+#include "platform/utf8_text.h"
 
 namespace site {
 namespace {
@@ -22,7 +23,7 @@ Row rowOf(const Person& person) {
            person.name, format::formatDate(person.birth), format::formatDate(person.death),
            person.living ? "yes" : ""},
           {}};
-  for (int i = 0; i < kColumns; ++i) row.widths[i] = characterCount(row.cells[i]);
+  for (int i = 0; i < kColumns; ++i) row.widths[i] = platform::utf8Columns(row.cells[i]);
   return row;
 }
 

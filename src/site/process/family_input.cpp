@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "import/import_summary.h"
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
 #include "platform/folder_lock.h"
@@ -94,13 +95,17 @@ FamilyInput classifyInput(const std::string& name) {
   return input;
 }
 
-void convertGedcom(const FamilyInput& input, const std::string& ged2paf, const std::string& folder,
-                   const std::string& xrefMap, bool showSummary) {
+void convertGedcom(const FamilyInput& input, const Conversion& conversion,
+                   const std::string& folder, const std::string& xrefMap, bool showSummary) {
   ChildSpec child;
-  child.program = ged2paf;
+  child.program = conversion.ged2paf;
   child.name = "ged2paf";
+  child.args = {"-u", "-x", xrefMap};
+  if (!conversion.charset.empty()) child.args.insert(child.args.end(), {"-c", conversion.charset});
   // A name that ged2paf would take for an option goes by its absolute path.
-  child.args = {"-x", xrefMap, input.shown[0] == '-' ? input.path : input.shown, folder};
+  child.args.insert(child.args.end(), {input.shown[0] == '-' ? input.path : input.shown, folder});
+  // ged2paf's warning of characters it could not read names pedsite's option.
+  child.setEnv = {{gedimport::kCharsetOptionVariable, "--charset"}};
   child.output = showSummary ? ChildOutput::kRead : ChildOutput::kDiscard;
   if (showSummary) std::printf("Converting %s with ged2paf:\n", input.shown.c_str());
   std::fflush(stdout);

@@ -1,11 +1,12 @@
 // INPUT, the family tree to publish: a GEDCOM file (any regular file; ".gdz" and the
 // rest are ged2paf's to read) or a folder holding the five files of a PAF 2.x
-// database. A GEDCOM file is converted with ged2paf into a scratch folder, with the
-// map of RINs to xrefs (ged2paf -x); a PAF folder is never written: its files are
+// database. A GEDCOM file is converted with ged2paf into a scratch folder, as a
+// database of UTF-8 texts (ged2paf -u), in the character set named (-c) if one is,
+// with the map of RINs to xrefs (-x); a PAF folder is never written: its files are
 // read where they are, and pedchart reaches them through symbolic links in the
 // folder it runs in.
 //   FamilyInput input = classifyInput(name);
-//   convertGedcom(input, ged2paf, folder, map, showSummary) or linkPafFiles(input, folder)
+//   convertGedcom(input, conversion, folder, map, showSummary) or linkPafFiles(input, folder)
 #pragma once
 
 #include <string>
@@ -24,11 +25,19 @@ struct FamilyInput {
 // database, or neither a file nor a folder.
 FamilyInput classifyInput(const std::string& name);
 
+// How a GEDCOM file is converted: the ged2paf to run, and the character set to read
+// the file in (--charset; empty: as the file says).
+struct Conversion {
+  std::string ged2paf;
+  std::string charset;
+};
+
 // Runs ged2paf; with showSummary its counts are shown under a line of pedsite's,
-// else its standard output is dropped. Its messages go to the error stream, and a
-// failed conversion is a failure.
-void convertGedcom(const FamilyInput& input, const std::string& ged2paf, const std::string& folder,
-                   const std::string& xrefMap, bool showSummary);
+// else its standard output is dropped. Its messages go to the error stream (its
+// suggestion to name the character set names --charset), and a failed conversion is
+// a failure.
+void convertGedcom(const FamilyInput& input, const Conversion& conversion,
+                   const std::string& folder, const std::string& xrefMap, bool showSummary);
 void linkPafFiles(const FamilyInput& input, const std::string& folder);
 
 }  // namespace site
