@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "import/gedcom_lines.h"
 #include "import/line_reader.h"
 #include "import_nodes.h"
 
@@ -118,6 +120,36 @@ TEST(ImportLines, TagsAndLineEnds) {
   EXPECT_TRUE(trees[1]->root().child("CHIL")->isPointer());
   EXPECT_EQ(trees[2]->root().lineNumber(), 7u);
   EXPECT_EQ(readLines(text).malformed.count, 0u);
+}
+
+// Every tag the importer reads has its number, and no other tag has one: all words of
+// four capitals (the table of those is hashed) and the tags of other lengths.
+TEST(ImportLines, OnlyTheTagsReadHaveNumbers) {
+  using gedimport::TagId;
+  const std::map<std::string, TagId> known = {
+      {"HEAD", TagId::kHead}, {"INDI", TagId::kIndi},     {"FAM", TagId::kFam},
+      {"NOTE", TagId::kNote}, {"SNOTE", TagId::kSnote},   {"RESN", TagId::kResn},
+      {"NAME", TagId::kName}, {"TITL", TagId::kTitl},     {"SEX", TagId::kSex},
+      {"BIRT", TagId::kBirt}, {"CHR", TagId::kChr},       {"DEAT", TagId::kDeat},
+      {"BURI", TagId::kBuri}, {"CREM", TagId::kCrem},     {"MARR", TagId::kMarr},
+      {"GIVN", TagId::kGivn}, {"SURN", TagId::kSurn},     {"SPFX", TagId::kSpfx},
+      {"NSFX", TagId::kNsfx}, {"NPFX", TagId::kNpfx},     {"DATE", TagId::kDate},
+      {"PLAC", TagId::kPlac}, {"PHRASE", TagId::kPhrase}, {"FAMS", TagId::kFams},
+      {"FAMC", TagId::kFamc}, {"HUSB", TagId::kHusb},     {"WIFE", TagId::kWife},
+      {"CHIL", TagId::kChil}, {"CONT", TagId::kCont},     {"CONC", TagId::kConc},
+      {"PEDI", TagId::kPedi}, {"_FREL", TagId::kFrel},    {"_MREL", TagId::kMrel}};
+  std::string word(4, 'A');
+  for (int i = 0; i < 26 * 26 * 26 * 26; ++i) {
+    for (int k = 0, rest = i; k < 4; ++k, rest /= 26) word[k] = static_cast<char>('A' + rest % 26);
+    auto found = known.find(word);
+    ASSERT_EQ(gedimport::tagIdOf(word), found == known.end() ? TagId::kOther : found->second)
+        << word;
+  }
+  for (const auto& [name, id] : known) EXPECT_EQ(gedimport::tagIdOf(name), id) << name;
+  for (const char* other :
+       {"", "F", "FA", "FAMX", "fam", "SNOTES", "PHRAS", "_FRE", "HEAD ", "\x80HEA"}) {
+    EXPECT_EQ(gedimport::tagIdOf(other), TagId::kOther) << other;
+  }
 }
 
 // A line longer than the reader holds is read through and reported once, at its

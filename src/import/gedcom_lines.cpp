@@ -172,36 +172,45 @@ constexpr uint32_t packed(const char (&tag)[5]) {
          static_cast<uint32_t>(tag[2]) << 16 | static_cast<uint32_t>(tag[3]) << 24;
 }
 
-TagId fourLetterTag(uint32_t tag) {
-  switch (tag) {
-    case packed("HEAD"): return TagId::kHead;
-    case packed("INDI"): return TagId::kIndi;
-    case packed("NOTE"): return TagId::kNote;
-    case packed("RESN"): return TagId::kResn;
-    case packed("NAME"): return TagId::kName;
-    case packed("TITL"): return TagId::kTitl;
-    case packed("BIRT"): return TagId::kBirt;
-    case packed("DEAT"): return TagId::kDeat;
-    case packed("BURI"): return TagId::kBuri;
-    case packed("CREM"): return TagId::kCrem;
-    case packed("MARR"): return TagId::kMarr;
-    case packed("GIVN"): return TagId::kGivn;
-    case packed("SURN"): return TagId::kSurn;
-    case packed("SPFX"): return TagId::kSpfx;
-    case packed("NSFX"): return TagId::kNsfx;
-    case packed("NPFX"): return TagId::kNpfx;
-    case packed("DATE"): return TagId::kDate;
-    case packed("PLAC"): return TagId::kPlac;
-    case packed("FAMS"): return TagId::kFams;
-    case packed("FAMC"): return TagId::kFamc;
-    case packed("HUSB"): return TagId::kHusb;
-    case packed("WIFE"): return TagId::kWife;
-    case packed("CHIL"): return TagId::kChil;
-    case packed("CONT"): return TagId::kCont;
-    case packed("CONC"): return TagId::kConc;
-    case packed("PEDI"): return TagId::kPedi;
-    default: return TagId::kOther;
+// The four-letter tags by a perfect hash: the multiplier sends each of them to a slot
+// of its own among 64, so that a tag is told by one multiplication and one compare.
+constexpr uint32_t kTagMultiplier = 0x75EE9DDFu;
+
+constexpr uint32_t tagSlot(uint32_t tag) {
+  return (tag * kTagMultiplier) >> 26;
+}
+
+struct NamedTag {
+  char name[5];
+  TagId id;
+};
+constexpr NamedTag kFourLetterNames[] = {
+    {"HEAD", TagId::kHead}, {"INDI", TagId::kIndi}, {"NOTE", TagId::kNote}, {"RESN", TagId::kResn},
+    {"NAME", TagId::kName}, {"TITL", TagId::kTitl}, {"BIRT", TagId::kBirt}, {"DEAT", TagId::kDeat},
+    {"BURI", TagId::kBuri}, {"CREM", TagId::kCrem}, {"MARR", TagId::kMarr}, {"GIVN", TagId::kGivn},
+    {"SURN", TagId::kSurn}, {"SPFX", TagId::kSpfx}, {"NSFX", TagId::kNsfx}, {"NPFX", TagId::kNpfx},
+    {"DATE", TagId::kDate}, {"PLAC", TagId::kPlac}, {"FAMS", TagId::kFams}, {"FAMC", TagId::kFamc},
+    {"HUSB", TagId::kHusb}, {"WIFE", TagId::kWife}, {"CHIL", TagId::kChil}, {"CONT", TagId::kCont},
+    {"CONC", TagId::kConc}, {"PEDI", TagId::kPedi},
+};
+
+struct FourLetterTags {
+  uint32_t words[64] = {};
+  TagId ids[64] = {};
+  constexpr FourLetterTags() {
+    for (const NamedTag& tag : kFourLetterNames) {
+      uint32_t slot = tagSlot(packed(tag.name));
+      if (words[slot] != 0) throw "two tags in one slot: choose another multiplier";
+      words[slot] = packed(tag.name);
+      ids[slot] = tag.id;
+    }
   }
+};
+constexpr FourLetterTags kFourLetterTags;
+
+TagId fourLetterTag(uint32_t tag) {
+  uint32_t slot = tagSlot(tag);
+  return kFourLetterTags.words[slot] == tag ? kFourLetterTags.ids[slot] : TagId::kOther;
 }
 
 }  // namespace
