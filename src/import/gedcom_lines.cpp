@@ -242,6 +242,13 @@ void MalformedLines::add(uint64_t lineNumber, const char* reason) {
   ++count;
 }
 
+LineParser LineParser::afterHeader(bool version7) {
+  LineParser parser;
+  parser.header_ = Header::kRead;
+  parser.version7_ = version7;
+  return parser;
+}
+
 LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
   if (raw.tooLong) {
     malformed_.add(raw.number, "line too long");
