@@ -19,8 +19,9 @@ namespace {
 constexpr uint64_t kPartsFrom = 16 << 20;  // a smaller file is read at once
 constexpr uint64_t kSmallestPart = 8 << 20;
 constexpr size_t kMostParts = 8;
-constexpr size_t kMostLogBytes = 8 << 20;  // a part whose log grows larger gives up
-constexpr size_t kWindow = 64 * 1024;      // read at a time to find where a part begins
+constexpr size_t kMostLogBytes = 8 << 20;      // a part whose log grows larger gives up
+constexpr size_t kWindow = 64 * 1024;          // read at a time to find where a part begins
+constexpr uint64_t kFarthestSearch = 4 << 20;  // a part begins this near its place, or not at all
 
 // The bytes [begin, end) of a source read at their places; a read that fails or
 // ends before end fails the range.
@@ -81,16 +82,18 @@ bool isRecordLine(std::string_view text, bool version7) {
   return parser.parse(raw, line) == LineResult::kLine && line.level == 0;
 }
 
-// The first place from from on, before limit, where a line of level 0 begins after an
-// LF; limit when there is none.
+// The first place from from on, before limit and at most kFarthestSearch bytes on,
+// where a line of level 0 begins after an LF; limit when there is none.
 uint64_t partStart(const ByteSource& file, uint64_t from, uint64_t limit, bool version7) {
   std::string window(kWindow, '\0');
+  limit = std::min(limit, from + kFarthestSearch);
   for (uint64_t at = from; at < limit;) {
     long got = file.readAt(at, window.data(), kWindow);
     if (got <= 0) return limit;
     std::string_view bytes(window.data(), static_cast<size_t>(got));
     size_t lf = bytes.find('\n');
     for (; lf != std::string_view::npos && at + lf + 1 < limit; lf = bytes.find('\n', lf + 1)) {
+      if (lf + 1 < bytes.size() && bytes[lf + 1] != '0') continue;  // no level 0 here
       size_t end = bytes.find_first_of("\r\n", lf + 1);
       if (end == std::string_view::npos) break;  // the line goes on past the window
       if (isRecordLine(bytes.substr(lf + 1, end - lf - 1), version7)) return at + lf + 1;
@@ -157,9 +160,9 @@ std::vector<Part> partsOf(const ByteSource& file, uint64_t size, bool& version7)
   version7 = *version;
   std::vector<Part> parts(1);
   for (size_t i = 1; i < count; ++i) {
-    uint64_t begin =
-        partStart(file, std::max(size / count * i, parts.back().begin + 1), size, version7);
-    if (begin >= size) break;
+    uint64_t from = std::max(size / count * i, parts.back().begin + 1);
+    uint64_t begin = partStart(file, from, size, version7);
+    if (begin >= std::min(size, from + kFarthestSearch)) continue;  // none near: parts join
     parts.back().end = begin;
     parts.emplace_back().begin = begin;
   }
