@@ -525,16 +525,51 @@ class RepeatedGedcom {
 
 const char* const kOnePerson = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Lee/\n";
 
+// A GEDCOM file of individuals each born at a place of his own, its value nearly as
+// long as a line may be ("00000001 xxx...").
+class LongPlaces {
+ public:
+  explicit LongPlaces(size_t people) : people_(people) {}
+  size_t size() const { return kHead.size() + people_ * kRecordSize + kTrailer.size(); }
+  size_t read(size_t offset, char* buffer, size_t length) const {
+    size_t done = 0;
+    for (; done < length && offset < size(); ++done, ++offset) buffer[done] = byteAt(offset);
+    return done;
+  }
+
+ private:
+  static constexpr std::string_view kHead = "0 HEAD\n1 CHAR UTF-8\n";
+  static constexpr std::string_view kRecordHead = "0 INDI\n1 BIRT\n2 PLAC ";
+  static constexpr std::string_view kTrailer = "0 TRLR\n";
+  static constexpr size_t kNumberSize = 8, kRecordSize = 1000 * 1000;
+  char byteAt(size_t offset) const {
+    if (offset < kHead.size()) return kHead[offset];
+    offset -= kHead.size();
+    if (offset >= people_ * kRecordSize) return kTrailer[offset - people_ * kRecordSize];
+    size_t person = offset / kRecordSize, at = offset % kRecordSize;
+    if (at < kRecordHead.size()) return kRecordHead[at];
+    at -= kRecordHead.size();
+    if (at < kNumberSize) {
+      std::string number = std::to_string(person + 100000000);
+      return number[number.size() - kNumberSize + at];
+    }
+    return at + kRecordHead.size() + 1 == kRecordSize ? '\n' : 'x';
+  }
+  size_t people_;
+};
+
 #ifdef GED2PAF_WITH_LIBZIP
 // A GEDZIP package whose gedcom.ged is the file, deflated as libzip reads it from
 // the function, never whole in memory.
+template <class Gedcom>
 struct ZipFeed {
-  const RepeatedGedcom* gedcom;
+  const Gedcom* gedcom;
   size_t offset = 0;
 };
 
+template <class Gedcom>
 zip_int64_t feedGedcom(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-  auto* feed = static_cast<ZipFeed*>(state);
+  auto* feed = static_cast<ZipFeed<Gedcom>*>(state);
   switch (command) {
     case ZIP_SOURCE_OPEN: feed->offset = 0; return 0;
     case ZIP_SOURCE_READ: {
@@ -559,12 +594,13 @@ zip_int64_t feedGedcom(void* state, void* data, zip_uint64_t length, zip_source_
   }
 }
 
-void writeGedzip(const std::string& path, const RepeatedGedcom& gedcom) {
+template <class Gedcom>
+void writeGedzip(const std::string& path, const Gedcom& gedcom) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
-  ZipFeed feed{&gedcom};
-  zip_source_t* source = zip_source_function(archive, feedGedcom, &feed);
+  ZipFeed<Gedcom> feed{&gedcom};
+  zip_source_t* source = zip_source_function(archive, feedGedcom<Gedcom>, &feed);
   zip_int64_t index = zip_file_add(archive, "gedcom.ged", source, 0);
   ASSERT_GE(index, 0);
   zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
@@ -590,6 +626,22 @@ TEST(HostileInput, AGedzipPackageThatInflatesBeyondTheMemoryIsReadThrough) {
             "ged2paf: bomb.gdz is refused: the file holds " + std::to_string(gedcom.count() + 1) +
                 " individuals; a PAF database holds at most 65,535; nothing was written\n");
   EXPECT_EQ(dir.list(), std::vector<std::string>{"bomb.gdz"});
+#endif
+}
+
+// A place read once is kept to be given again, but not one of a MB: 400 of them, each
+// of its own, inflating to 400 MB, convert within the limit.
+TEST(HostileInput, LongPlacesAreNotKept) {
+#ifndef GED2PAF_WITH_LIBZIP
+  GTEST_SKIP() << "ged2paf is built without libzip";
+#else
+  ScratchDir dir;
+  LongPlaces gedcom(400);
+  writeGedzip(dir.file("places.gdz"), gedcom);
+  testsupport::RunResult run = runLimitedGed2paf(dir, {"places.gdz", "db"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("  Individuals:                 400\n"), std::string::npos) << run.out;
 #endif
 }
 

@@ -15,6 +15,7 @@
 #include "import/gedcom_import.h"
 #include "import/gedcom_lines.h"
 #include "import/text_decoders.h"
+#include "import/text_encoder.h"
 #include "paf/paf_writer.h"
 
 namespace {
@@ -279,6 +280,48 @@ TEST(ImportCharset, ComposesOnlyKnownPairs) {
   // second does not compose, are each one "?".
   EXPECT_EQ(encoder.encode("\xCC\x81x a\xCC\x88\xCC\x81"), "?x ?");
   EXPECT_EQ(encoder.replacedCount(), 2u);
+}
+
+// Printable ASCII is passed by without decoding or encoding: the word-at-a-time
+// test must tell every other byte at every place of a word and of the tail, and
+// every set must read such bytes as themselves.
+TEST(ImportCharset, PrintableAsciiReadsAsItselfAndIsToldByteByByte) {
+  for (size_t length : {1, 7, 8, 9, 16, 23}) {
+    for (size_t at = 0; at < length; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string text(length, 'a');
+        text[at] = static_cast<char>(byte);
+        ASSERT_EQ(gedimport::isPrintableAscii(text), byte >= 0x20 && byte <= 0x7E)
+            << length << " " << at << " " << byte;
+      }
+    }
+  }
+  EXPECT_TRUE(gedimport::isPrintableAscii(""));
+  std::string printable;
+  for (int c = 0x20; c <= 0x7E; ++c) printable.push_back(static_cast<char>(c));
+  for (Charset charset : {Charset::kUtf8, Charset::kAscii, Charset::kAnsel, Charset::kCp437,
+                          Charset::kCp850, Charset::kMacRoman, Charset::kLatin1, Charset::kLatin9,
+                          Charset::kWindows1250, Charset::kWindows1252}) {
+    SCOPED_TRACE(gedimport::charsetName(charset));
+    for (paf::TextForm database : {paf::TextForm::kCp437, paf::TextForm::kUtf8}) {
+      std::optional<gedimport::TextDecoder> decoder =
+          gedimport::TextDecoder::make(charset, database);
+      ASSERT_TRUE(decoder.has_value());
+      EXPECT_EQ(decoder->decode(printable), printable);
+      gedimport::TextEncoder encoder(decoder->form(), database);
+      EXPECT_EQ(encoder.encode(printable), printable);
+      EXPECT_EQ(encoder.replacedCount(), 0u);
+    }
+  }
+  for (const char* name : {"KOI8-R", "iso-8859-2", "CP1251"}) {  // sets read byte by byte
+    SCOPED_TRACE(name);
+    std::optional<gedimport::NamedCharset> named = gedimport::namedCharset(name);
+    ASSERT_TRUE(named.has_value());
+    std::optional<gedimport::TextDecoder> decoder =
+        gedimport::TextDecoder::make(*named, paf::TextForm::kUtf8);
+    ASSERT_TRUE(decoder.has_value());
+    EXPECT_EQ(decoder->decode(printable), printable);
+  }
 }
 
 // The names ged2paf -c takes: those of the header's table (in any case), ANSEL, and

@@ -283,6 +283,62 @@ TEST(ImportCalendars, HebrewDaysFollowEachOther) {
   EXPECT_EQ(expected, dayOf(*gedimport::hebrewToGregorian(5603, 1, 1)));
 }
 
+// Dates in GEDCOM's own form are read straight from their text: every such date,
+// held or not, reads as it does with its words apart (two blanks between them),
+// which only the general reader takes.
+TEST(ImportDate, PlainDatesReadAsTheGeneralReaderReadsThem) {
+  const char* qualifiers[] = {"", "ABT ", "BEF ", "AFT "};
+  const char* days[] = {"", "0 ", "1 ", "9 ", "03 ", "3RD ", "28 ", "29 ", "30 ", "31 ", "32 "};
+  const char* months[] = {"",     "JAN ", "FEB ", "MAR ", "APR ", "MAY ", "JUN ",
+                          "JUL ", "AUG ", "SEP ", "OCT ", "NOV ", "DEC ", "SEPT "};
+  const char* years[] = {"0",    "1",    "99",   "1600", "1700",      "1752",      "1800",
+                         "1900", "2000", "4095", "4096", "123456789", "1234567890"};
+  const char* duals[] = {"", "/01", "/1", "/51", "/1751", "/99999", "/"};
+  for (const char* qualifier : qualifiers) {
+    for (const char* day : days) {
+      for (const char* month : months) {
+        for (const char* year : years) {
+          for (const char* dual : duals) {
+            std::string text = std::string(qualifier) + day + month + year + dual;
+            std::string apart = text;
+            for (size_t at = apart.find(' '); at != std::string::npos;
+                 at = apart.find(' ', at + 2)) {
+              apart.insert(at, " ");
+            }
+            gedimport::DateReading plain = gedimport::readGedcomDate(text);
+            gedimport::DateReading general = gedimport::readGedcomDate(apart);
+            ASSERT_EQ(plain.problem, general.problem) << text;
+            ASSERT_EQ(plain.date.has_value(), general.date.has_value()) << text;
+            if (plain.date) {
+              ASSERT_EQ(bytesOf(*plain.date), bytesOf(*general.date)) << text;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A date that is only the word DECEASED or DEAD: the words as dates are cut, so
+// periods, commas and blanks around it do not matter, and any other word, a digit
+// among them, makes it a date. Texts longer than the words held in place read alike.
+TEST(ImportDate, DeathWordsAndTextsOfAnyLength) {
+  for (const char* text : {"DEAD", "dead.", "Deceased,", " D.E.A.D. ", "\tdeceased", ". DEAD ...",
+                           ",DEAD,", "DeCeAsEd"}) {
+    EXPECT_TRUE(gedimport::isDeathWord(text)) << text;
+  }
+  for (const char* text : {"", "...", "DEAD 1901", "1901 DEAD", "DEAD1", "DE AD", "DEAD & X",
+                           "(DEAD)", "DEAD (x)", "@#DDEAD@", "DEADLY", "DECEASED 2", "D-EAD"}) {
+    EXPECT_FALSE(gedimport::isDeathWord(text)) << text;
+  }
+  EXPECT_TRUE(gedimport::isDeathWord(std::string(100, ' ') + "Dead." + std::string(100, ',')));
+  EXPECT_FALSE(gedimport::isDeathWord(std::string(100, 'x') + " DEAD"));
+  gedimport::DateReading padded = gedimport::readGedcomDate(
+      std::string(70, ' ') + "abt. 12 Sept. 1750/51" + std::string(70, ','));
+  ASSERT_TRUE(padded.date.has_value());
+  EXPECT_EQ(bytesOf(*padded.date), bytesOf(paf::packDate(1750, 9, 12, kAbout, 1)));
+}
+
 // The first day of Passover, 15 Nisan, against Gauss's formula for it, which gives a
 // day of March in the Julian calendar: an independent check of the new years.
 TEST(ImportCalendars, PassoverAgreesWithGaussFormula) {

@@ -4,9 +4,14 @@
 // records as trees of their lines, and lines too long to be held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "import/gedcom_lines.h"
 #include "import/line_reader.h"
 #include "import_nodes.h"
 
@@ -117,6 +122,36 @@ TEST(ImportLines, TagsAndLineEnds) {
   EXPECT_EQ(readLines(text).malformed.count, 0u);
 }
 
+// Every tag the importer reads has its number, and no other tag has one: all words of
+// four capitals (the table of those is hashed) and the tags of other lengths.
+TEST(ImportLines, OnlyTheTagsReadHaveNumbers) {
+  using gedimport::TagId;
+  const std::map<std::string, TagId> known = {
+      {"HEAD", TagId::kHead}, {"INDI", TagId::kIndi},     {"FAM", TagId::kFam},
+      {"NOTE", TagId::kNote}, {"SNOTE", TagId::kSnote},   {"RESN", TagId::kResn},
+      {"NAME", TagId::kName}, {"TITL", TagId::kTitl},     {"SEX", TagId::kSex},
+      {"BIRT", TagId::kBirt}, {"CHR", TagId::kChr},       {"DEAT", TagId::kDeat},
+      {"BURI", TagId::kBuri}, {"CREM", TagId::kCrem},     {"MARR", TagId::kMarr},
+      {"GIVN", TagId::kGivn}, {"SURN", TagId::kSurn},     {"SPFX", TagId::kSpfx},
+      {"NSFX", TagId::kNsfx}, {"NPFX", TagId::kNpfx},     {"DATE", TagId::kDate},
+      {"PLAC", TagId::kPlac}, {"PHRASE", TagId::kPhrase}, {"FAMS", TagId::kFams},
+      {"FAMC", TagId::kFamc}, {"HUSB", TagId::kHusb},     {"WIFE", TagId::kWife},
+      {"CHIL", TagId::kChil}, {"CONT", TagId::kCont},     {"CONC", TagId::kConc},
+      {"PEDI", TagId::kPedi}, {"_FREL", TagId::kFrel},    {"_MREL", TagId::kMrel}};
+  std::string word(4, 'A');
+  for (int i = 0; i < 26 * 26 * 26 * 26; ++i) {
+    for (int k = 0, rest = i; k < 4; ++k, rest /= 26) word[k] = static_cast<char>('A' + rest % 26);
+    auto found = known.find(word);
+    ASSERT_EQ(gedimport::tagIdOf(word), found == known.end() ? TagId::kOther : found->second)
+        << word;
+  }
+  for (const auto& [name, id] : known) EXPECT_EQ(gedimport::tagIdOf(name), id) << name;
+  for (const char* other :
+       {"", "F", "FA", "FAMX", "fam", "SNOTES", "PHRAS", "_FRE", "HEAD ", "\x80HEA"}) {
+    EXPECT_EQ(gedimport::tagIdOf(other), TagId::kOther) << other;
+  }
+}
+
 // A line longer than the reader holds is read through and reported once, at its
 // number, whatever ends it and wherever the reads of the source cut it.
 TEST(ImportLines, ALineTooLongIsReadThroughWithoutBeingHeld) {
@@ -140,6 +175,71 @@ TEST(ImportLines, ALineTooLongIsReadThroughWithoutBeingHeld) {
   EXPECT_EQ(held.malformed.count, 0u);
   ASSERT_EQ(held.lines.size(), 2u);
   EXPECT_EQ(held.lines[1].value.size(), gedimport::kLongestLine - 7);
+}
+
+// A source that hands out its bytes in pieces of the sizes it is given in turn, as
+// a pipe or an inflating archive may.
+class PiecedSource : public gedimport::ByteSource {
+ public:
+  PiecedSource(std::string bytes, std::vector<size_t> pieces)
+      : bytes_(std::move(bytes)), pieces_(std::move(pieces)) {}
+  size_t read(char* buffer, size_t size) override {
+    size_t n = std::min({size, pieces_[next_++ % pieces_.size()], bytes_.size() - at_});
+    std::memcpy(buffer, bytes_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+  bool rewind() override {
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<size_t> pieces_;
+  size_t at_ = 0, next_ = 0;
+};
+
+// The lines as the plain rule makes them: each ends at CR LF, LF or CR, and the
+// bytes after the last line end are a line when there are any.
+std::vector<std::string> plainLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') {
+      line += bytes[i];
+      continue;
+    }
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    lines.push_back(line);
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Random mixtures of line ends (LF and CR far apart, close together, CR LF cut by
+// the end of a read), read in pieces of every size, give the plain rule's lines.
+TEST(ImportLines, EveryLineEndIsFoundWhereverTheReadsCutTheBytes) {
+  std::mt19937 random(21);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::string bytes;
+    size_t length = random() % 400;
+    const char* alphabet = trial % 3 == 0 ? "ab\r\n" : trial % 3 == 1 ? "abcdefgh\n" : "abcd\r";
+    size_t letters = std::strlen(alphabet);
+    for (size_t i = 0; i < length; ++i) bytes += alphabet[random() % letters];
+    if (trial % 5 == 0) bytes = "\xEF\xBB\xBF" + bytes;  // a mark, passed over
+    std::vector<size_t> pieces = {1 + random() % 7, 1 + random() % 64, 1 + random() % 3};
+    PiecedSource source(bytes, pieces);
+    gedimport::LineReader reader(source);
+    gedimport::RawLine raw;
+    std::vector<std::string> read;
+    while (reader.next(raw)) {
+      EXPECT_EQ(raw.number, read.size() + 1);
+      read.emplace_back(raw.text, raw.size);
+    }
+    EXPECT_EQ(read, plainLines(trial % 5 == 0 ? bytes.substr(3) : bytes)) << trial;
+  }
 }
 
 }  // namespace

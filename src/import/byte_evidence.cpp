@@ -96,6 +96,13 @@ void ByteEvidence::add(std::string_view piece) {
   started_ = true;
 }
 
+void ByteEvidence::merge(const ByteEvidence& after) {
+  utf8_.sequences += after.utf8_.sequences;
+  utf8_.strayBytes += after.utf8_.strayBytes;
+  controlCodes_ = controlCodes_ || after.controlCodes_;
+  for (size_t i = 0; i < besideLetter_.size(); ++i) besideLetter_[i] += after.besideLetter_[i];
+}
+
 void ByteEvidence::finish() {
   readSequences(cut_, 0, true);
   cut_.clear();

@@ -20,6 +20,9 @@ class ByteEvidence {
   void add(std::string_view piece);
   // After the last piece: the bytes held back at its end are counted.
   void finish();
+  // Adds the evidence of the bytes that follow these (finished, both): exact when
+  // these end in an ASCII byte that is no letter, such as a line end.
+  void merge(const ByteEvidence& after);
 
   const Utf8Reading& utf8() const { return utf8_; }
   bool holdsControlCodes() const { return controlCodes_; }

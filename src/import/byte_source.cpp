@@ -2,6 +2,7 @@
 // by its first bytes.
 #include "import/byte_source.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,16 @@ class FileSource : public ByteSource {
   bool rewind() override {
     if (failure_.empty() && lseek(descriptor_, 0, SEEK_SET) != 0) failure_ = std::strerror(errno);
     return failure_.empty();
+  }
+  uint64_t sizeForReadsAt() const override {
+    struct stat status;
+    return fstat(descriptor_, &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+  }
+  long readAt(uint64_t offset, char* buffer, size_t size) const override {
+    while (true) {
+      ssize_t got = ::pread(descriptor_, buffer, size, static_cast<off_t>(offset));
+      if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+    }
   }
 
  private:

@@ -5,9 +5,11 @@
 // knows what the bytes mean.
 //   InputOpening in = openInput(path);  in.source->read(buffer, size);  (or StringSource)
 //   in.source->rewind();  ... in.source->failure()
+//   (a regular file also: in.source->sizeForReadsAt(), readAt(offset, buffer, size))
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,11 @@ class ByteSource {
   virtual size_t read(char* buffer, size_t size) = 0;
   // Back to the first byte; false on a failure.
   virtual bool rewind() = 0;
+  // The size of a source that can also be read at any place (a regular file), else 0.
+  virtual uint64_t sizeForReadsAt() const { return 0; }
+  // Up to size bytes from offset, read at once from any thread (failure() is left as
+  // it is); -1 on a failure, 0 at the end.
+  virtual long readAt(uint64_t /*offset*/, char* /*buffer*/, size_t /*size*/) const { return -1; }
   // Empty, or why reading failed ("Input/output error", a damaged archive, ...).
   const std::string& failure() const { return failure_; }
 

@@ -77,9 +77,7 @@ bool isCombiningMark(char32_t code) {
 
 std::string Cp437Encoder::encode(std::string_view text) {
   // Printable ASCII, the most of every file, stays as it is.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
-    return std::string(text);
-  }
+  if (isPrintableAscii(text)) return std::string(text);
   auto isControl = [](char32_t code) { return code < 0x20 || code == 0x7F; };
   std::string out;
   out.reserve(text.size());

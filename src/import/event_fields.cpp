@@ -9,14 +9,16 @@ namespace gedimport {
 
 namespace {
 
-// Places kept to be given again, at most.
+// Places kept to be given again, at most, and the longest value kept (a longer one,
+// which no real place is, is read each time: the kept values stay within a few MB).
 constexpr size_t kKeptPlaces = 65536;
+constexpr size_t kLongestKeptPlace = 256;
 
 // Texts longer than this count as cut by a digest of 128 bits, not their bytes.
 constexpr size_t kLongestKeptCut = 256;
 
 // The tags of the events that record a death, in the order they stand in for it.
-constexpr std::array<std::string_view, 3> kDeathTags = {"DEAT", "BURI", "CREM"};
+constexpr std::array<TagId, 3> kDeathTags = {TagId::kDeat, TagId::kBuri, TagId::kCrem};
 
 uint64_t digestHalf(std::string_view text, uint64_t seed) {
   uint64_t hash = seed;
@@ -34,10 +36,10 @@ std::string cutKey(const std::string& text) {
 // The text of the event's DATE, or of its PHRASE when it has none (a date known only
 // in words), as the file writes it.
 std::string_view dateText(const GedcomNode& event) {
-  const GedcomNode* date = event.child("DATE");
+  const GedcomNode* date = event.child(TagId::kDate);
   if (date == nullptr) return {};
   if (!trimmed(date->value()).empty()) return trimmed(date->value());
-  const GedcomNode* phrase = date->child("PHRASE");
+  const GedcomNode* phrase = date->child(TagId::kPhrase);
   return phrase == nullptr ? std::string_view() : trimmed(phrase->value());
 }
 
@@ -45,19 +47,16 @@ bool isHeldEmpty(const FieldReader::Death& death) {
   for (uint8_t byte : death.date.bytes) {
     if (byte != 0) return false;
   }
-  for (const std::string& piece : death.place) {
-    if (!piece.empty()) return false;
-  }
-  return true;
+  return death.place.blank;
 }
 
 }  // namespace
 
-const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag, bool deathWords) {
+const GedcomNode* firstEvent(const GedcomNode& record, TagId tag, bool deathWords) {
   for (const GedcomNode& event : record.children()) {
-    if (event.tag() != tag) continue;
+    if (event.id() != tag) continue;
     std::string_view date = dateText(event);
-    const GedcomNode* place = event.child("PLAC");
+    const GedcomNode* place = event.child(TagId::kPlac);
     if ((!date.empty() && !(deathWords && isDeathWord(date))) ||
         (place != nullptr && !trimmed(place->value()).empty())) {
       return &event;
@@ -68,6 +67,7 @@ const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag, boo
 
 std::string FieldReader::text(const GedcomNode* node) {
   if (node == nullptr) return std::string();
+  if (isPrintableAscii(node->value())) return std::string(node->value());  // read and held so
   uint32_t before = encoder_.replacedCount();
   std::string stored = encoder_.encode(decoder_.decode(node->value()));
   if (encoder_.replacedCount() != before) {
@@ -92,10 +92,10 @@ std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
 }
 
 paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
-  const GedcomNode* date = event == nullptr ? nullptr : event->child("DATE");
+  const GedcomNode* date = event == nullptr ? nullptr : event->child(TagId::kDate);
   std::string value = trimmedText(text(date));
   if (value.empty() && date != nullptr) {
-    date = date->child("PHRASE");  // a date known only in words
+    date = date->child(TagId::kPhrase);  // a date known only in words
     value = trimmedText(text(date));
   }
   if (value.empty()) return {};
@@ -106,40 +106,78 @@ paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
   return reading.date.value_or(paf::PafDate{});
 }
 
-std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
-  const GedcomNode* place = event == nullptr ? nullptr : event->child("PLAC");
-  if (place == nullptr) return {};
+const FieldReader::Place& FieldReader::readPlace(const GedcomNode& place, uint32_t& number) {
   // A place read before gives what it gave (its cut texts are counted already).
-  if (uint32_t found = placeNumbers_.find(place->value())) {
-    placesReplaced_ += places_[found - 1].replaced;
-    return places_[found - 1].pieces;
+  number = placeNumbers_.find(place.value());
+  if (number != 0) {
+    placesReplaced_ += places_[number - 1].replaced;
+    return places_[number - 1];
   }
   uint32_t before = encoder_.replacedCount();
-  std::array<std::string, 4> pieces = splitPlace(text(place));
-  for (std::string& piece : pieces) piece = fitPiece(piece, false);
+  Place read;
+  read.pieces = splitPlace(text(&place));
+  for (std::string& piece : read.pieces) {
+    piece = fitPiece(piece, false);
+    read.blank = read.blank && piece.empty();
+  }
+  read.replaced = encoder_.replacedCount() - before;
+  if (place.value().size() > kLongestKeptPlace) {
+    longPlace_ = std::move(read);
+    return longPlace_;
+  }
   if (places_.size() >= kKeptPlaces) {
     places_.clear();
     placeNumbers_.clear();
+    ++placesGeneration_;
   }
-  places_.push_back({pieces, encoder_.replacedCount() - before});
-  placeNumbers_.add(place->value(), static_cast<uint32_t>(places_.size()));
-  return pieces;
+  places_.push_back(std::move(read));
+  number = static_cast<uint32_t>(places_.size());
+  placeNumbers_.add(place.value(), number);
+  return places_.back();
+}
+
+std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
+  const GedcomNode* place = event == nullptr ? nullptr : event->child(TagId::kPlac);
+  if (place == nullptr) return {};
+  uint32_t number = 0;
+  return readPlace(*place, number).pieces;
+}
+
+FieldReader::WriterPlace FieldReader::writerPlace(const GedcomNode* event) {
+  const GedcomNode* place = event == nullptr ? nullptr : event->child(TagId::kPlac);
+  WriterPlace given;
+  if (place == nullptr) return given;
+  uint32_t number = 0;
+  const Place& read = readPlace(*place, number);
+  given.blank = read.blank;
+  given.numbers = read.numbers;
+  if (!given.numbers) given.pieces = read.pieces;
+  // Which place, and in which filling of the table (a place read later may clear it).
+  if (number != 0) given.kept = static_cast<uint64_t>(placesGeneration_) << 32 | number;
+  return given;
+}
+
+void FieldReader::keepPlaceNumbers(uint64_t kept, const paf::Place& numbers) {
+  auto number = static_cast<uint32_t>(kept);
+  if (kept >> 32 == placesGeneration_ && number != 0) places_[number - 1].numbers = numbers;
 }
 
 FieldReader::Death FieldReader::death(const GedcomNode& record) {
   Death death;
   bool recorded = false;
-  for (std::string_view tag : kDeathTags) recorded = recorded || record.child(tag) != nullptr;
+  for (TagId tag : kDeathTags) recorded = recorded || record.child(tag) != nullptr;
   if (!recorded) return death;
-  for (std::string_view tag : kDeathTags) {
+  for (TagId tag : kDeathTags) {
     if (const GedcomNode* event = firstEvent(record, tag, true)) {
       if (!isDeathWord(dateText(*event))) death.date = eventDate(event);
-      death.place = eventPlace(event);
+      death.place = writerPlace(event);
       break;
     }
   }
   if (isHeldEmpty(death)) {
-    death.place[0] = kDeceasedPlace;
+    death.place = WriterPlace{};
+    death.place.pieces[0] = kDeceasedPlace;
+    death.place.blank = false;
     ++deceased_;
   }
   return death;

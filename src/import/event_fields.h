@@ -5,12 +5,14 @@
 // with its line number), and an individual's death, which stays recorded when it has
 // neither date nor place (as the place "Deceased", counted). Values come in the
 // file's bytes and are decoded here (text_decoders.h).
-//   FieldReader fields(decoder, form); fields.text(node); fields.eventDate(firstEvent(r, "BIRT"));
+//   FieldReader fields(decoder, form); fields.text(node);
+//   fields.eventDate(firstEvent(r, TagId::kBirt));
 //   FieldReader::Death death = fields.death(record);
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,8 +33,7 @@ namespace gedimport {
 // nullptr. With deathWords, a date that is only the word DECEASED or DEAD is none
 // (told from the file's bytes: every set a file is read in writes ASCII as ASCII and
 // nothing else as ASCII, so the bytes say the word whenever the decoded text does).
-const GedcomNode* firstEvent(const GedcomNode& record, std::string_view tag,
-                             bool deathWords = false);
+const GedcomNode* firstEvent(const GedcomNode& record, TagId tag, bool deathWords = false);
 
 // The death place of a death recorded with neither a date nor a place, as PAF users
 // wrote it.
@@ -61,9 +62,21 @@ class FieldReader {
   // The event's PLAC in four fitted pieces.
   std::array<std::string, 4> eventPlace(const GedcomNode* event);
 
+  // The event's PLAC as the writer takes it: the numbers of its pieces when the
+  // writer was given the same place before (keepPlaceNumbers), else its pieces.
+  struct WriterPlace {
+    std::array<std::string, 4> pieces;
+    std::optional<paf::Place> numbers;
+    bool blank = true;  // no piece at all
+    uint64_t kept = 0;  // where the numbers go once the writer gives them; 0: nowhere
+  };
+  WriterPlace writerPlace(const GedcomNode* event);
+  // The numbers the writer gave the pieces of a place that writerPlace read.
+  void keepPlaceNumbers(uint64_t kept, const paf::Place& numbers);
+
   struct Death {
     paf::PafDate date;
-    std::array<std::string, 4> place;
+    WriterPlace place;
   };
   // An individual's death: the date and place of his first DEAT that has either, else
   // of his first such BURI, else CREM (a date that is only the word DECEASED or DEAD
@@ -83,13 +96,22 @@ class FieldReader {
   paf::TextForm form() const { return encoder_.form(); }
 
  private:
-  // Places, which files repeat, by their value, each with the characters it replaced.
+  // Places, which files repeat, by their value, each with the characters it replaced
+  // and, once the writer gave them, the numbers of its pieces.
   struct Place {
     std::array<std::string, 4> pieces;
     uint32_t replaced = 0;
+    bool blank = true;
+    std::optional<paf::Place> numbers;
   };
+  // The place of a PLAC line: read once and kept (number, from 1, in places_), or,
+  // for a value too long to be kept, read each time (number 0).
+  const Place& readPlace(const GedcomNode& place, uint32_t& number);
+
   platform::TextIndex placeNumbers_;  // value to place in places_, from 1
   std::vector<Place> places_;
+  uint32_t placesGeneration_ = 1;  // counts the clearings of places_
+  Place longPlace_;
   uint32_t placesReplaced_ = 0;
 
   const TextDecoder& decoder_;

@@ -3,7 +3,9 @@
 // PAF can hold of it.
 #include "import/gedcom_date.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "import/calendars.h"
@@ -29,26 +31,32 @@ bool isLetter(char c) {
 // is a word of its own; a calendar escape "@#D...@" is one word, blank and all; "("
 // begins a phrase that runs to the end of the text. Periods go from the end of a
 // word, and from inside a word of letters ("B.C." is "BC"). More words than a date
-// can hold make the text unreadable.
+// can hold make the text unreadable. The words of a short text (every date a file
+// writes) are kept in the object itself, without an allocation.
 class DateWords {
  public:
+  DateWords(const DateWords&) = delete;  // buffer_ may point into the object
+  DateWords& operator=(const DateWords&) = delete;
   explicit DateWords(std::string_view text) {
-    buffer_.reserve(text.size());
+    if (text.size() > sizeof inPlace_) {
+      heap_.resize(text.size());
+      buffer_ = heap_.data();
+    }
     size_t i = 0;
     while (i < text.size() && !tooMany_) {
       if (isSeparator(text[i])) {
         ++i;
         continue;
       }
-      size_t start = buffer_.size();
+      size_t start = used_;
       size_t end = wordEnd(text, i);
       if (text[i] == '(') {
-        buffer_.append(text.substr(i));  // the phrase as written
+        append(text.substr(i));  // the phrase as written
       } else {
         appendWord(text.substr(i, end - i));
       }
       i = end;
-      if (buffer_.size() > start) addWord(start);
+      if (used_ > start) addWord(start);
     }
   }
 
@@ -56,7 +64,7 @@ class DateWords {
   bool tooMany() const { return tooMany_; }
   std::string_view operator[](size_t i) const {
     if (i >= count_) return {};
-    return std::string_view(buffer_).substr(starts_[i], lengths_[i]);
+    return std::string_view(buffer_ + starts_[i], lengths_[i]);
   }
   bool isPhrase(size_t i) const { return i < count_ && (*this)[i][0] == '('; }
 
@@ -75,13 +83,28 @@ class DateWords {
     return end;
   }
 
+  void append(std::string_view text) {
+    std::memcpy(buffer_ + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+
+  // The word in upper case; its periods go once it shows to be of letters and
+  // periods only.
   void appendWord(std::string_view word) {
     while (!word.empty() && word.back() == '.') word.remove_suffix(1);
-    bool lettersAndPeriods = true;
-    for (char c : word) lettersAndPeriods = lettersAndPeriods && (isLetter(c) || c == '.');
+    size_t start = used_;
+    bool lettersAndPeriods = true, periods = false;
     for (char c : word) {
-      if (c != '.' || !lettersAndPeriods) buffer_.push_back(upperAscii(c));
+      lettersAndPeriods = lettersAndPeriods && (isLetter(c) || c == '.');
+      periods = periods || c == '.';
+      buffer_[used_++] = upperAscii(c);
     }
+    if (!lettersAndPeriods || !periods) return;
+    size_t out = start;
+    for (size_t k = start; k < used_; ++k) {
+      if (buffer_[k] != '.') buffer_[out++] = buffer_[k];
+    }
+    used_ = out;
   }
 
   void addWord(size_t start) {
@@ -90,11 +113,14 @@ class DateWords {
       return;
     }
     starts_[count_] = start;
-    lengths_[count_] = buffer_.size() - start;
+    lengths_[count_] = used_ - start;
     ++count_;
   }
 
-  std::string buffer_;
+  char inPlace_[64];
+  std::string heap_;  // for a longer text
+  char* buffer_ = inPlace_;
+  size_t used_ = 0;
   std::array<size_t, kMostWords> starts_{};
   std::array<size_t, kMostWords> lengths_{};
   size_t count_ = 0;
@@ -323,9 +349,40 @@ bool shapeOf(const DateWords& words, ValueShape& shape) {
   return true;
 }
 
+// The date most files write, in GEDCOM's own form: "[ABT|BEF|AFT] [[day] MON] year"
+// (a dual year too), in capitals with single blanks. Such a date is read here
+// straight from the text, through the same steps as below but without making its
+// words (each part that these steps accept is its own word as written); nullopt for
+// any other text, which the general reader takes.
+std::optional<DateReading> readPlainDate(std::string_view text) {
+  int qualifier = kPlain;
+  if (text.size() > 4 && text[3] == ' ') {
+    std::string_view lead = text.substr(0, 3);
+    qualifier = lead == "ABT" ? kAbout : lead == "BEF" ? kBefore : lead == "AFT" ? kAfter : kPlain;
+    if (qualifier != kPlain) text.remove_prefix(4);
+  }
+  std::array<std::string_view, 3> parts;
+  size_t count = 0;
+  while (true) {
+    if (count == parts.size()) return std::nullopt;
+    size_t blank = text.find(' ');
+    parts[count++] = text.substr(0, blank);
+    if (blank == std::string_view::npos) break;
+    text.remove_prefix(blank + 1);
+  }
+  SimpleDate date;
+  if (count >= 2) date.month = numberIn(parts[count - 2], kMonthAbbreviations);
+  if (count == 3) date.day = dayOf(parts[0]);
+  if ((count >= 2 && date.month == 0) || date.day < 0 || !readYear(parts[count - 1], true, date)) {
+    return std::nullopt;
+  }
+  return held(date, qualifier);
+}
+
 }  // namespace
 
 DateReading readGedcomDate(std::string_view text) {
+  if (std::optional<DateReading> plain = readPlainDate(text)) return *plain;
   const DateReading notRead{std::nullopt, DateProblem::kNotRead};
   DateWords words(text);
   if (words.size() == 0 || words.tooMany()) return notRead;
@@ -344,6 +401,11 @@ DateReading readGedcomDate(std::string_view text) {
 }
 
 bool isDeathWord(std::string_view text) {
+  // A digit makes the text another word than these, or more words than one: most
+  // dates are told apart by it at once.
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
   DateWords words(text);
   return words.size() == 1 && (words[0] == "DECEASED" || words[0] == "DEAD");
 }

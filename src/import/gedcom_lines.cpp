@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "import/word_tables.h"
+
 namespace gedimport {
 namespace {
 
@@ -16,19 +18,23 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-struct TagCharacters {
-  bool is[256] = {};
-  constexpr TagCharacters() {
-    for (int c = 0; c < 256; ++c) {
-      is[c] =
-          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    }
+// What each byte is to the line grammar: a digit of the level, a character of a tag
+// (letters, digits, "_"), and a lower-case letter, which the tag holds in upper case.
+enum : uint8_t { kDigit = 1, kTagCharacter = 2, kLowerCase = 4 };
+
+struct CharacterClasses {
+  uint8_t of[256] = {};
+  constexpr CharacterClasses() {
+    for (int c = '0'; c <= '9'; ++c) of[c] = kDigit | kTagCharacter;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = kTagCharacter;
+    for (int c = 'a'; c <= 'z'; ++c) of[c] = kTagCharacter | kLowerCase;
+    of[static_cast<int>('_')] = kTagCharacter;
   }
 };
-constexpr TagCharacters kTagCharacters;
+constexpr CharacterClasses kClasses;
 
-bool isTagCharacter(char c) {
-  return kTagCharacters.is[static_cast<unsigned char>(c)];
+uint8_t classOf(char c) {
+  return kClasses.of[static_cast<unsigned char>(c)];
 }
 
 // Where a line, its cross-reference, tag and value lie, as offsets into it.
@@ -55,32 +61,85 @@ const char* readXref(std::string_view line, size_t& i, LineParts& parts) {
   return nullptr;
 }
 
-// Reads the line into parts; the result is nullptr, or why the line is malformed.
-const char* readParts(std::string_view line, LineParts& parts) {
-  size_t i = 0;
-  while (i < line.size() && isBlank(line[i])) ++i;
+// The level number at line[i] on; the result is nullptr, or why the line is
+// malformed. Digits beyond a level that is too high are read through uncounted.
+const char* readLevel(std::string_view line, size_t& i, LineParts& parts) {
   size_t digits = 0;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i, ++digits) {
+  for (; i < line.size() && (classOf(line[i]) & kDigit); ++i, ++digits) {
     if (parts.level <= kDeepestLevel) parts.level = parts.level * 10 + (line[i] - '0');
   }
   if (digits == 0) return "no level number";
   if (parts.level > kDeepestLevel) return "level number too high";
+  return nullptr;
+}
+
+// True when the four bytes are capitals A to Z. Each byte less 0x41 and 0x5A less
+// each byte stay below 0x80 exactly when the byte lies in between (the lowest byte
+// outside borrows into its own high bit; the bytes under it, inside, borrow
+// nothing), and a byte above 0x7F has its high bit set already.
+bool areFourCapitals(const char* text) {
+  uint32_t word;
+  std::memcpy(&word, text, 4);
+  return (((word - 0x41414141u) | (0x5A5A5A5Au - word) | word) & 0x80808080u) == 0;
+}
+
+// The level and the blanks after it, from the start of the line to its tag (or
+// cross-reference); the result is nullptr, or why the line is malformed.
+const char* readLevelPart(std::string_view line, size_t& i, LineParts& parts) {
+  // Most lines begin with a level of one digit and one blank: "2 DATE ...".
+  if (line.size() >= 3 && (classOf(line[0]) & kDigit) && line[1] == ' ' && line[2] != ' ') {
+    parts.level = line[0] - '0';
+    i = 2;
+    return nullptr;
+  }
+  while (i < line.size() && isBlank(line[i])) ++i;
+  if (const char* reason = readLevel(line, i, parts)) return reason;
   if (i >= line.size() || line[i] != ' ') return "no tag after the level";
   while (i < line.size() && line[i] == ' ') ++i;
-  if (i < line.size() && line[i] == '@') {
+  return nullptr;
+}
+
+// Where the tag that begins at line[i] ends, and whether it has a lower-case letter.
+size_t tagEnd(std::string_view line, size_t i, bool& lowerCase) {
+  lowerCase = false;
+  // Most tags are four capitals ("DATE", "PLAC") before a blank or the line end.
+  if (i + 4 <= line.size() && areFourCapitals(line.data() + i) &&
+      (i + 4 == line.size() || line[i + 4] == ' ')) {
+    return i + 4;
+  }
+  uint8_t seen = 0;
+  for (uint8_t c; i < line.size() && ((c = classOf(line[i])) & kTagCharacter); ++i) seen |= c;
+  lowerCase = (seen & kLowerCase) != 0;
+  return i;
+}
+
+// Reads the line into parts, its tag put in upper case; the result is nullptr, or
+// why the line is malformed. (The scan only reads the line: a write through a char
+// pointer could change anything, so the compiler would reload every variable after
+// each one.)
+const char* readParts(char* text, size_t size, LineParts& parts) {
+  std::string_view line(text, size);
+  size_t i = 0;
+  if (const char* reason = readLevelPart(line, i, parts)) return reason;
+  if (i < size && line[i] == '@') {
     if (const char* reason = readXref(line, i, parts)) return reason;
   }
-  parts.tag = i;
-  while (i < line.size() && isTagCharacter(line[i])) ++i;
-  parts.tagLength = i - parts.tag;
+  bool lowerCase = false;
+  size_t tag = i;
+  i = tagEnd(line, tag, lowerCase);
+  parts.tag = tag;
+  parts.tagLength = i - tag;
   if (parts.tagLength == 0) return "no tag";
   parts.value = i;
-  if (i < line.size()) {
+  if (i < size) {
     if (line[i] != ' ') return "bad character in the tag";
     parts.value = i + 1;
-    parts.valueLength = line.size() - parts.value;
+    parts.valueLength = size - parts.value;
   }
   if (parts.tagLength > kLongestTag) return "tag too long";
+  if (lowerCase) {
+    for (char* c = text + tag; c < text + tag + parts.tagLength; ++c) *c = upperAscii(*c);
+  }
   return nullptr;
 }
 
@@ -113,36 +172,45 @@ constexpr uint32_t packed(const char (&tag)[5]) {
          static_cast<uint32_t>(tag[2]) << 16 | static_cast<uint32_t>(tag[3]) << 24;
 }
 
-TagId fourLetterTag(uint32_t tag) {
-  switch (tag) {
-    case packed("HEAD"): return TagId::kHead;
-    case packed("INDI"): return TagId::kIndi;
-    case packed("NOTE"): return TagId::kNote;
-    case packed("RESN"): return TagId::kResn;
-    case packed("NAME"): return TagId::kName;
-    case packed("TITL"): return TagId::kTitl;
-    case packed("BIRT"): return TagId::kBirt;
-    case packed("DEAT"): return TagId::kDeat;
-    case packed("BURI"): return TagId::kBuri;
-    case packed("CREM"): return TagId::kCrem;
-    case packed("MARR"): return TagId::kMarr;
-    case packed("GIVN"): return TagId::kGivn;
-    case packed("SURN"): return TagId::kSurn;
-    case packed("SPFX"): return TagId::kSpfx;
-    case packed("NSFX"): return TagId::kNsfx;
-    case packed("NPFX"): return TagId::kNpfx;
-    case packed("DATE"): return TagId::kDate;
-    case packed("PLAC"): return TagId::kPlac;
-    case packed("FAMS"): return TagId::kFams;
-    case packed("FAMC"): return TagId::kFamc;
-    case packed("HUSB"): return TagId::kHusb;
-    case packed("WIFE"): return TagId::kWife;
-    case packed("CHIL"): return TagId::kChil;
-    case packed("CONT"): return TagId::kCont;
-    case packed("CONC"): return TagId::kConc;
-    case packed("PEDI"): return TagId::kPedi;
-    default: return TagId::kOther;
+// The four-letter tags by a perfect hash: the multiplier sends each of them to a slot
+// of its own among 64, so that a tag is told by one multiplication and one compare.
+constexpr uint32_t kTagMultiplier = 0x75EE9DDFu;
+
+constexpr uint32_t tagSlot(uint32_t tag) {
+  return (tag * kTagMultiplier) >> 26;
+}
+
+struct NamedTag {
+  char name[5];
+  TagId id;
+};
+constexpr NamedTag kFourLetterNames[] = {
+    {"HEAD", TagId::kHead}, {"INDI", TagId::kIndi}, {"NOTE", TagId::kNote}, {"RESN", TagId::kResn},
+    {"NAME", TagId::kName}, {"TITL", TagId::kTitl}, {"BIRT", TagId::kBirt}, {"DEAT", TagId::kDeat},
+    {"BURI", TagId::kBuri}, {"CREM", TagId::kCrem}, {"MARR", TagId::kMarr}, {"GIVN", TagId::kGivn},
+    {"SURN", TagId::kSurn}, {"SPFX", TagId::kSpfx}, {"NSFX", TagId::kNsfx}, {"NPFX", TagId::kNpfx},
+    {"DATE", TagId::kDate}, {"PLAC", TagId::kPlac}, {"FAMS", TagId::kFams}, {"FAMC", TagId::kFamc},
+    {"HUSB", TagId::kHusb}, {"WIFE", TagId::kWife}, {"CHIL", TagId::kChil}, {"CONT", TagId::kCont},
+    {"CONC", TagId::kConc}, {"PEDI", TagId::kPedi},
+};
+
+struct FourLetterTags {
+  uint32_t words[64] = {};
+  TagId ids[64] = {};
+  constexpr FourLetterTags() {
+    for (const NamedTag& tag : kFourLetterNames) {
+      uint32_t slot = tagSlot(packed(tag.name));
+      if (words[slot] != 0) throw "two tags in one slot: choose another multiplier";
+      words[slot] = packed(tag.name);
+      ids[slot] = tag.id;
+    }
   }
+};
+constexpr FourLetterTags kFourLetterTags;
+
+TagId fourLetterTag(uint32_t tag) {
+  uint32_t slot = tagSlot(tag);
+  return kFourLetterTags.words[slot] == tag ? kFourLetterTags.ids[slot] : TagId::kOther;
 }
 
 }  // namespace
@@ -174,6 +242,13 @@ void MalformedLines::add(uint64_t lineNumber, const char* reason) {
   ++count;
 }
 
+LineParser LineParser::afterHeader(bool version7) {
+  LineParser parser;
+  parser.header_ = Header::kRead;
+  parser.version7_ = version7;
+  return parser;
+}
+
 LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
   if (raw.tooLong) {
     malformed_.add(raw.number, "line too long");
@@ -182,16 +257,13 @@ LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
   std::string_view text(raw.text, raw.size);
   if (text.empty() || (isBlank(text[0]) && trimmed(text).empty())) return LineResult::kEmpty;
   LineParts parts;
-  const char* reason = readParts(text, parts);
+  const char* reason = readParts(raw.text, raw.size, parts);
   if (reason == nullptr && parts.level > depth_) {
     reason = depth_ == 0 ? "no record of level 0 before it" : "level jumps too deep";
   }
   if (reason != nullptr) {
     malformed_.add(raw.number, reason);
     return LineResult::kMalformed;
-  }
-  for (size_t i = parts.tag; i < parts.tag + parts.tagLength; ++i) {
-    if (raw.text[i] >= 'a' && raw.text[i] <= 'z') raw.text[i] = static_cast<char>(raw.text[i] - 32);
   }
   // The header is whole when the next record begins: its version rules the rest.
   if (parts.level == 0 && header_ != Header::kNone && header_ != Header::kRead) {
@@ -210,7 +282,7 @@ LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
   line.tag = std::string_view(raw.text + parts.tag, parts.tagLength);
   line.value = std::string_view(raw.text + parts.value, parts.valueLength);
   line.id = tagIdOf(line.tag);
-  watchHeader(line);
+  if (header_ != Header::kRead) watchHeader(line);
   return LineResult::kLine;
 }
 

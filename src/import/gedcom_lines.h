@@ -92,9 +92,15 @@ enum class LineResult { kLine, kEmpty, kMalformed };
 
 class LineParser {
  public:
+  LineParser() = default;
+  // A parser for the lines after a header already read (that decided the version),
+  // from a line of level 0 on.
+  static LineParser afterHeader(bool version7);
   // Reads the line (its text is changed in place); malformed lines go to the list.
   LineResult parse(const RawLine& raw, GedcomLine& line);
   bool isVersion7() const { return version7_; }
+  // True once the header has ended (the version is decided).
+  bool headerRead() const { return header_ == Header::kRead; }
   const MalformedLines& malformed() const { return malformed_; }
 
  private:

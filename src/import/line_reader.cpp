@@ -95,7 +95,10 @@ void LineReader::passLineEnd(size_t end) {
 bool LineReader::next(RawLine& line) {
   if (!started_) skipMark();
   if (begin_ >= end_ && !refill()) return false;
-  size_t end = completeLineEnd();
+  size_t end = lineEnd(begin_);
+  // Most lines end in an LF that the buffer holds already: taken at once.
+  bool common = end < end_ && buffer_[end] == '\n' && end - begin_ <= kLongestLine;
+  if (!common) end = completeLineEnd();
   line.number = ++number_;
   line.tooLong = end - begin_ > kLongestLine;
   if (line.tooLong) {

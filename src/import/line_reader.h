@@ -31,6 +31,8 @@ class LineReader {
   // The next line; false at the end of the bytes (or when reading failed: see the
   // source's failure()).
   bool next(RawLine& line);
+  // The lines returned so far.
+  uint64_t lineCount() const { return number_; }
 
  private:
   size_t lineEnd(size_t from);

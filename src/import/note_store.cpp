@@ -45,17 +45,21 @@ uint64_t NoteLineStarts::lineAt(size_t at) const {
   return after == starts.begin() ? 0 : std::prev(after)->second;
 }
 
-void NoteStore::addLine(std::string_view line, TextForm form, TextEncoder& encoder, NoteUnit& unit,
-                        const NoteLineStarts& lines) {
-  unit.characters += charactersOf(line, form) + 1;
+void NoteStore::addLine(std::string_view line, bool plain, TextForm form, TextEncoder& encoder,
+                        NoteUnit& unit, const NoteLineStarts& lines) {
+  unit.characters += (plain ? line.size() : charactersOf(line, form)) + 1;
   if (closed_ || unit.characters > kMostNoteText) return;  // more than any database holds
   bool blank = trimmed(line).empty();
-  uint32_t before = encoder.replacedCount();
-  std::string encoded = encoder.encode(line);
-  if (encoder.replacedCount() != before) {
-    if (unit.replaced == 0) {  // the unit's first: it is the one being filled
+  std::string encodedText;
+  std::string_view encoded = line;
+  if (!plain) {
+    uint32_t before = encoder.replacedCount();
+    encodedText = encoder.encode(line);
+    encoded = encodedText;
+    if (encoder.replacedCount() != before && unit.replaced == 0) {
+      // the unit's first: it is the one being filled
       Cp437Encoder::Spot spot = encoder.firstReplaced();
-      replacements_.emplace_back(units_.size(), replacementAt(lines.lineAt(spot.input), encoded,
+      replacements_.emplace_back(units_.size(), replacementAt(lines.lineAt(spot.input), encodedText,
                                                               spot.output, encoder.form()));
     }
     unit.replaced += encoder.replacedCount() - before;
@@ -139,7 +143,7 @@ void NoteStore::clear() {
 }
 
 void NoteStore::linesOf(const std::vector<uint32_t>& units,
-                        const std::function<void(std::string)>& emit) const {
+                        const std::function<void(std::string_view)>& emit) const {
   // The last line that is not blank: its unit (in the list) and where it ends.
   size_t lastUnit = units.size(), lastEnd = 0;
   for (size_t u = 0; u < units.size(); ++u) {
@@ -159,7 +163,7 @@ void NoteStore::linesOf(const std::vector<uint32_t>& units,
       at += length;
       for (size_t start = 0;;) {
         size_t stop = std::min(line.find('\0', start), line.size());
-        emit(std::string(line.substr(start, stop - start)));
+        emit(line.substr(start, stop - start));
         if (stop == line.size()) break;
         start = stop + 1;
       }
@@ -171,14 +175,16 @@ void NoteText::begin(std::string_view value, uint64_t lineNumber) {
   unit_ = NoteUnit{};
   unit_.begin = unit_.end = store_.bytesSize();
   open_ = true;
-  line_ = decoder_.decode(value);
+  line_.clear();
+  plain_ = true;
   lineStarts_.starts.assign(1, {0, lineNumber});
+  append(value);
 }
 
 void NoteText::cont(std::string_view value, uint64_t lineNumber) {
   endLine();
-  line_ = decoder_.decode(value);
   lineStarts_.starts.assign(1, {0, lineNumber});
+  append(value);
 }
 
 void NoteText::conc(std::string_view value, uint64_t lineNumber) {
@@ -187,12 +193,22 @@ void NoteText::conc(std::string_view value, uint64_t lineNumber) {
   if (lineStarts_.starts.size() < kMostLineStarts) {
     lineStarts_.starts.emplace_back(line_.size(), lineNumber);
   }
-  line_ += decoder_.decode(value);
+  append(value);
+}
+
+void NoteText::append(std::string_view value) {
+  if (isPrintableAscii(value)) {
+    line_ += value;  // read as it is in every set
+  } else {
+    line_ += decoder_.decode(value);
+    plain_ = false;
+  }
 }
 
 void NoteText::endLine() {
-  store_.addLine(line_, decoder_.form(), encoder_, unit_, lineStarts_);
+  store_.addLine(line_, plain_, decoder_.form(), encoder_, unit_, lineStarts_);
   line_.clear();
+  plain_ = true;
 }
 
 uint32_t NoteText::end() {

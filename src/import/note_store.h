@@ -46,9 +46,10 @@ struct NoteLineStarts {
 class NoteStore {
  public:
   // Adds a line (in the file's text form, from the lines of the file given) to the
-  // unit being filled.
-  void addLine(std::string_view line, TextForm form, TextEncoder& encoder, NoteUnit& unit,
-               const NoteLineStarts& lines);
+  // unit being filled; plain when it is known to be printable ASCII, which every form
+  // holds as it is.
+  void addLine(std::string_view line, bool plain, TextForm form, TextEncoder& encoder,
+               NoteUnit& unit, const NoteLineStarts& lines);
   uint32_t keep(const NoteUnit& unit);
   size_t bytesSize() const { return bytes_.size(); }
   const NoteUnit& unit(uint32_t number) const { return units_[number]; }
@@ -63,7 +64,7 @@ class NoteStore {
   // Calls emit with every stored line (wrapped) of the units in order, up to the last
   // line that is not blank.
   void linesOf(const std::vector<uint32_t>& units,
-               const std::function<void(std::string)>& emit) const;
+               const std::function<void(std::string_view)>& emit) const;
   // The unit's first character written as "?", or nullptr.
   const Replacement* replacementIn(uint32_t number) const;
 
@@ -92,6 +93,7 @@ class NoteText {
   void setWithheld() { unit_.withheld = true; }
 
  private:
+  void append(std::string_view value);
   void endLine();
 
   NoteStore& store_;
@@ -99,6 +101,7 @@ class NoteText {
   TextEncoder& encoder_;
   NoteUnit unit_;
   std::string line_;
+  bool plain_ = true;          // every value in line_ was printable ASCII
   NoteLineStarts lineStarts_;  // of line_
   uint64_t lineCharacters_ = 0;
   bool open_ = false;

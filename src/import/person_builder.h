@@ -3,8 +3,9 @@
 // burial, else cremation; the place "Deceased" for one with neither date nor place)
 // with date and place. An individual whose record withholds his details (RESN
 // confidential or privacy) is "Private" with his surname and sex, and no title,
-// dates or places. (His notes are read as the lines come: record_builder.h.)
-//   PersonData p = personOf(record, sex, fields);
+// dates or places. (His notes are read as the lines come: record_builder.h.) A place
+// the writer was given before goes to it as the numbers of its pieces.
+//   uint16_t rin = addPersonOf(record, sex, fields, writer);
 #pragma once
 
 #include "import/event_fields.h"
@@ -13,6 +14,8 @@
 
 namespace gedimport {
 
-paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields);
+// His RIN, or 0 when the writer holds no more individuals.
+uint16_t addPersonOf(const GedcomNode& record, char sex, FieldReader& fields,
+                     paf::PafWriter& writer);
 
 }  // namespace gedimport

@@ -117,6 +117,7 @@ class DatabaseEnd {
         replaced += kept_.notes.unit(unit).replaced;
       }
       if (characters > kMostNoteText) return refusal;
+      if (units.empty()) continue;  // no notes
       if (!addNotesOf(static_cast<uint16_t>(i + 1), units)) return refusal;
       if (writer_.individual(static_cast<uint16_t>(i + 1)).firstNote != 0) {
         ++counts_.peopleWithNotes;
@@ -152,10 +153,10 @@ class DatabaseEnd {
   // False when the notes do not fit the database.
   bool addNotesOf(uint16_t rin, const std::vector<uint32_t>& units) {
     bool any = false;
-    auto lines = [&](const std::function<void(std::string)>& add) {
-      kept_.notes.linesOf(units, [&](std::string line) {
+    auto lines = [&](const std::function<void(std::string_view)>& add) {
+      kept_.notes.linesOf(units, [&](std::string_view line) {
         any = true;
-        add(std::move(line));
+        add(line);
       });
     };
     writer_.setNotesFrom(rin, lines);

@@ -307,7 +307,7 @@ void RecordReading::overflow() {
 void RecordReading::endPerson() {
   const GedcomNode& record = tree_.root();
   char sex = kept_.explicitSex[number_ - 1];
-  writer_.addPerson(personOf(record, sex == 'M' || sex == 'F' ? sex : 'U', fields_));
+  addPersonOf(record, sex == 'M' || sex == 'F' ? sex : 'U', fields_, writer_);
   kept_.noteItemsFrom.push_back(kept_.noteItems.size());
   if (isWithheld(record)) {
     ++counts_.withheldIndividuals;
@@ -330,7 +330,7 @@ void RecordReading::endFamily() {
   const GedcomNode& record = tree_.root();
   bool withheld = isWithheld(record);
   if (withheld) ++counts_.withheldFamilies;
-  const GedcomNode* marriage = withheld ? nullptr : firstEvent(record, "MARR");
+  const GedcomNode* marriage = withheld ? nullptr : firstEvent(record, TagId::kMarr);
   family_.date = fields_.eventDate(marriage);
   family_.place = fields_.eventPlace(marriage);
   kept_.families.push_back(std::move(family_));

@@ -51,6 +51,8 @@ class GedcomNode {
   int level() const { return level_; }
   uint64_t lineNumber() const { return number_; }
   std::string_view tag() const { return text(tag_, tagLength_); }
+  // The tag's number (kOther for a tag the importer does not read).
+  TagId id() const { return id_; }
   // With its at signs, "@I1@"; empty when the line has none.
   std::string_view xref() const { return text(xref_, xrefLength_); }
   // Everything after the blank that follows the tag, at signs unescaped.
@@ -60,6 +62,7 @@ class GedcomNode {
   NodeRange children() const { return NodeRange(this + 1, level_); }
   // The first child with the tag, or nullptr.
   const GedcomNode* child(std::string_view childTag) const;
+  const GedcomNode* child(TagId childTag) const;
 
  private:
   friend class RecordTree;
@@ -71,6 +74,7 @@ class GedcomNode {
   uint64_t number_ = 0;
   uint32_t xref_ = 0, xrefLength_ = 0, tag_ = 0, tagLength_ = 0, value_ = 0, valueLength_ = 0;
   int level_ = -1;  // -1 marks the end of the nodes
+  TagId id_ = TagId::kOther;
   bool escaped_ = false;
 };
 

@@ -25,7 +25,7 @@ bool withholds(std::string_view values) {
 
 bool isWithheld(const GedcomNode& record) {
   for (const GedcomNode& line : record.children()) {
-    if (line.tag() == "RESN" && withholds(line.value())) return true;
+    if (line.id() == TagId::kResn && withholds(line.value())) return true;
   }
   return false;
 }

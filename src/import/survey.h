@@ -4,7 +4,8 @@
 // the malformed lines, the number of individuals and families, the index of the
 // first 65,535 of each by xref (and the xrefs of the individuals, for -x) and of the
 // note records, and which note records an individual before them names (the
-// second pass sees the others named before it reaches them).
+// second pass sees the others named before it reaches them). A large regular file
+// is read in parts side by side (survey_parts.h), to the same survey.
 //   Survey survey; surveyFile(source, mark, survey);  survey.individuals ...
 #pragma once
 

@@ -2,16 +2,10 @@
 // U+FFFD written as "?".
 #include "import/text_encoder.h"
 
-#include <algorithm>
-
 #include "import/utf8.h"
 
 namespace gedimport {
 namespace {
-
-bool isPrintableAscii(char c) {
-  return c >= 0x20 && c < 0x7F;
-}
 
 bool isControl(char32_t code) {
   return code < 0x20 || (code >= 0x7F && code <= 0x9F);
@@ -20,7 +14,7 @@ bool isControl(char32_t code) {
 }  // namespace
 
 std::string TextEncoder::encodeUtf8(std::string_view text) {
-  if (std::all_of(text.begin(), text.end(), isPrintableAscii)) return std::string(text);
+  if (isPrintableAscii(text)) return std::string(text);
   const uint32_t replacedBefore = replaced_;
   std::string out;
   out.reserve(text.size());

@@ -1,6 +1,9 @@
 // Encoding and decoding UTF-8 one character at a time.
 #include "import/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace gedimport {
 
 char32_t decodeUtf8At(std::string_view text, size_t i, size_t& length) {
@@ -47,6 +50,28 @@ size_t utf8Length(std::string_view text) {
   size_t characters = 0;
   for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return characters;
+}
+
+// Eight bytes at a time. "below" flags a byte below 0x20: the lowest such byte
+// borrows when 0x20 is taken from it, while the bytes under it (0x20 or more) do not
+// borrow. "top" flags a byte of 0x7F, which carries into its high bit when 1 is
+// added to its low seven bits, and a byte above 0x7F, whose high bit is set already;
+// seven bits and 1 never carry into the next byte.
+bool isPrintableAscii(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    uint64_t below = (word - 0x20 * kOnes) & ~word;
+    uint64_t top = ((word & ~kHigh) + kOnes) | word;
+    if ((below | top) & kHigh) return false;
+  }
+  for (; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte > 0x7E) return false;
+  }
+  return true;
 }
 
 }  // namespace gedimport

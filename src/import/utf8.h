@@ -3,6 +3,7 @@
 // one byte of U+FFFD), and checking how well a text reads as UTF-8. Encoding is
 // platform::appendUtf8.
 //   char32_t c = decodeUtf8At(text, i, length); readUtf8(text).strayBytes;
+//   if (isPrintableAscii(value)) ...  // the text as it is, in every form
 #pragma once
 
 #include <cstddef>
@@ -29,5 +30,11 @@ Utf8Reading readUtf8(std::string_view text);
 
 // The number of characters of UTF-8 text (the bytes that begin one).
 size_t utf8Length(std::string_view text);
+
+// True when every byte is printable ASCII, 0x20 to 0x7E: the bytes of most values,
+// which every character set a file is read in reads as themselves and which code
+// page 437 holds as they are, so that such a text needs neither decoding nor
+// encoding.
+bool isPrintableAscii(std::string_view text);
 
 }  // namespace gedimport

@@ -31,12 +31,11 @@ class NoteEncoder {
  public:
   explicit NoteEncoder(bool markerFirst) : markerFirst_(markerFirst) {}
 
-  void addLine(std::string line) {
-    if (line.size() < 2) line.resize(2, ' ');  // an empty or one-byte line still prints
-    if (!started_ && markerFirst_) line.insert(line.begin(), '\1');
+  void addLine(std::string_view line) {
+    bool marker = !started_ && markerFirst_;
     started_ = true;
-    line.push_back('\0');
-    size_t n = line.size();
+    size_t padded = std::max<size_t>(line.size(), 2);  // an empty or one-byte line still prints
+    size_t n = (marker ? 1 : 0) + padded + 1;          // and its zero byte
     bool fitsHere = used_ + n <= kNoteTextLength - 2 || used_ + n == kNoteTextLength;
     bool fitsOneRecord = n <= kNoteTextLength - 2 || n == kNoteTextLength;
     bool leavesOneByte = (used_ + n) % kNoteTextLength == kNoteTextLength - 1;
@@ -46,7 +45,10 @@ class NoteEncoder {
     // after the line's own, and the next record begins with an ordinary byte of the
     // next line (every line holds two at least), which prints as any other.
     if (!fitsHere && (fitsOneRecord || leavesOneByte)) closeRecord();
+    if (marker) append("\1");
     append(line);
+    append(std::string_view("  ", padded - line.size()));
+    append(std::string_view("\0", 1));
   }
   std::vector<NoteText> records() {
     closeRecord();
@@ -59,9 +61,12 @@ class NoteEncoder {
     current_.fill(0);  // the zero bytes after the last line end the record's text
     used_ = 0;
   }
-  void append(const std::string& bytes) {
-    for (char c : bytes) {
-      current_[used_++] = static_cast<unsigned char>(c);
+  void append(std::string_view bytes) {
+    while (!bytes.empty()) {
+      size_t n = std::min(bytes.size(), kNoteTextLength - used_);
+      std::memcpy(current_.data() + used_, bytes.data(), n);
+      used_ += n;
+      bytes.remove_prefix(n);
       if (used_ == kNoteTextLength) closeRecord();  // filled: continues in the next
     }
   }
@@ -144,9 +149,9 @@ uint16_t PafWriter::addPerson(const PersonData& person) {
   record.titlePiece = addPiece(person.title);
   record.sex = person.sex;
   record.birthDate = person.birthDate;
-  record.birthPlace = addPlace(person.birthPlace);
+  record.birthPlace = person.birthPieces ? *person.birthPieces : addPlace(person.birthPlace);
   record.deathDate = person.deathDate;
-  record.deathPlace = addPlace(person.deathPlace);
+  record.deathPlace = person.deathPieces ? *person.deathPieces : addPlace(person.deathPlace);
   record.rin = static_cast<uint16_t>(individuals_.size() + 1);
   individuals_.push_back(record);
   lastMarriage_.push_back(0);
@@ -201,7 +206,7 @@ void PafWriter::setNoteChain(uint16_t rin, const std::vector<NoteText>& texts) {
 }
 
 void PafWriter::setNotes(uint16_t rin, const std::vector<std::string>& lines, bool markerFirst) {
-  auto feed = [&lines](const std::function<void(std::string)>& add) {
+  auto feed = [&lines](const std::function<void(std::string_view)>& add) {
     for (const std::string& line : lines) add(line);
   };
   setNotesFrom(rin, feed, markerFirst);
@@ -209,7 +214,7 @@ void PafWriter::setNotes(uint16_t rin, const std::vector<std::string>& lines, bo
 
 void PafWriter::setNotesFrom(uint16_t rin, const LineFeed& lines, bool markerFirst) {
   NoteEncoder encoder(markerFirst);
-  lines([&encoder](std::string line) { encoder.addLine(std::move(line)); });
+  lines([&encoder](std::string_view line) { encoder.addLine(line); });
   setNoteChain(rin, encoder.records());
 }
 

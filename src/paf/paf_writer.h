@@ -42,6 +42,10 @@ struct PersonData {
   std::array<std::string, 4> birthPlace;
   PafDate deathDate;
   std::array<std::string, 4> deathPlace;
+  // The numbers of a place's pieces that an earlier addPlace (or addPerson) gave for
+  // the same four texts: when set, they stand for birthPlace or deathPlace, which is
+  // then not read, so that a place the writer holds is not looked up piece by piece.
+  std::optional<Place> birthPieces, deathPieces;
 
   // Calls change(text) on every text of the person (to convert them all).
   template <class Change>
@@ -83,7 +87,7 @@ class PafWriter {
   void setNotes(uint16_t rin, const std::vector<std::string>& lines, bool markerFirst = true);
   // The same with the lines handed out one at a time: lines calls the function it is
   // given with each (so that many lines need not be held at once).
-  using LineFeed = std::function<void(const std::function<void(std::string)>&)>;
+  using LineFeed = std::function<void(const std::function<void(std::string_view)>&)>;
   void setNotesFrom(uint16_t rin, const LineFeed& lines, bool markerFirst = true);
   // Notes as raw record texts: one chain record per element, each padded with zero
   // bytes (or cut) to 254 bytes. The same limits as setNotes.

@@ -1,7 +1,8 @@
-// The text table: FNV-1a hashes, linear probing, doubled at half full; a text of up
-// to 8 bytes (most xrefs are: "@I12345@") is held in its slot.
+// The text table: hashes of eight bytes at a time, linear probing, doubled at half
+// full; a text of up to 8 bytes (most xrefs are: "@I12345@") is held in its slot.
 #include "platform/text_index.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -25,10 +26,27 @@ std::string_view TextIndex::textOf(const Slot& slot) const {
 
 namespace {
 
-uint64_t fnv(std::string_view text) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-  return hash ^ (hash >> 29);
+// Eight bytes at a time, each word mixed in by a multiplication, and the end
+// mixed once more (the last step of MurmurHash3), so that the low bits that pick
+// a slot depend on every byte.
+uint64_t textHash(std::string_view text) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t hash = text.size() * kMultiplier;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 32;
+  }
+  if (i < text.size()) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, text.size() - i);
+    hash = (hash ^ word) * kMultiplier;
+  }
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  return hash ^ (hash >> 33);
 }
 
 bool isDigit(char c) {
@@ -45,10 +63,10 @@ uint64_t TextIndex::hashOf(std::string_view xref) {
   size_t end = xref.size() - (xref.size() >= 3 && xref.back() == '@' ? 1 : 0);
   size_t first = end;
   while (first > 1 && isDigit(xref[first - 1])) --first;
-  if (end == xref.size() || first == end || end - first > 9) return fnv(xref);
+  if (end == xref.size() || first == end || end - first > 9) return textHash(xref);
   uint64_t number = 0;
   for (size_t i = first; i < end; ++i) number = number * 10 + static_cast<uint64_t>(xref[i] - '0');
-  return fnv(xref.substr(0, first)) + number;
+  return textHash(xref.substr(0, first)) + number;
 }
 
 // The slot that holds the xref, or the empty slot where it would go.
@@ -69,8 +87,44 @@ void TextIndex::grow() {
   }
 }
 
+// A numbered text: the prefix, a number of up to 9 digits without a leading zero (so
+// that each number has one text), and a closing at sign.
+uint32_t TextIndex::numberIn(std::string_view xref) const {
+  size_t prefix = numberedPrefix_.size();
+  if (prefix == 0 || xref.size() < prefix + 2 || xref.size() > prefix + 10 || xref.back() != '@' ||
+      xref.compare(0, prefix, numberedPrefix_) != 0 || xref[prefix] == '0') {
+    return 0;
+  }
+  uint32_t number = 0;
+  for (size_t i = prefix; i + 1 < xref.size(); ++i) {
+    if (!isDigit(xref[i])) return 0;
+    number = number * 10 + static_cast<uint32_t>(xref[i] - '0');
+  }
+  return number;
+}
+
+// The first text, when it is numbered, names the prefix of the numbered ones.
+void TextIndex::takePrefixOf(std::string_view xref) {
+  size_t first = xref.size() >= 3 && xref.back() == '@' ? xref.size() - 1 : 0;
+  while (first > 1 && isDigit(xref[first - 1])) --first;
+  if (first > 0 && first < xref.size() - 1 && first <= kShortKey) {
+    numberedPrefix_ = xref.substr(0, first);
+  }
+}
+
+// A numbered text into the array, unless it is there already (or in the slots).
+void TextIndex::addNumbered(std::string_view xref, uint32_t at, uint32_t number) {
+  if (at >= byNumber_.size()) byNumber_.resize(std::max<size_t>(at + 1, 2 * byNumber_.size()));
+  if (byNumber_[at] != 0 || (numberedInSlots_ && findInSlots(xref) != 0)) return;
+  byNumber_[at] = number;
+  ++count_;
+}
+
 void TextIndex::add(std::string_view xref, uint32_t number) {
-  if (2 * (count_ + 1) > slots_.size()) grow();
+  if (count_ == 0 && numberedPrefix_.empty()) takePrefixOf(xref);
+  uint32_t at = numberIn(xref);
+  if (at != 0 && at <= 2 * count_ + 4096) return addNumbered(xref, at, number);
+  if (2 * (inSlots_ + 1) > slots_.size()) grow();
   Slot& slot = slots_[slotOf(xref, hashOf(xref))];
   if (slot.number != 0) return;
   slot = {number, static_cast<uint32_t>(xref.size()), shortKey(xref.substr(0, kShortKey))};
@@ -79,17 +133,30 @@ void TextIndex::add(std::string_view xref, uint32_t number) {
     texts_ += xref;
   }
   ++count_;
+  ++inSlots_;
+  numberedInSlots_ = numberedInSlots_ || at != 0;
 }
 
 void TextIndex::clear() {
   texts_.clear();
   slots_.clear();
-  count_ = 0;
+  count_ = inSlots_ = 0;
+  numberedPrefix_.clear();
+  byNumber_.clear();
+  numberedInSlots_ = false;
+}
+
+uint32_t TextIndex::findInSlots(std::string_view xref) const {
+  if (slots_.empty()) return 0;
+  return slots_[slotOf(xref, hashOf(xref))].number;
 }
 
 uint32_t TextIndex::find(std::string_view xref) const {
-  if (slots_.empty()) return 0;
-  return slots_[slotOf(xref, hashOf(xref))].number;
+  if (uint32_t n = numberIn(xref); n != 0) {
+    if (n < byNumber_.size() && byNumber_[n] != 0) return byNumber_[n];
+    if (!numberedInSlots_) return 0;
+  }
+  return findInSlots(xref);
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 // A compact table from texts to numbers: GEDCOM records by cross-reference ("@I1@"),
 // name pieces, places. Each text is kept once in one string (up to 8 bytes in its
 // slot) and the slots are open-addressed, so that an entry costs a few bytes and a
-// lookup no allocation. The first number given to a text keeps it.
+// lookup no allocation. The xrefs most files write, a prefix and a number ("@I"
+// and 1, 2, ...), are held by their number in an array of their own, 4 bytes each,
+// which stays in the cache where the slots would not. The first number given to a
+// text keeps it.
 //   TextIndex index; index.add("@I1@", 1); index.find("@I1@") == 1 (0: none)
 #pragma once
 
@@ -34,10 +37,22 @@ class TextIndex {
   static uint64_t hashOf(std::string_view xref);
   void grow();
   size_t slotOf(std::string_view xref, uint64_t hash) const;
+  uint32_t findInSlots(std::string_view xref) const;
+  // The number a text of the numbered form stands for ("@I12@": 12), or 0.
+  uint32_t numberIn(std::string_view xref) const;
+  void takePrefixOf(std::string_view xref);
+  void addNumbered(std::string_view xref, uint32_t at, uint32_t number);
 
   std::string texts_;
   std::vector<Slot> slots_;
   size_t count_ = 0;
+  size_t inSlots_ = 0;  // of count_
+  // The numbered texts: their prefix (that of the first one added) and, by the
+  // number in them, the number given (0: none); a numbered text too far beyond the
+  // array's end goes to the slots, which are then asked too.
+  std::string numberedPrefix_;
+  std::vector<uint32_t> byNumber_;
+  bool numberedInSlots_ = false;
 };
 
 }  // namespace platform

@@ -1,0 +1,60 @@
+// What the first pass keeps of the records (survey.h), told by the lines that matter
+// to it: each line of level 0 (the kind of record and its xref), and in an individual
+// a RESN that withholds and the pointers of his NOTE and SNOTE lines. The lines can
+// come at once (take) or, when parts of a file are read side by side, be written in
+// a part's log as they come and given to the survey later, in the file's order.
+//   SurveyRecords records(survey); records.take(line); ... records.finish();
+//   RecordLog log; log.take(line); ... records.replay(log);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/gedcom_lines.h"
+#include "import/survey.h"
+
+namespace gedimport {
+
+// The lines of a part of a file that the survey reads, kept compactly in order.
+class RecordLog {
+ public:
+  void take(const GedcomLine& line);
+  // The memory the log holds.
+  size_t bytes() const { return entries_.capacity() * sizeof(Entry) + texts_.capacity(); }
+
+ private:
+  friend class SurveyRecords;
+  enum class Kind : uint8_t { kRecord, kWithholds, kNotePointer };
+  struct Entry {
+    Kind kind;
+    TagId tag;            // of a record
+    uint32_t at, length;  // its text (xref or pointer) in texts_
+  };
+  void add(Kind kind, TagId tag, std::string_view text);
+
+  std::vector<Entry> entries_;
+  std::string texts_;
+  bool inPerson_ = false;
+};
+
+class SurveyRecords {
+ public:
+  explicit SurveyRecords(Survey& survey) : survey_(survey) {}
+  void take(const GedcomLine& line);
+  void replay(const RecordLog& log);
+  // Ends the last record.
+  void finish() { endRecord(); }
+
+ private:
+  void startRecord(TagId tag, std::string_view xref);
+  void notePointer(std::string_view pointer);
+  void endRecord();
+
+  Survey& survey_;
+  bool inPerson_ = false, withheld_ = false;
+  std::vector<uint32_t> named_;  // note records named by the individual being read
+};
+
+}  // namespace gedimport
