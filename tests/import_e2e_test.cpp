@@ -44,12 +44,26 @@ const char* const kFamily =
     "0 @N1@ NOTE Father's note\n1 CONT on two lines\n"
     "0 TRLR\n";
 
+// The warning of the family's one letter that code page 437 lacks (its thorn, U+00DE).
+std::string thornReplaced(const std::string& input) {
+  std::string name = "ged2paf: " + input + ": ";
+  return name +
+         "1 character replaced by '?' (bytes that do not read as UTF-8, or letters that code "
+         "page 437 lacks); the first:\n" +
+         name +
+         "line 8: \"Caf\xC3\xA9, ?orsh\xC3\xB6"
+         "fn\"\n" +
+         name +
+         "if the file is in another character set than UTF-8, name it with -c NAME; -u keeps "
+         "every letter, in a database of UTF-8 texts\n";
+}
+
 TEST(ImportProgram, ConvertsAndSummarises) {
   ScratchDir dir;
   dir.write("family.ged", kFamily);
   RunResult run = runGed2paf(dir, {"family.ged", "db"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, thornReplaced("family.ged"));
   EXPECT_EQ(run.out,
             "Converted family.ged (UTF-8) into the PAF database in db\n"
             "  Individuals:                 3\n"
@@ -116,7 +130,7 @@ TEST(ImportProgram, KeepsAnExistingDatabaseUnlessForced) {
 
   RunResult forced = runGed2paf(dir, {"-f", "family.ged"});
   EXPECT_EQ(forced.status, 0);
-  EXPECT_EQ(forced.err, "");
+  EXPECT_EQ(forced.err, thornReplaced("family.ged"));
   EXPECT_NE(dir.read("notes2.dat"), "precious");
   EXPECT_EQ(dir.list().size(), 6u);
 }
@@ -300,7 +314,7 @@ TEST(ImportProgram, ReadsGedzipPackages) {
            {{"photos/ann.jpg", std::string("\xFF\xD8\xFF", 3)}, {"gedcom.ged", kFamily}});
   RunResult packaged = runGed2paf(dir, {"family.gdz", "db"});
   EXPECT_EQ(packaged.status, 0);
-  EXPECT_EQ(packaged.err, "");
+  EXPECT_EQ(packaged.err, thornReplaced("family.gdz"));
   EXPECT_EQ(packaged.out.substr(0, packaged.out.find('\n')),
             "Converted family.gdz (UTF-8) into the PAF database in db");
   for (const std::string& name : kDatabaseFiles) {

@@ -193,9 +193,16 @@ TEST_P(ImportRealData, MatchesTheIndependentConversion) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find(real.summaryLine), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(real.dateCounts), std::string::npos) << run.out;
-  // Nothing on the error stream but the dates not held whole, one a line.
+  // Nothing on the error stream but the dates not held whole, one a line, then the
+  // warning of characters replaced when the summary counts some.
+  size_t replacedAt = run.err.find(" replaced by '?' (");
+  replacedAt =
+      replacedAt == std::string::npos ? run.err.size() : run.err.rfind('\n', replacedAt) + 1;
+  EXPECT_EQ(replacedAt == run.err.size(),
+            run.out.find("  Characters replaced by '?':  0\n") != std::string::npos)
+      << run.err;
   size_t lines = 0;
-  for (size_t at = 0; at < run.err.size(); at = run.err.find('\n', at) + 1, ++lines) {
+  for (size_t at = 0; at < replacedAt; at = run.err.find('\n', at) + 1, ++lines) {
     EXPECT_EQ(run.err.compare(at, input.size() + 11, "ged2paf: " + input + ": "), 0) << run.err;
   }
   EXPECT_EQ(lines, real.reportedDates) << run.err;

@@ -199,7 +199,18 @@ TEST(Utf8Import, ReplacedCharactersAreShownInContext) {
       "ged2paf: f.ged: line 6: \"D?sseldorf, Ålesund\"\n"
       "ged2paf: f.ged: line 8: \"first line goes on ? here\"\n";
   const WarningCase cases[] = {
-      {"without -u or -c, as ever", kStrayBytes, {}, {}, strayUtf8},
+      {"without -u or -c: into code page 437",
+       kStrayBytes,
+       {},
+       {},
+       strayUtf8 +
+           "ged2paf: f.ged: 4 characters replaced by '?' (bytes that do not read as UTF-8, or "
+           "letters that code page 437 lacks); the first:\n"
+           "ged2paf: f.ged: line 4: \"S?ren /?degård/\"\n"
+           "ged2paf: f.ged: line 6: \"D?sseldorf, Ålesund\"\n"
+           "ged2paf: f.ged: line 8: \"first line goes on ? here\"\n"
+           "ged2paf: f.ged: if the file is in another character set than UTF-8, name it with -c "
+           "NAME; -u keeps every letter, in a database of UTF-8 texts\n"},
       {"-u",
        kStrayBytes,
        {"-u"},

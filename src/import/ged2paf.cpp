@@ -277,9 +277,7 @@ int runGed2paf(const std::vector<std::string>& args) {
   const ImportCounts& counts = conversion.result.counts;
   const paf::PafWriter& writer = conversion.writer;
   reportDates(stderr, input, counts);
-  if (arguments->utf8 || charset) {
-    reportReplacements(stderr, input, conversion.result.charsetShown, counts);
-  }
+  reportReplacements(stderr, input, conversion.result.charsetShown, counts);
   if (!prepareFolder(folder) || (!claimed && !claimFolder(*arguments)) ||
       !writeDatabase(writer, folder)) {
     return 1;
