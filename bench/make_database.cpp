@@ -19,7 +19,7 @@
 #include "family_people.h"
 #include "family_tree.h"
 #include "paf/paf_writer.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "family_people.h"
 #include "family_tree.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // splits at LF, CR LF and CR; prints the number of lines and of their bytes.
 #include <cstdio>
 
-#include "import/byte_source.h"
-#include "import/line_reader.h"
+#include "import/input/byte_source.h"
+#include "import/input/line_reader.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -13,8 +13,8 @@
 #include "fuzz_support.h"
 #include "paf/paf_file.h"
 #include "paf/paf_writer.h"
-#include "platform/fatal.h"
-#include "platform/files.h"
+#include "platform/ending/fatal.h"
+#include "platform/files/files.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
 

@@ -13,8 +13,8 @@
 #include "fuzz_support.h"
 #include "paf/paf_file.h"
 #include "paf/paf_records.h"
-#include "platform/fatal.h"
-#include "platform/utf8_text.h"
+#include "platform/ending/fatal.h"
+#include "platform/text/utf8_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "fsort/fsort.h"
 #include "fuzz_support.h"
-#include "platform/fatal.h"
+#include "platform/ending/fatal.h"
 #include "platform/heaps.h"
 
 namespace {

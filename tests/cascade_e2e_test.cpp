@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chart/chart_page.h"
-#include "chart/trim.h"
+#include "chart/markup/trim.h"
 #include "support/e2e.h"
 #include "support/link_check.h"
 #include "support/paf_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chart/chart_page.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/e2e.h"
 #include "support/in_process.h"
 

@@ -9,9 +9,9 @@
 
 #include "chart/chart.h"
 #include "chart/chart_page.h"
-#include "chart/name_index.h"
+#include "chart/index/name_index.h"
+#include "chart/markup/trim.h"
 #include "chart/notes_pages.h"
-#include "chart/trim.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
 #include "support/in_process.h"

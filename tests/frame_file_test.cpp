@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/fatal.h"
-#include "platform/files.h"
+#include "platform/ending/fatal.h"
+#include "platform/files/files.h"
 #include "support/in_process.h"
 #include "textio/text_files.h"
 

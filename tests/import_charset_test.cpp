@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "import/charset.h"
-#include "import/cp437_encoder.h"
+#include "import/charsets/charset.h"
+#include "import/charsets/cp437_encoder.h"
+#include "import/charsets/text_decoders.h"
+#include "import/charsets/text_encoder.h"
 #include "import/gedcom_import.h"
-#include "import/gedcom_lines.h"
-#include "import/text_decoders.h"
-#include "import/text_encoder.h"
+#include "import/input/gedcom_lines.h"
 #include "paf/paf_writer.h"
 
 namespace {

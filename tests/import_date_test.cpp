@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "import/calendars.h"
-#include "import/gedcom_date.h"
+#include "import/fields/calendars.h"
+#include "import/fields/gedcom_date.h"
 #include "paf/paf_writer.h"
 
 namespace {

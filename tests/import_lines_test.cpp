@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "import/gedcom_lines.h"
-#include "import/line_reader.h"
+#include "import/input/gedcom_lines.h"
+#include "import/input/line_reader.h"
 #include "import_nodes.h"
 
 namespace {

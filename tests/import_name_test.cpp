@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "import/gedcom_name.h"
-#include "import/gedcom_place.h"
+#include "import/fields/gedcom_name.h"
+#include "import/fields/gedcom_place.h"
 
 namespace {
 

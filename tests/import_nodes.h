@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "import/byte_source.h"
-#include "import/gedcom_lines.h"
-#include "import/record_tree.h"
+#include "import/input/byte_source.h"
+#include "import/input/gedcom_lines.h"
+#include "import/input/record_tree.h"
 
 namespace importtest {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "import/note_wrap.h"
+#include "import/fields/note_wrap.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "import/byte_source.h"
+#include "import/input/byte_source.h"
 #include "import/survey.h"
 #include "support/e2e.h"
 

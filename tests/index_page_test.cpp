@@ -1,7 +1,7 @@
 // The index page: the order of index lines (name field onwards case-blind, then the
 // whole line), duplicates dropped, prefixes of one and ten characters, chart numbers
 // of three and four digits, and the page framed by its header and tail.
-#include "chart/index_page.h"
+#include "chart/index/index_page.h"
 
 #include <gtest/gtest.h>
 

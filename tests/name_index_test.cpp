@@ -1,6 +1,6 @@
 // The index work file "index.$$$": lines in the order written, truncation of an old
 // file, removal, and the failures that end the run.
-#include "chart/name_index.h"
+#include "chart/index/name_index.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "paf/paf_writer.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
 #include "support/in_process.h"

@@ -1,6 +1,6 @@
 // The site's title in a frame: the first <title> element's text replaced, every
 // empty site-title span filled, everything else as it was.
-#include "chart/page_titles.h"
+#include "chart/markup/page_titles.h"
 
 #include <gtest/gtest.h>
 

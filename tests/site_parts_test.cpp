@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "site/pages/frame_assets.h"
+#include "platform/text/cp437.h"
+#include "site/pages/frames/frame_assets.h"
 #include "site/people/name_folding.h"
 #include "site/process/chart_progress.h"
 

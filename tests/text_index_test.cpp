@@ -2,7 +2,7 @@
 // same numbers written otherwise (leading zeros, another prefix, no closing at sign),
 // numbers far beyond the others, texts of every length, texts added twice (the first
 // number keeps them), and the table cleared and filled again.
-#include "platform/text_index.h"
+#include "platform/text/text_index.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The trailing-blank rule of page lines, in both of its forms.
-#include "chart/trim.h"
+#include "chart/markup/trim.h"
 
 #include <gtest/gtest.h>
 

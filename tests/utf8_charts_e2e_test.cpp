@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "paf/paf_writer.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "support/e2e.h"
 #include "support/paf_fixture.h"
 

@@ -1,7 +1,7 @@
 // UTF-8 text as it shows: decoding (every byte that begins no valid sequence on its
 // own), the widths glibc gives, and the columns, cuts and column spots of texts with
 // marks, wide letters and invalid bytes.
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 #include <gtest/gtest.h>
 

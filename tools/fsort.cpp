@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/fatal.h"
-#include "platform/files.h"
+#include "platform/ending/fatal.h"
+#include "platform/files/files.h"
 #include "platform/heaps.h"
 
 namespace {

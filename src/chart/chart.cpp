@@ -9,7 +9,7 @@
 #include "chart/notes_pages.h"
 #include "format/paf_format.h"
 #include "paf/paf_file.h"
-#include "platform/fatal.h"
+#include "platform/ending/fatal.h"
 #include "printer/printer.h"
 #include "run/run_options.h"
 #include "run/run_state.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "paf/paf_records.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace chart {
 

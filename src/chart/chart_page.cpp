@@ -11,17 +11,17 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/name_index.h"
-#include "chart/page_text.h"
-#include "chart/person_links.h"
-#include "chart/trim.h"
+#include "chart/index/name_index.h"
+#include "chart/markup/page_text.h"
+#include "chart/markup/person_links.h"
+#include "chart/markup/trim.h"
 #include "chart/visited_numbers.h"
 #include "chart/whereabouts.h"
 #include "format/paf_format.h"
 #include "format/stored_text.h"
 #include "format/text_fields.h"
 #include "paf/paf_file.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
 #include "workfiles/placements.h"

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "paf/paf_records.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace chart {
 

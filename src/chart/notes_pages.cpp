@@ -8,15 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "chart/page_text.h"
-#include "chart/trim.h"
+#include "chart/markup/page_text.h"
+#include "chart/markup/trim.h"
 #include "chart/visited_numbers.h"
 #include "format/paf_format.h"
 #include "format/text_fields.h"
 #include "paf/paf_file.h"
 #include "paf/paf_records.h"
-#include "platform/fatal.h"
-#include "platform/utf8_text.h"
+#include "platform/ending/fatal.h"
+#include "platform/text/utf8_text.h"
 #include "printer/printer.h"
 #include "run/run_options.h"
 #include "run/run_state.h"

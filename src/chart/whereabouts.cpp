@@ -2,8 +2,8 @@
 #include "chart/whereabouts.h"
 
 #include "format/text_fields.h"
-#include "platform/fatal.h"
-#include "platform/files.h"
+#include "platform/ending/fatal.h"
+#include "platform/files/files.h"
 
 namespace chart {
 namespace {

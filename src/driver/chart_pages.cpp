@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "chart/chart_page.h"
-#include "chart/page_text.h"
-#include "chart/page_titles.h"
-#include "platform/fatal.h"
+#include "chart/markup/page_text.h"
+#include "chart/markup/page_titles.h"
+#include "platform/ending/fatal.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
 #include "textio/text_files.h"

@@ -3,14 +3,14 @@
 // run ("Page %s was already written in this run. Aborting\n"), the earlier page left
 // as it was. Under -t the header is read when the page is made but written only once
 // the chart is composed, with the chart's title (its subject and number) and the
-// site's title (chart/page_titles.h); the tail gets the site's title too.
+// site's title (chart/markup/page_titles.h); the tail gets the site's title too.
 //   resetChartPages -> openChartPage(number) -> writeHeldHeader() after composing
 //   -> (the chart into chartPage()) -> closeChartPage
 #pragma once
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace driver {
 

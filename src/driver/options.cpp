@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/decimal.h"
-#include "platform/fatal.h"
+#include "platform/ending/fatal.h"
+#include "platform/text/decimal.h"
 
 namespace driver {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "chart/index_page.h"
-#include "chart/name_index.h"
+#include "chart/index/index_page.h"
+#include "chart/index/name_index.h"
 #include "chart/notes_pages.h"
 #include "paf/paf_file.h"
 #include "run/run_options.h"

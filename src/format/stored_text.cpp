@@ -2,7 +2,7 @@
 // stored_text.h).
 #include "format/stored_text.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace format {
 namespace {

@@ -1,8 +1,8 @@
 // Database text as it shows: the one place that knows in which character set the open
 // database holds its texts (paf::databaseTextForm). Code page 437 texts show one
 // character, one column, per stored byte; UTF-8 texts show as their characters do on
-// screen (platform/utf8_text.h), each byte that begins no valid sequence as U+FFFD.
-// Nothing here escapes HTML (chart/page_text.h does).
+// screen (platform/text/utf8_text.h), each byte that begins no valid sequence as U+FFFD.
+// Nothing here escapes HTML (chart/markup/page_text.h does).
 //   (the PAF files opened) -> storedColumns, cutStoredToColumns -> appendStoredAsUtf8
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "paf/paf_file.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace format {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "fsort/fsort_internal.h"
-#include "platform/fatal.h"
+#include "platform/ending/fatal.h"
+#include "platform/ending/run_folder.h"
 #include "platform/heaps.h"
-#include "platform/run_folder.h"
 
 namespace fsort {
 

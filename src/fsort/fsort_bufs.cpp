@@ -7,7 +7,7 @@
 
 #include "fsort/fsort.h"
 #include "fsort/fsort_internal.h"
-#include "platform/fatal.h"
+#include "platform/ending/fatal.h"
 #include "platform/heaps.h"
 
 namespace fsort {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fsort/fsort.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace fsort {
 

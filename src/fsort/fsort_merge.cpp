@@ -7,8 +7,8 @@
 
 #include "fsort/fsort.h"
 #include "fsort/fsort_internal.h"
-#include "platform/files.h"
-#include "platform/run_folder.h"
+#include "platform/ending/run_folder.h"
+#include "platform/files/files.h"
 
 namespace fsort {
 namespace {

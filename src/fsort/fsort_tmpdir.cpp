@@ -1,14 +1,14 @@
 // The temporary directory of a sort. The directory comes from TMP, tmp, TEMP or temp
 // (the first one defined), else /tmp, else the current directory; the run files go
-// into a private directory made in it and held by descriptor (platform/run_folder.h).
+// into a private directory made in it and held by descriptor (platform/ending/run_folder.h).
 //   chooseTmpDir (findTmpDir, private directory) -> removeRunDir at the end of the
 //   sort, or removeRunDirAfterFailure
 #include <cstdio>
 
 #include "fsort/fsort.h"
 #include "fsort/fsort_internal.h"
-#include "platform/run_folder.h"
-#include "platform/tmpdir.h"
+#include "platform/ending/run_folder.h"
+#include "platform/files/tmpdir.h"
 
 namespace fsort {
 namespace {

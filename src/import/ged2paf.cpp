@@ -14,18 +14,18 @@
 #include <new>
 #include <optional>
 
-#include "import/byte_source.h"
 #include "import/gedcom_import.h"
 #include "import/import_summary.h"
+#include "import/input/byte_source.h"
 #include "import/xref_map.h"
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
 #include "paf/paf_writer.h"
-#include "platform/fatal.h"
-#include "platform/files.h"
-#include "platform/folder_lock.h"
-#include "platform/interrupts.h"
-#include "platform/safe_open.h"
+#include "platform/ending/fatal.h"
+#include "platform/ending/interrupts.h"
+#include "platform/files/files.h"
+#include "platform/files/folder_lock.h"
+#include "platform/files/safe_open.h"
 
 namespace gedimport {
 namespace {

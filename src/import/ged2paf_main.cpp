@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "import/ged2paf.h"
-#include "platform/files.h"  // prepareProcess: a write past the file-size limit fails
+#include "platform/files/files.h"  // prepareProcess: a write past the file-size limit fails
 
 int main(int argc, char** argv) {
   platform::prepareProcess();

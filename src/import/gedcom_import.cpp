@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "import/charsets/text_decoders.h"
 #include "import/survey.h"
-#include "import/text_decoders.h"
 #include "import/xref_map.h"
 
 namespace gedimport {

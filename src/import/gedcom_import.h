@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "import/byte_source.h"
-#include "import/charset.h"
-#include "import/gedcom_lines.h"
+#include "import/charsets/charset.h"
+#include "import/input/byte_source.h"
+#include "import/input/gedcom_lines.h"
 #include "import/record_builder.h"
 #include "paf/paf_writer.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "import/gedcom_lines.h"
+#include "import/input/gedcom_lines.h"
 
 namespace gedimport {
 

@@ -1,8 +1,8 @@
 // Building an individual's fields from his INDI record.
 #include "import/person_builder.h"
 
-#include "import/gedcom_name.h"
-#include "import/restrictions.h"
+#include "import/fields/gedcom_name.h"
+#include "import/fields/restrictions.h"
 
 namespace gedimport {
 namespace {

@@ -8,8 +8,8 @@
 //   uint16_t rin = addPersonOf(record, sex, fields, writer);
 #pragma once
 
-#include "import/event_fields.h"
-#include "import/record_tree.h"
+#include "import/fields/event_fields.h"
+#include "import/input/record_tree.h"
 #include "paf/paf_writer.h"
 
 namespace gedimport {

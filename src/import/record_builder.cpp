@@ -3,7 +3,7 @@
 // that order, and the counts.
 #include "import/record_builder.h"
 
-#include "import/line_reader.h"
+#include "import/input/line_reader.h"
 #include "import/parent_links.h"
 #include "import/record_reading.h"
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "import/byte_source.h"
-#include "import/event_fields.h"
+#include "import/charsets/text_decoders.h"
+#include "import/fields/event_fields.h"
+#include "import/input/byte_source.h"
 #include "import/survey.h"
-#include "import/text_decoders.h"
 #include "paf/paf_writer.h"
 
 namespace gedimport {

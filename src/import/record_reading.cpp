@@ -2,9 +2,9 @@
 // conversion reads, the links resolved at once, and the notes into the store.
 #include "import/record_reading.h"
 
+#include "import/fields/restrictions.h"
 #include "import/parent_links.h"
 #include "import/person_builder.h"
-#include "import/restrictions.h"
 
 namespace gedimport {
 namespace {

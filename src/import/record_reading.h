@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "import/event_fields.h"
-#include "import/note_store.h"
+#include "import/fields/event_fields.h"
+#include "import/fields/note_store.h"
+#include "import/input/record_tree.h"
 #include "import/record_builder.h"
-#include "import/record_tree.h"
 #include "import/survey.h"
 
 namespace gedimport {

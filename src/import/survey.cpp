@@ -3,7 +3,7 @@
 // a large regular file is read in parts side by side (survey_parts.h).
 #include "import/survey.h"
 
-#include "import/line_reader.h"
+#include "import/input/line_reader.h"
 #include "import/survey_parts.h"
 #include "import/survey_records.h"
 

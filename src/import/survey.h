@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "import/byte_evidence.h"
-#include "import/byte_source.h"
-#include "import/charset.h"
-#include "import/gedcom_lines.h"
-#include "platform/text_index.h"
+#include "import/charsets/byte_evidence.h"
+#include "import/charsets/charset.h"
+#include "import/input/byte_source.h"
+#include "import/input/gedcom_lines.h"
+#include "platform/text/text_index.h"
 
 namespace gedimport {
 

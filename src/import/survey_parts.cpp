@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "import/line_reader.h"
+#include "import/input/line_reader.h"
 #include "import/survey_records.h"
 #include "platform/side_by_side.h"
 

@@ -12,9 +12,9 @@
 
 #include <cstddef>
 
-#include "import/byte_evidence.h"
-#include "import/byte_source.h"
-#include "import/charset.h"
+#include "import/charsets/byte_evidence.h"
+#include "import/charsets/charset.h"
+#include "import/input/byte_source.h"
 #include "import/survey.h"
 
 namespace gedimport {

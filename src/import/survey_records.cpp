@@ -2,7 +2,7 @@
 // records by xref, and the note records an individual names before him.
 #include "import/survey_records.h"
 
-#include "import/restrictions.h"
+#include "import/fields/restrictions.h"
 
 namespace gedimport {
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/gedcom_lines.h"
+#include "import/input/gedcom_lines.h"
 #include "import/survey.h"
 
 namespace gedimport {

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/cp437.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/text/cp437.h"
 
 namespace gedimport {
 

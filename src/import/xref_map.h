@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "import/text_decoders.h"
+#include "import/charsets/text_decoders.h"
 
 namespace gedimport {
 

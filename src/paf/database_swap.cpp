@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "paf/paf_file.h"
-#include "platform/files.h"
-#include "platform/interrupts.h"
-#include "platform/positioned_file.h"
+#include "platform/ending/interrupts.h"
+#include "platform/files/files.h"
+#include "platform/files/positioned_file.h"
 
 namespace paf {
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "paf/paf_records.h"
-#include "platform/decimal.h"
+#include "platform/text/decimal.h"
 
 namespace paf {
 

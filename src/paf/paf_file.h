@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/positioned_file.h"
+#include "platform/files/positioned_file.h"
 
 namespace paf {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "paf/paf_file.h"
-#include "platform/fatal.h"
+#include "platform/ending/fatal.h"
 
 namespace paf {
 namespace {

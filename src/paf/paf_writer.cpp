@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "paf/paf_file.h"
-#include "platform/positioned_file.h"
-#include "platform/utf8_text.h"
+#include "platform/files/positioned_file.h"
+#include "platform/text/utf8_text.h"
 
 namespace paf {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "paf/paf_file.h"
 #include "paf/paf_records.h"
-#include "platform/text_index.h"
+#include "platform/text/text_index.h"
 
 namespace paf {
 

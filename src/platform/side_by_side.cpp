@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/interrupts.h"
+#include "platform/ending/interrupts.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace printer {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"  // prepareProcess: a write past the file-size limit fails
+#include "platform/files/files.h"  // prepareProcess: a write past the file-size limit fails
 #include "site/site_run.h"
 
 int main(int argc, char** argv) {

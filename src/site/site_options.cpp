@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "import/charset.h"
+#include "import/charsets/charset.h"
 #include "site/people/person_lookup.h"
 
 #ifndef PEDCHART_VERSION

@@ -15,16 +15,16 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/fatal.h"
-#include "platform/files.h"
+#include "platform/ending/fatal.h"
+#include "platform/files/files.h"
 #include "site/pages/chart_drawings.h"
-#include "site/pages/everyone_index.h"
-#include "site/pages/frame_assets.h"
-#include "site/pages/frames_folder.h"
+#include "site/pages/frames/frame_assets.h"
+#include "site/pages/frames/frames_folder.h"
+#include "site/pages/frames/site_style.h"
 #include "site/pages/html_text.h"
-#include "site/pages/person_pages.h"
+#include "site/pages/index/everyone_index.h"
+#include "site/pages/person/person_pages.h"
 #include "site/pages/site_pages.h"
-#include "site/pages/site_style.h"
 #include "site/people/people_table.h"
 #include "site/people/person_lookup.h"
 #include "site/process/chart_progress.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "platform/fatal.h"
-#include "platform/file_stamp.h"
+#include "platform/ending/fatal.h"
+#include "platform/files/file_stamp.h"
 
 namespace textio {
 namespace {

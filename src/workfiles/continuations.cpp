@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/positioned_file.h"
+#include "platform/files/files.h"
+#include "platform/files/positioned_file.h"
 #include "workfiles/record_io.h"
 
 namespace workfiles {

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "paf/paf_file.h"
-#include "platform/files.h"
-#include "platform/positioned_file.h"
+#include "platform/files/files.h"
+#include "platform/files/positioned_file.h"
 #include "workfiles/record_io.h"
 
 namespace workfiles {

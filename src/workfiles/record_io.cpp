@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/fatal.h"
+#include "platform/ending/fatal.h"
 
 namespace workfiles {
 

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/files.h"
-#include "platform/positioned_file.h"
+#include "platform/files/files.h"
+#include "platform/files/positioned_file.h"
 
 namespace workfiles {
 

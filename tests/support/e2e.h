@@ -63,7 +63,7 @@ struct RunResult {
   std::string err;
 };
 
-// The programs' test hook for opening files (platform/safe_open.h): the environment
+// The programs' test hook for opening files (platform/files/safe_open.h): the environment
 // variable and its value for an action ("full" or "stop") at a file name.
 constexpr const char* kOpenHook = "PEDCHART_TEST_OPEN_HOOK";
 std::pair<std::string, std::string> openHook(const std::string& action, const std::string& name);

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/fatal.h"
+#include "platform/ending/fatal.h"
 #include "support/e2e.h"
 
 namespace testsupport {
@@ -29,7 +29,7 @@ class WorkingScratchDir : public ScratchDir {
 };
 
 // While the object lives, every write to a file of that name that this process opens
-// fails as on a full disk (the open hook, platform/safe_open.h). The hook needs the
+// fails as on a full disk (the open hook, platform/files/safe_open.h). The hook needs the
 // host's /dev/full: without it (available() false) the test should skip.
 class FullDeviceFor {
  public:

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "paf/paf_file.h"
-#include "platform/cp437.h"
-#include "platform/utf8_text.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8_text.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "paf/paf_writer.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/paf_fixture.h"
 
 namespace testsupport {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "site/pages/frame_assets.h"
-#include "site/pages/frames_folder.h"
+#include "site/pages/frames/frame_assets.h"
+#include "site/pages/frames/frames_folder.h"
 #include "site/process/ending_signals.h"
 #include "site/site_failure.h"
 

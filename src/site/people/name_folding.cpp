@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "import/cp437_encoder.h"
-#include "import/utf8.h"
-#include "platform/cp437.h"
+#include "import/charsets/cp437_encoder.h"
+#include "import/charsets/utf8.h"
+#include "platform/text/cp437.h"
 #include "site/people/letter_folds.h"
 
 namespace site {

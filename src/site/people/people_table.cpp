@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "format/paf_format.h"
-#include "platform/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace site {
 namespace {

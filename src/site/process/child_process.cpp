@@ -13,7 +13,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/interrupts.h"
+#include "platform/ending/interrupts.h"
 #include "site/process/ending_signals.h"
 #include "site/site_failure.h"
 

@@ -7,7 +7,7 @@
 
 #include <csignal>
 
-#include "platform/interrupts.h"
+#include "platform/ending/interrupts.h"
 
 namespace site {
 namespace {

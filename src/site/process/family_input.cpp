@@ -13,7 +13,7 @@
 #include "import/import_summary.h"
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
-#include "platform/folder_lock.h"
+#include "platform/files/folder_lock.h"
 #include "site/process/child_process.h"
 #include "site/site_failure.h"
 

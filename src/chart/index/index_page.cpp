@@ -1,0 +1,102 @@
+// The order of the index lines and the index phase of the run (see index_page.h).
+// Lines are ordered by their name field onwards (name, RIN, birth, death), case-blind,
+// and then by the whole line; each line's name field starts right after the end of
+// its link's opening tag, wherever the width of the chart number puts it.
+#include "chart/index/index_page.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "chart/index/name_index.h"
+#include "chart/markup/page_titles.h"
+#include "fsort/fsort.h"
+#include "platform/ending/fatal.h"
+#include "platform/files/files.h"
+#include "run/run_options.h"
+#include "textio/text_files.h"
+
+namespace chart {
+namespace {
+
+constexpr size_t kNameWindow = 100;
+constexpr size_t kTagSearchStart = 11;  // "<A HREF = \"" before the prefix
+// Long enough for every index line, whatever the prefix and the escaping.
+constexpr uint16_t kIndexLineCapacity = 1026;
+
+int foldCase(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// Case-blind comparison of at most limit characters; the end of a line counts as a
+// difference (the shorter line first).
+int compareCaseBlind(const char* x, const char* y, size_t limit) {
+  for (size_t i = 0; i < limit; ++i) {
+    int a = foldCase(static_cast<unsigned char>(x[i]));
+    int b = foldCase(static_cast<unsigned char>(y[i]));
+    if (a != b) return a - b;
+    if (a == '\0') return 0;
+  }
+  return 0;
+}
+
+// The first character after the first "\">" at or after position 11 + the prefix
+// length; the end of the line when there is none.
+const char* nameField(const char* line) {
+  size_t length = std::strlen(line);
+  size_t start = kTagSearchStart + run::runOptions.filePrefix.size();
+  if (start > length) return line + length;
+  const char* tagEnd = std::strstr(line + start, "\">");
+  return tagEnd == nullptr ? line + length : tagEnd + 2;
+}
+
+// A frame of the index page: as it is, or under -t with the site's title.
+void copyIndexFrame(const char* frameName, const std::string* title, platform::OutFile& page) {
+  if (run::runOptions.siteTitle) {
+    writeTitledFrame(frameName, title, page);
+  } else {
+    textio::copyTextFile(frameName, page);
+  }
+}
+
+void writeIndexPage() {
+  char pageName[80];
+  std::snprintf(pageName, sizeof pageName, "%s_ndx.html", run::runOptions.filePrefix.c_str());
+  platform::OutFile page;
+  if (!page.open(pageName, "w")) {
+    platform::fatal(stderr, "Unable to open output file %s. Aborting\n", pageName);
+  }
+  std::string title = indexTitle(run::runOptions.siteTitle.value_or(""));
+  copyIndexFrame("ndx_hdr.txt", &title, page);
+  textio::copyTextFile(kSortedIndexFile, page);
+  copyIndexFrame("ndx_tail.txt", nullptr, page);
+  page.closeChecked();
+  platform::removeFile(kSortedIndexFile);
+}
+
+}  // namespace
+
+int16_t compareIndexLines(const void* first, const void* second) {
+  const char* x = *static_cast<const char* const*>(first);
+  const char* y = *static_cast<const char* const*>(second);
+  int result = compareCaseBlind(nameField(x), nameField(y), kNameWindow);
+  if (result == 0) result = compareCaseBlind(x, y, SIZE_MAX);
+  return static_cast<int16_t>(result);
+}
+
+void buildIndexPage() {
+  std::printf("Sorting index file\n");
+  std::fflush(stdout);  // before the warnings of the sort on the error stream
+  fsort::SortJob job;
+  fsort::initSortJob(job);
+  std::snprintf(job.inName, sizeof job.inName, "%s", kIndexWorkFile);
+  std::snprintf(job.outName, sizeof job.outName, "%s", kSortedIndexFile);
+  job.compare = compareIndexLines;
+  job.unique = 1;
+  job.maxLineLen = kIndexLineCapacity;
+  fsort::deleteTmpFiles = 1;
+  fsort::sortFile(job);
+  removeIndexWorkFile();
+  writeIndexPage();
+}
+
+}  // namespace chart

@@ -1,0 +1,37 @@
+// The index work file (see name_index.h).
+#include "chart/index/name_index.h"
+
+#include <cstdio>
+
+#include "platform/ending/fatal.h"
+#include "platform/files/files.h"
+
+namespace chart {
+namespace {
+
+// Index lines go to the file 64 KB at a time.
+constexpr size_t kIndexBuffer = 64 * 1024;
+platform::OutFile indexWorkFile;
+
+}  // namespace
+
+void openIndexWorkFile() {
+  if (!indexWorkFile.open(kIndexWorkFile, "w", kIndexBuffer)) {
+    platform::fatal(stderr, "Unable to open temporary index file. Aborting\n");
+  }
+}
+
+void writeIndexLine(const std::string& line) {
+  indexWorkFile.write(line);
+  indexWorkFile.write("\n", 1);
+}
+
+void closeIndexWorkFile() {
+  indexWorkFile.closeChecked();
+}
+
+void removeIndexWorkFile() {
+  platform::removeFile(kIndexWorkFile);
+}
+
+}  // namespace chart

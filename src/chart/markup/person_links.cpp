@@ -1,0 +1,97 @@
+// The person links of a run (see person_links.h): the escaped URLs one after the
+// other in one text, found by RIN through a table of starts and lengths.
+#include "chart/markup/person_links.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "chart/markup/page_text.h"
+#include "platform/ending/fatal.h"
+#include "platform/files/files.h"
+
+namespace chart {
+namespace {
+
+struct LinkPlace {
+  uint32_t start = 0;
+  uint32_t length = 0;  // 0: no link
+};
+
+std::vector<LinkPlace> places;  // index RIN; empty when the run has no links
+std::string urls;
+
+constexpr int kMostRinDigits = 5;
+
+bool isControl(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// The RIN of a line "RIN<TAB>URL", with the URL; 0 for a line that does not read so.
+uint32_t readLinkLine(std::string_view line, std::string_view& url) {
+  size_t tab = line.find('\t');
+  if (tab == 0 || tab == std::string_view::npos || tab > kMostRinDigits) return 0;
+  uint32_t rin = 0;
+  for (char c : line.substr(0, tab)) {
+    if (c < '0' || c > '9') return 0;
+    rin = rin * 10 + static_cast<uint32_t>(c - '0');
+  }
+  url = line.substr(tab + 1);
+  if (rin > 65535 || url.empty() || url.size() > kMostLinkBytes) return 0;
+  for (char c : url) {
+    if (isControl(c)) return 0;
+  }
+  return rin;
+}
+
+void takeLine(std::string_view line) {
+  std::string_view url;
+  uint32_t rin = readLinkLine(line, url);
+  if (rin == 0 || places[rin].length != 0) return;
+  places[rin].start = static_cast<uint32_t>(urls.size());
+  appendEscapedUtf8(urls, url);
+  places[rin].length = static_cast<uint32_t>(urls.size() - places[rin].start);
+}
+
+}  // namespace
+
+void loadPersonLinks(const std::string& fileName) {
+  resetPersonLinks();
+  platform::TextReader in;
+  if (!in.openText(fileName)) {
+    platform::fatal(stderr, "Unable to open input file %s. Aborting\n", fileName.c_str());
+  }
+  places.assign(65536, LinkPlace());
+  std::string line;
+  bool tooLong = false;  // the line being read is longer than any that counts
+  for (int c; (c = in.getChar()) != EOF;) {
+    if (c != '\n') {
+      tooLong = tooLong || line.size() > kMostLinkBytes + kMostRinDigits + 1;
+      if (!tooLong) line.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (!tooLong) takeLine(line);
+    line.clear();
+    tooLong = false;
+  }
+  if (!tooLong) takeLine(line);
+  bool readFailed = std::ferror(in.stream()) != 0;
+  in.close();
+  if (readFailed) {
+    platform::fatal(stderr, "Unable to read input file %s. Aborting\n", fileName.c_str());
+  }
+}
+
+std::string_view personLinkOf(uint16_t rin) {
+  if (places.empty()) return {};
+  const LinkPlace& place = places[rin];
+  return std::string_view(urls).substr(place.start, place.length);
+}
+
+void resetPersonLinks() {
+  places.clear();
+  places.shrink_to_fit();
+  urls.clear();
+}
+
+}  // namespace chart

@@ -1,0 +1,77 @@
+// Encoding and decoding UTF-8 one character at a time.
+#include "import/charsets/utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace gedimport {
+
+char32_t decodeUtf8At(std::string_view text, size_t i, size_t& length) {
+  unsigned char lead = static_cast<unsigned char>(text[i]);
+  length = lead < 0x80 ? 1 : 0;
+  if (lead < 0x80) return lead;
+  int follow = lead >= 0xF5 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+  if (follow < 0 || i + follow >= text.size()) return kReplacement;
+  char32_t code = lead & (0x3F >> follow);
+  for (int k = 1; k <= follow; ++k) {
+    unsigned char next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return kReplacement;
+    code = (code << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kLowest[4] = {0, 0x80, 0x800, 0x10000};
+  if (code < kLowest[follow] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    return kReplacement;
+  }
+  length = follow + 1;
+  return code;
+}
+
+Utf8Reading readUtf8(std::string_view text) {
+  Utf8Reading reading;
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    decodeUtf8At(text, i, length);
+    if (length == 0) {
+      ++reading.strayBytes;
+      ++i;
+    } else {
+      ++reading.sequences;
+      i += length;
+    }
+  }
+  return reading;
+}
+
+size_t utf8Length(std::string_view text) {
+  size_t characters = 0;
+  for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return characters;
+}
+
+// Eight bytes at a time. "below" flags a byte below 0x20: the lowest such byte
+// borrows when 0x20 is taken from it, while the bytes under it (0x20 or more) do not
+// borrow. "top" flags a byte of 0x7F, which carries into its high bit when 1 is
+// added to its low seven bits, and a byte above 0x7F, whose high bit is set already;
+// seven bits and 1 never carry into the next byte.
+bool isPrintableAscii(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    uint64_t below = (word - 0x20 * kOnes) & ~word;
+    uint64_t top = ((word & ~kHigh) + kOnes) | word;
+    if ((below | top) & kHigh) return false;
+  }
+  for (; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte > 0x7E) return false;
+  }
+  return true;
+}
+
+}  // namespace gedimport

@@ -1,0 +1,186 @@
+// Reading the fields of events and names into database texts.
+#include "import/fields/event_fields.h"
+
+#include "import/fields/gedcom_name.h"
+#include "import/fields/gedcom_place.h"
+#include "paf/paf_writer.h"
+
+namespace gedimport {
+
+namespace {
+
+// Places kept to be given again, at most, and the longest value kept (a longer one,
+// which no real place is, is read each time: the kept values stay within a few MB).
+constexpr size_t kKeptPlaces = 65536;
+constexpr size_t kLongestKeptPlace = 256;
+
+// Texts longer than this count as cut by a digest of 128 bits, not their bytes.
+constexpr size_t kLongestKeptCut = 256;
+
+// The tags of the events that record a death, in the order they stand in for it.
+constexpr std::array<TagId, 3> kDeathTags = {TagId::kDeat, TagId::kBuri, TagId::kCrem};
+
+uint64_t digestHalf(std::string_view text, uint64_t seed) {
+  uint64_t hash = seed;
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return hash;
+}
+
+std::string cutKey(const std::string& text) {
+  if (text.size() <= kLongestKeptCut) return text;
+  uint64_t halves[2] = {digestHalf(text, 0xcbf29ce484222325ull),
+                        digestHalf(text, 0x84222325cbf29ce4ull ^ text.size())};
+  return std::string(1, '\0') + std::string(reinterpret_cast<const char*>(halves), sizeof halves);
+}
+
+// The text of the event's DATE, or of its PHRASE when it has none (a date known only
+// in words), as the file writes it.
+std::string_view dateText(const GedcomNode& event) {
+  const GedcomNode* date = event.child(TagId::kDate);
+  if (date == nullptr) return {};
+  if (!trimmed(date->value()).empty()) return trimmed(date->value());
+  const GedcomNode* phrase = date->child(TagId::kPhrase);
+  return phrase == nullptr ? std::string_view() : trimmed(phrase->value());
+}
+
+bool isHeldEmpty(const FieldReader::Death& death) {
+  for (uint8_t byte : death.date.bytes) {
+    if (byte != 0) return false;
+  }
+  return death.place.blank;
+}
+
+}  // namespace
+
+const GedcomNode* firstEvent(const GedcomNode& record, TagId tag, bool deathWords) {
+  for (const GedcomNode& event : record.children()) {
+    if (event.id() != tag) continue;
+    std::string_view date = dateText(event);
+    const GedcomNode* place = event.child(TagId::kPlac);
+    if ((!date.empty() && !(deathWords && isDeathWord(date))) ||
+        (place != nullptr && !trimmed(place->value()).empty())) {
+      return &event;
+    }
+  }
+  return nullptr;
+}
+
+std::string FieldReader::text(const GedcomNode* node) {
+  if (node == nullptr) return std::string();
+  if (isPrintableAscii(node->value())) return std::string(node->value());  // read and held so
+  uint32_t before = encoder_.replacedCount();
+  std::string stored = encoder_.encode(decoder_.decode(node->value()));
+  if (encoder_.replacedCount() != before) {
+    replacements_.add(replacementAt(node->lineNumber(), stored, encoder_.firstReplaced().output,
+                                    encoder_.form()));
+  }
+  return stored;
+}
+
+std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
+  std::string piece;
+  for (char c : trimmedText(text)) {
+    // The trimmed text begins with a non-blank, so a blank always follows something.
+    if (c != ' ' || !singleBlanks || piece.back() != ' ') piece.push_back(c);
+  }
+  if (piece.size() > paf::kPieceTextLength) {
+    cutTexts_.insert(cutKey(piece));
+    piece.resize(paf::pieceLength(piece, encoder_.form()));
+    while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+  }
+  return piece;
+}
+
+paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
+  const GedcomNode* date = event == nullptr ? nullptr : event->child(TagId::kDate);
+  std::string value = trimmedText(text(date));
+  if (value.empty() && date != nullptr) {
+    date = date->child(TagId::kPhrase);  // a date known only in words
+    value = trimmedText(text(date));
+  }
+  if (value.empty()) return {};
+  DateReading reading = readGedcomDate(value);
+  if (reading.problem != DateProblem::kNone) {
+    dateReports_.push_back({date->lineNumber(), reading.problem, value});
+  }
+  return reading.date.value_or(paf::PafDate{});
+}
+
+const FieldReader::Place& FieldReader::readPlace(const GedcomNode& place, uint32_t& number) {
+  // A place read before gives what it gave (its cut texts are counted already).
+  number = placeNumbers_.find(place.value());
+  if (number != 0) {
+    placesReplaced_ += places_[number - 1].replaced;
+    return places_[number - 1];
+  }
+  uint32_t before = encoder_.replacedCount();
+  Place read;
+  read.pieces = splitPlace(text(&place));
+  for (std::string& piece : read.pieces) {
+    piece = fitPiece(piece, false);
+    read.blank = read.blank && piece.empty();
+  }
+  read.replaced = encoder_.replacedCount() - before;
+  if (place.value().size() > kLongestKeptPlace) {
+    longPlace_ = std::move(read);
+    return longPlace_;
+  }
+  if (places_.size() >= kKeptPlaces) {
+    places_.clear();
+    placeNumbers_.clear();
+    ++placesGeneration_;
+  }
+  places_.push_back(std::move(read));
+  number = static_cast<uint32_t>(places_.size());
+  placeNumbers_.add(place.value(), number);
+  return places_.back();
+}
+
+std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
+  const GedcomNode* place = event == nullptr ? nullptr : event->child(TagId::kPlac);
+  if (place == nullptr) return {};
+  uint32_t number = 0;
+  return readPlace(*place, number).pieces;
+}
+
+FieldReader::WriterPlace FieldReader::writerPlace(const GedcomNode* event) {
+  const GedcomNode* place = event == nullptr ? nullptr : event->child(TagId::kPlac);
+  WriterPlace given;
+  if (place == nullptr) return given;
+  uint32_t number = 0;
+  const Place& read = readPlace(*place, number);
+  given.blank = read.blank;
+  given.numbers = read.numbers;
+  if (!given.numbers) given.pieces = read.pieces;
+  // Which place, and in which filling of the table (a place read later may clear it).
+  if (number != 0) given.kept = static_cast<uint64_t>(placesGeneration_) << 32 | number;
+  return given;
+}
+
+void FieldReader::keepPlaceNumbers(uint64_t kept, const paf::Place& numbers) {
+  auto number = static_cast<uint32_t>(kept);
+  if (kept >> 32 == placesGeneration_ && number != 0) places_[number - 1].numbers = numbers;
+}
+
+FieldReader::Death FieldReader::death(const GedcomNode& record) {
+  Death death;
+  bool recorded = false;
+  for (TagId tag : kDeathTags) recorded = recorded || record.child(tag) != nullptr;
+  if (!recorded) return death;
+  for (TagId tag : kDeathTags) {
+    if (const GedcomNode* event = firstEvent(record, tag, true)) {
+      if (!isDeathWord(dateText(*event))) death.date = eventDate(event);
+      death.place = writerPlace(event);
+      break;
+    }
+  }
+  if (isHeldEmpty(death)) {
+    death.place = WriterPlace{};
+    death.place.pieces[0] = kDeceasedPlace;
+    death.place.blank = false;
+    ++deceased_;
+  }
+  return death;
+}
+
+}  // namespace gedimport

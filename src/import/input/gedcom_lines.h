@@ -1,0 +1,124 @@
+// The grammar of a GEDCOM line, "level [@xref@] TAG [value]", and the rules that
+// tie a line to those before it. A line that does not read so, or whose level lies
+// deeper than one below the line before it, or that is too long to be held
+// (line_reader.h), is malformed: it is skipped and counted, and the first of them
+// are listed with their line numbers. Empty lines are passed over. Tags are
+// upper-cased and the at signs of values unescaped in place: "@@" stands for "@"
+// anywhere in a value of a GEDCOM 5 file, only at the start of a value in a GEDCOM 7
+// file (the header's GEDC.VERS 7.x, which rules from the record after the header).
+//   LineParser parser;  GedcomLine line;  parser.parse(raw, line) == LineResult::kLine
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/input/line_reader.h"
+
+namespace gedimport {
+
+// The tags the importer reads, known by number (any other tag is kOther).
+enum class TagId : uint8_t {
+  kOther,
+  kHead,
+  kIndi,
+  kFam,
+  kNote,
+  kSnote,
+  kResn,
+  kName,
+  kTitl,
+  kSex,
+  kBirt,
+  kChr,
+  kDeat,
+  kBuri,
+  kCrem,
+  kMarr,
+  kGivn,
+  kSurn,
+  kSpfx,
+  kNsfx,
+  kNpfx,
+  kDate,
+  kPlac,
+  kPhrase,
+  kFams,
+  kFamc,
+  kHusb,
+  kWife,
+  kChil,
+  kCont,
+  kConc,
+  kPedi,
+  kFrel,
+  kMrel,
+};
+// The number of an upper-case tag.
+TagId tagIdOf(std::string_view tag);
+
+struct GedcomLine {
+  int level = 0;
+  TagId id = TagId::kOther;  // the tag's number
+  uint64_t number = 0;
+  std::string_view xref;   // with its at signs, "@I1@"; empty when the line has none
+  std::string_view tag;    // upper case
+  std::string_view value;  // everything after the blank that follows the tag, unescaped
+  bool escaped = false;    // the value began with an escaped at sign: text, never a pointer
+
+  // True for a value that is a pointer to a record, "@X1@".
+  bool isPointer() const;
+  // True for GEDCOM 7's pointer to nothing, "@VOID@".
+  bool isVoidPointer() const;
+};
+
+struct MalformedLine {
+  uint64_t lineNumber;
+  const char* reason;
+};
+
+// Malformed lines kept with their numbers; the rest are only counted.
+constexpr size_t kKeptMalformedLines = 100;
+
+struct MalformedLines {
+  std::vector<MalformedLine> first;  // the first kKeptMalformedLines
+  uint64_t count = 0;
+  void add(uint64_t lineNumber, const char* reason);
+};
+
+enum class LineResult { kLine, kEmpty, kMalformed };
+
+class LineParser {
+ public:
+  LineParser() = default;
+  // A parser for the lines after a header already read (that decided the version),
+  // from a line of level 0 on.
+  static LineParser afterHeader(bool version7);
+  // Reads the line (its text is changed in place); malformed lines go to the list.
+  LineResult parse(const RawLine& raw, GedcomLine& line);
+  bool isVersion7() const { return version7_; }
+  // True once the header has ended (the version is decided).
+  bool headerRead() const { return header_ == Header::kRead; }
+  const MalformedLines& malformed() const { return malformed_; }
+
+ private:
+  void watchHeader(const GedcomLine& line);
+
+  MalformedLines malformed_;
+  int depth_ = 0;  // the next line's level may be 0 to depth_
+  bool version7_ = false;
+  // The header's version, read while the first record lasts.
+  enum class Header { kNone, kHead, kOther, kRead } header_ = Header::kNone;
+  bool inGedc_ = false;
+  bool versionSeen_ = false;
+  bool versionIs7_ = false;
+};
+
+// The text without blanks and tabs at either end.
+std::string_view trimmed(std::string_view text);
+// Trimmed, in upper case (ASCII letters only): for keywords and enumerations.
+std::string upperTrimmed(std::string_view text);
+
+}  // namespace gedimport
