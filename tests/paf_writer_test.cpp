@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,23 @@ TEST(PafWriter, WriteReportsAFolderThatCannotTakeTheFiles) {
   EXPECT_TRUE(dir.exists("indiv2.dat.new"));
   EXPECT_TRUE(dir.exists("namadd2.dat.new"));
   EXPECT_FALSE(dir.exists("indiv2.dat"));
+}
+
+// The files are written side by side: one that cannot be made leaves the others
+// whole, and the failure names the first of them in the files' order.
+TEST(PafWriter, WriteFailureNamesTheFirstFileAndLeavesTheOthersWhole) {
+  PafWriter w = smallFamily();
+  ScratchDir whole, planted;
+  w.write(whole.path());
+  std::filesystem::create_directory(planted.file("notes2.dat"));
+  std::filesystem::create_directory(planted.file("marr2.dat"));
+  PafWriter::WriteFailure failure;
+  EXPECT_FALSE(w.write(planted.path(), "", true, &failure));
+  EXPECT_EQ(failure.path, planted.file("marr2.dat"));
+  EXPECT_NE(failure.error, 0);
+  for (const char* name : {"name2.dat", "indiv2.dat", "namadd2.dat"}) {
+    EXPECT_EQ(planted.read(name), whole.read(name)) << name;
+  }
 }
 
 TEST(PafWriter, PackDateLaysOutTheBits) {

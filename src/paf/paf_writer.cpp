@@ -12,6 +12,7 @@
 
 #include "paf/paf_file.h"
 #include "platform/files/positioned_file.h"
+#include "platform/side_by_side.h"
 #include "platform/text/utf8_text.h"
 
 namespace paf {
@@ -322,17 +323,58 @@ std::string PafWriter::recordFile(int kind, const std::vector<Record>& records,
   return file;
 }
 
+std::string PafWriter::fileOfKind(int kind) const {
+  switch (kind) {
+    case kNameFile: {
+      std::string file = nameFile();
+      markTextForm(file);
+      return file;
+    }
+    case kIndividualFile: return individualFile();
+    case kMarriageFile: return marriageFile();
+    case kNotesFile: return notesFile();
+    default: return nameAddressFile();
+  }
+}
+
+// The files are made in memory and written side by side (each written and synced on
+// a thread of its own, so that the disk takes them at once), but opened and closed
+// here in their order: the register of open files belongs to this thread.
 bool PafWriter::write(const std::string& folder, const std::string& suffix, bool sync,
                       WriteFailure* failure) const {
-  std::string contents[kPafFileCount] = {nameFile(), individualFile(), marriageFile(), notesFile(),
-                                         nameAddressFile()};
-  markTextForm(contents[kNameFile]);
-  bool written = true;
+  struct FileWrite {
+    std::string contents, path;
+    platform::PositionedFile file;
+    bool failed = false;
+    int error = 0;
+    void fail() {
+      if (!failed) error = errno;
+      failed = true;
+    }
+  };
+  FileWrite files[kPafFileCount];
+  platform::runSideBySide(kPafFileCount, [&](size_t kind) {
+    files[kind].contents = fileOfKind(static_cast<int>(kind));
+  });
   for (int kind = 0; kind < kPafFileCount; ++kind) {
-    std::string path = pafFileOfKind(kind)->fileName + suffix;
-    if (!folder.empty()) path = folder + "/" + path;
-    if (platform::writeWholeFile(path, contents[kind], sync)) continue;
-    if (written && failure != nullptr) *failure = {path, errno};
+    FileWrite& one = files[kind];
+    one.path = pafFileOfKind(kind)->fileName + suffix;
+    if (!folder.empty()) one.path = folder + "/" + one.path;
+    if (!one.file.open(one.path, platform::Access::kCreate)) one.fail();
+  }
+  platform::runSideBySide(kPafFileCount, [&](size_t kind) {
+    FileWrite& one = files[kind];
+    if (one.failed) return;
+    if (!one.file.writeAt(one.contents.data(), one.contents.size(), 0) ||
+        (sync && !one.file.sync())) {
+      one.fail();
+    }
+  });
+  bool written = true;
+  for (FileWrite& one : files) {
+    if (!one.file.close()) one.fail();
+    if (!one.failed) continue;
+    if (written && failure != nullptr) *failure = {one.path, one.error};
     written = false;
   }
   return written;

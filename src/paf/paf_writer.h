@@ -118,7 +118,8 @@ class PafWriter {
   // Writes name2.dat, indiv2.dat, marr2.dat, notes2.dat and namadd2.dat into the
   // folder (overwriting them; a link or anything but a regular file at a name is
   // refused); suffix is appended to each file name (the importer writes under
-  // temporary names), and with sync each file is synced to the disk. False when a
+  // temporary names), and with sync each file is synced to the disk; the five are
+  // written side by side (platform/side_by_side.h). False when a
   // file cannot be written; then failure, when given, names the first file that
   // could not be and the error number why.
   struct WriteFailure {
@@ -132,6 +133,8 @@ class PafWriter {
   using NoteText = std::array<unsigned char, kNoteTextLength>;
   void chainMarriage(uint16_t rin, uint16_t number);
   void setNoteChain(uint16_t rin, const std::vector<NoteText>& texts);
+  // The contents of the file of that kind (kNameFile, ...), as it is written.
+  std::string fileOfKind(int kind) const;
   std::string nameFile() const;
   // The mark of a UTF-8 database in record 0 of the name file, when it is one.
   void markTextForm(std::string& nameFile) const;
