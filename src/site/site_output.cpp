@@ -165,8 +165,10 @@ OutputPlan planOutput(const std::string& outdir, bool force,
 }
 
 ScratchClaim scratchBeside(const OutputPlan& plan) {
-  return {plan.parent, "." + fs::path(plan.path).filename().string() + ".pedsite", plan.path,
-          plan.shown};
+  std::string name = ".";
+  name += fs::path(plan.path).filename().string();
+  name += ".pedsite";
+  return {plan.parent, name, plan.path, plan.shown};
 }
 
 void putInPlace(const std::string& finished, const OutputPlan& plan, const std::string& scratch) {

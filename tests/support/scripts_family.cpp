@@ -52,7 +52,10 @@ template <class Change>
 std::string eachWord(const std::string& words, Change change) {
   std::istringstream in(words);
   std::string out;
-  for (std::string word; in >> word;) out += (out.empty() ? "" : " ") + change(word);
+  for (std::string word; in >> word;) {
+    if (!out.empty()) out += ' ';
+    out += change(word);
+  }
   return out;
 }
 
@@ -132,7 +135,9 @@ class GedcomWriter {
 std::string longMarkedNoteLine() {
   // 1 + 5 * 70 bytes: with the note's first byte the 51st letter is cut by the end of
   // the first note record, inside its first mark.
-  return "x" + repeated("a\u0301\u0323", 70);
+  std::string line = "x";
+  line += repeated("a\u0301\u0323", 70);
+  return line;
 }
 
 const std::vector<ScriptsPerson>& scriptsFamily() {

@@ -11,7 +11,10 @@ bool keepsItsCharacter(unsigned char c) {
 }
 
 std::string rinId(uint16_t rin, bool marked) {
-  return "R" + std::to_string(rin) + (marked ? "-" : "");
+  std::string id = "R";
+  id += std::to_string(rin);
+  if (marked) id += '-';
+  return id;
 }
 
 }  // namespace
