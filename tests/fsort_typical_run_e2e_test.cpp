@@ -16,20 +16,12 @@
 
 namespace {
 
+using testsupport::linesOf;
 using testsupport::ScratchDir;
 
 const std::set<std::string> kInputs = {"name2.dat",    "indiv2.dat",  "marr2.dat",
                                        "notes2.dat",   "namadd2.dat", "ped_hdr.txt",
                                        "ped_tail.txt", "ndx_hdr.txt", "ndx_tail.txt"};
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
 
 // The part of an index line that orders it: 100 characters from the name on, with
 // A to Z as lower case.

@@ -240,14 +240,14 @@ TEST(Utf8Import, ReplacedCharactersAreShownInContext) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     dir.write("f.ged", c.file);
-    testsupport::RunSpec spec;
-    spec.program = GED2PAF_BIN;
-    spec.args = c.args;
-    spec.args.insert(spec.args.end(), {"f.ged", "db"});
-    spec.workDir = dir.path();
-    spec.setEnv = c.env;
-    if (c.env.empty()) spec.unsetEnv = {"GED2PAF_CHARSET_OPTION"};
-    RunResult run = testsupport::runProgram(spec);
+    testsupport::RunSpec command;
+    command.program = GED2PAF_BIN;
+    command.args = c.args;
+    command.args.insert(command.args.end(), {"f.ged", "db"});
+    command.workDir = dir.path();
+    command.setEnv = c.env;
+    if (c.env.empty()) command.unsetEnv = {"GED2PAF_CHARSET_OPTION"};
+    RunResult run = testsupport::runProgram(command);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, c.err);
   }

@@ -21,6 +21,7 @@
 
 namespace {
 
+using testsupport::linesOf;
 using testsupport::Person;
 using testsupport::RunResult;
 using testsupport::ScratchDir;
@@ -31,13 +32,6 @@ std::map<std::string, std::string> htmlFiles(const ScratchDir& dir) {
     if (name.ends_with(".html")) pages[name] = dir.read(name);
   }
   return pages;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // A page with the person links taken out again: a continuation's two links become

@@ -23,6 +23,7 @@
 namespace {
 
 using testsupport::columnPicture;
+using testsupport::linesOf;
 using testsupport::Person;
 using testsupport::ScratchDir;
 
@@ -124,13 +125,6 @@ FolderRun runOn(const paf::PafWriter& w, const std::vector<std::string>& args) {
   run.files = dir.list();
   for (const std::string& name : run.files) run.contents[name] = dir.read(name);
   return run;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 std::vector<std::string> pictureLines(const std::string& text) {

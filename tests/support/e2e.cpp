@@ -260,4 +260,11 @@ RunResult runGed2paf(const ScratchDir& dir, const std::vector<std::string>& args
 }
 #endif
 
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace testsupport

@@ -18,6 +18,9 @@ std::string readFileOr(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
 
+// The lines of a text, without their line ends (a last line without one counts too).
+std::vector<std::string> linesOf(const std::string& text);
+
 // A fresh folder under the system's temporary directory, removed with everything in
 // it when the object goes.
 class ScratchDir {

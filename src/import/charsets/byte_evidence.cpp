@@ -40,15 +40,7 @@ size_t ByteEvidence::readSequences(std::string_view bytes, size_t from, bool las
   size_t i = nextHigh(bytes, from);
   while (i < bytes.size()) {
     if (!last && i + followers(static_cast<unsigned char>(bytes[i])) >= bytes.size()) return i;
-    size_t length = 0;
-    decodeUtf8At(bytes, i, length);
-    if (length == 0) {
-      ++utf8_.strayBytes;
-      ++i;
-    } else {
-      ++utf8_.sequences;
-      i += length;
-    }
+    countUtf8At(bytes, i, utf8_);
     i = nextHigh(bytes, i);
   }
   return i;

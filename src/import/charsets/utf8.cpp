@@ -33,17 +33,21 @@ Utf8Reading readUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    size_t length = 0;
-    decodeUtf8At(text, i, length);
-    if (length == 0) {
-      ++reading.strayBytes;
-      ++i;
-    } else {
-      ++reading.sequences;
-      i += length;
-    }
+    countUtf8At(text, i, reading);
   }
   return reading;
+}
+
+void countUtf8At(std::string_view text, size_t& i, Utf8Reading& reading) {
+  size_t length = 0;
+  decodeUtf8At(text, i, length);
+  if (length == 0) {
+    ++reading.strayBytes;
+    ++i;
+  } else {
+    ++reading.sequences;
+    i += length;
+  }
 }
 
 size_t utf8Length(std::string_view text) {

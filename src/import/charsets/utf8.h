@@ -3,6 +3,7 @@
 // one byte of U+FFFD), and checking how well a text reads as UTF-8. Encoding is
 // platform::appendUtf8.
 //   char32_t c = decodeUtf8At(text, i, length); readUtf8(text).strayBytes;
+//   countUtf8At(text, i, reading);
 //   if (isPrintableAscii(value)) ...  // the text as it is, in every form
 #pragma once
 
@@ -27,6 +28,9 @@ struct Utf8Reading {
   size_t strayBytes = 0;  // bytes above 0x7F that belong to no valid sequence
 };
 Utf8Reading readUtf8(std::string_view text);
+// Counts the byte above 0x7F at text[i] into reading (a sequence or a stray byte) and
+// moves i past what it counted.
+void countUtf8At(std::string_view text, size_t& i, Utf8Reading& reading);
 
 // The number of characters of UTF-8 text (the bytes that begin one).
 size_t utf8Length(std::string_view text);
