@@ -1,7 +1,8 @@
 // Decoding, validating and measuring UTF-8 text (see utf8_text.h). The widths come
 // from wcwidth under a C.UTF-8 locale of this thread's own (uselocale), so the
 // process's locale stays "C"; they are asked once for each block of 256 codes that
-// text uses and kept.
+// text uses and kept (made by one thread at a time, each block whole before any
+// thread reads it).
 #include "platform/text/utf8_text.h"
 
 #include <locale.h>
@@ -9,9 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "platform/text/cp437.h"
 
@@ -20,7 +23,9 @@ namespace {
 
 constexpr size_t kWidthBlockCodes = 256;
 constexpr size_t kWidthBlocks = 0x110000 / kWidthBlockCodes;
-std::array<std::unique_ptr<int8_t[]>, kWidthBlocks> widthBlocks;
+std::array<std::unique_ptr<int8_t[]>, kWidthBlocks> widthBlocks;  // owned here
+std::array<std::atomic<const int8_t*>, kWidthBlocks> madeBlocks;  // each once it is whole
+std::mutex makingBlocks;
 
 // Null when the system has no C.UTF-8 locale.
 locale_t utf8Locale() {
@@ -35,8 +40,10 @@ int8_t widthOf(char32_t code, bool known) {
 }
 
 const int8_t* widthBlock(size_t block) {
+  if (const int8_t* made = madeBlocks[block].load(std::memory_order_acquire)) return made;
+  std::lock_guard<std::mutex> making(makingBlocks);
   std::unique_ptr<int8_t[]>& widths = widthBlocks[block];
-  if (widths != nullptr) return widths.get();
+  if (widths != nullptr) return widths.get();  // made meanwhile
   widths.reset(new int8_t[kWidthBlockCodes]);
   locale_t locale = utf8Locale();
   bool known = locale != static_cast<locale_t>(0);
@@ -45,6 +52,7 @@ const int8_t* widthBlock(size_t block) {
     widths[i] = widthOf(static_cast<char32_t>(block * kWidthBlockCodes + i), known);
   }
   if (known) uselocale(previous);
+  madeBlocks[block].store(widths.get(), std::memory_order_release);
   return widths.get();
 }
 
