@@ -22,9 +22,12 @@ void ParentChoice::offer(uint16_t child, uint16_t family, bool birth) {
 }
 
 std::vector<std::pair<uint16_t, uint16_t>> ParentChoice::choose() const {
-  std::vector<Offer> byChild = offers_;
-  std::stable_sort(byChild.begin(), byChild.end(),
-                   [](const Offer& a, const Offer& b) { return a.child < b.child; });
+  // The offers by child, each child's in the order offered (a counting sort).
+  std::vector<uint32_t> begins(65537, 0);
+  for (const Offer& offer : offers_) ++begins[offer.child + 1u];
+  for (size_t child = 1; child < begins.size(); ++child) begins[child] += begins[child - 1];
+  std::vector<Offer> byChild(offers_.size());
+  for (const Offer& offer : offers_) byChild[begins[offer.child]++] = offer;
   std::vector<std::pair<uint16_t, uint16_t>> chosen;
   for (size_t first = 0; first < byChild.size();) {
     size_t end = first;

@@ -3,6 +3,7 @@
 
 #include "import/fields/gedcom_name.h"
 #include "import/fields/restrictions.h"
+#include "import/survey.h"
 
 namespace gedimport {
 namespace {
@@ -15,54 +16,79 @@ const GedcomNode* eitherEvent(const GedcomNode& record, TagId tag, TagId otherwi
   return event != nullptr ? event : firstEvent(record, otherwise);
 }
 
-// The writer's numbers of a place it was given before, else its pieces.
-void givePlace(FieldReader::WriterPlace& place, std::array<std::string, 4>& pieces,
-               std::optional<paf::Place>& numbers) {
-  pieces = std::move(place.pieces);
-  numbers = place.numbers;
+// Where each text stands in ReadPerson::pieces (the given names and places: the first).
+constexpr size_t kGiven = 0, kSurname = 3, kTitle = 4, kBirthPlace = 5, kDeathPlace = 9;
+
+void keepPlace(const std::array<std::string, 4>& place, ReadPieces& pieces, uint32_t* numbers) {
+  for (size_t i = 0; i < place.size(); ++i) numbers[i] = pieces.numberOf(place[i]);
 }
 
-paf::PersonData personOf(const GedcomNode& record, char sex, FieldReader& fields,
-                         FieldReader::WriterPlace& birthPlace,
-                         FieldReader::WriterPlace& deathPlace) {
-  paf::PersonData person;
+}  // namespace
+
+uint32_t ReadPieces::numberOf(const std::string& text) {
+  if (text.empty()) return 0;
+  if (uint32_t number = index_.find(text)) return number;
+  texts_.push_back(text);
+  auto number = static_cast<uint32_t>(texts_.size());
+  index_.add(text, number);
+  return number;
+}
+
+ReadPerson readPerson(const GedcomNode& record, char sex, FieldReader& fields, ReadPieces& pieces) {
+  ReadPerson person;
+  uint32_t* numbers = person.pieces.data();
   const GedcomNode* name = record.child(TagId::kName);
   auto part = [&](TagId tag) { return fields.text(name ? name->child(tag) : nullptr); };
   std::string value = fields.text(name), givn = part(TagId::kGivn), surn = part(TagId::kSurn),
               spfx = part(TagId::kSpfx), nsfx = part(TagId::kNsfx), npfx = part(TagId::kNpfx),
               titl = fields.text(record.child(TagId::kTitl));
   NameParts parts = splitName({value, givn, surn, spfx, nsfx, npfx, titl});
-  person.surname = fields.fitPiece(parts.surname);
+  numbers[kSurname] = pieces.numberOf(fields.fitPiece(parts.surname));
   person.sex = sex;
   if (isWithheld(record)) {
-    person.given[0] = kPrivateName;
+    numbers[kGiven] = pieces.numberOf(kPrivateName);
     return person;
   }
-  for (int i = 0; i < 3; ++i) person.given[i] = fields.fitPiece(parts.given[i]);
-  person.title = fields.fitPiece(parts.title);
+  for (size_t i = 0; i < 3; ++i)
+    numbers[kGiven + i] = pieces.numberOf(fields.fitPiece(parts.given[i]));
+  numbers[kTitle] = pieces.numberOf(fields.fitPiece(parts.title));
   const GedcomNode* birth = eitherEvent(record, TagId::kBirt, TagId::kChr);
   person.birthDate = fields.eventDate(birth);
-  birthPlace = fields.writerPlace(birth);
-  givePlace(birthPlace, person.birthPlace, person.birthPieces);
+  keepPlace(fields.eventPlace(birth), pieces, numbers + kBirthPlace);
   FieldReader::Death death = fields.death(record);
   person.deathDate = death.date;
-  deathPlace = std::move(death.place);
-  givePlace(deathPlace, person.deathPlace, person.deathPieces);
+  keepPlace(death.place, pieces, numbers + kDeathPlace);
   return person;
 }
 
-}  // namespace
-
-uint16_t addPersonOf(const GedcomNode& record, char sex, FieldReader& fields,
-                     paf::PafWriter& writer) {
-  FieldReader::WriterPlace birthPlace, deathPlace;
-  uint16_t rin = writer.addPerson(personOf(record, sex, fields, birthPlace, deathPlace));
-  if (rin == 0) return 0;
-  // The pieces of a place given as texts now have numbers, for the next time.
-  const paf::IndividualRecord& added = writer.individual(rin);
-  if (!birthPlace.numbers) fields.keepPlaceNumbers(birthPlace.kept, added.birthPlace);
-  if (!deathPlace.numbers) fields.keepPlaceNumbers(deathPlace.kept, added.deathPlace);
-  return rin;
+void givePeople(const std::vector<ReadPerson>& people, const ReadPieces& pieces,
+                paf::PafWriter& writer) {
+  // The writer's number of each piece of the reading once it was given (the first
+  // time it is met, in the order the writer would have met it).
+  constexpr uint32_t kNotGiven = 0xFFFFFFFFu;
+  std::vector<uint32_t> given(pieces.size() + 1, kNotGiven);
+  given[0] = 0;
+  auto writerPiece = [&](uint32_t number) {
+    if (given[number] == kNotGiven) given[number] = writer.addPiece(pieces.text(number));
+    return static_cast<uint16_t>(given[number]);
+  };
+  for (const ReadPerson& person : people) {
+    if (writer.individualCount() >= kMaxPafRecords) return;  // his pieces are not given
+    paf::PersonPieces added;
+    for (size_t i = 0; i < 3; ++i) added.given[i] = writerPiece(person.pieces[kGiven + i]);
+    added.surname = writerPiece(person.pieces[kSurname]);
+    added.title = writerPiece(person.pieces[kTitle]);
+    for (size_t i = 0; i < 4; ++i) {
+      added.birthPlace.pieces[i] = writerPiece(person.pieces[kBirthPlace + i]);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+      added.deathPlace.pieces[i] = writerPiece(person.pieces[kDeathPlace + i]);
+    }
+    added.sex = person.sex;
+    added.birthDate = person.birthDate;
+    added.deathDate = person.deathDate;
+    writer.addPerson(added);
+  }
 }
 
 }  // namespace gedimport

@@ -1,11 +1,19 @@
 // The second pass and the end of the build: the records read line by line
-// (record_reading.h), then sexes, marriages, their chains, parents and notes, in
-// that order, and the counts.
+// (record_reading.h), in parts side by side where the survey read the file so
+// (records_in_parts.h), the individuals given to the writer in RIN order, then sexes,
+// marriages, their chains, parents and notes (notes_layout.h), in that order, and the
+// counts.
 #include "import/record_builder.h"
 
+#include <optional>
+
 #include "import/input/line_reader.h"
+#include "import/notes_layout.h"
 #include "import/parent_links.h"
+#include "import/person_builder.h"
 #include "import/record_reading.h"
+#include "import/records_in_parts.h"
+#include "platform/side_by_side.h"
 
 namespace gedimport {
 namespace {
@@ -21,13 +29,22 @@ class DatabaseEnd {
       : kept_(kept), writer_(writer), counts_(counts) {}
 
   std::string finish() {
-    setSexes();
-    for (const FamilyLinks& family : kept_.families) {
-      writer_.addMarriage(family.husband, family.wife, family.date, family.place);
-    }
-    chainMarriages();
-    linkParents();
-    std::string refusal = addNotes();
+    // The notes go to other fields of the writer's records than the rest does (note
+    // records and each individual's first note), so they are laid out and stored
+    // beside the sexes, the marriages, their chains and the parents.
+    std::string refusal;
+    platform::runSideBySide(2, [&](size_t item) {
+      if (item == 1) {
+        refusal = storeNotes(kept_, writer_, counts_);
+        return;
+      }
+      setSexes();
+      for (const FamilyLinks& family : kept_.families) {
+        writer_.addMarriage(family.husband, family.wife, family.date, family.place);
+      }
+      chainMarriages();
+      linkParents();
+    });
     if (!refusal.empty()) return refusal;
     if (writer_.pieceCount() >= kMaxPafRecords) {
       return "the names and places need more than 65,534 name pieces";
@@ -50,18 +67,22 @@ class DatabaseEnd {
   // name him as husband or wife, in file order.
   void chainMarriages() {
     const std::vector<FamilyLinks>& families = kept_.families;
-    std::vector<std::vector<uint16_t>> chains(kept_.fams.size() + 1);
+    size_t people = kept_.fams.size();
+    // The links in that order, then grouped by spouse (keeping the order).
+    std::vector<std::pair<uint16_t, uint16_t>> links;
+    std::vector<uint32_t> begins(people + 2, 0);
     // A family has two spouses: one flag each says it is on his chain already.
     std::vector<bool> chained(2 * families.size());
     auto addTo = [&](uint16_t rin, uint16_t number) {
-      const FamilyLinks& links = families[number - 1];
-      if (rin == 0 || (links.husband != rin && links.wife != rin)) return;
-      size_t flag = 2 * (number - 1) + (links.husband == rin ? 0 : 1);
+      const FamilyLinks& family = families[number - 1];
+      if (rin == 0 || (family.husband != rin && family.wife != rin)) return;
+      size_t flag = 2 * (number - 1) + (family.husband == rin ? 0 : 1);
       if (chained[flag]) return;
       chained[flag] = true;
-      chains[rin].push_back(number);
+      links.emplace_back(rin, number);
+      ++begins[rin + 1];
     };
-    for (size_t i = 0; i < kept_.fams.size(); ++i) {
+    for (size_t i = 0; i < people; ++i) {
       for (uint16_t number : kept_.fams[i]) {
         if (number <= families.size()) addTo(static_cast<uint16_t>(i + 1), number);
       }
@@ -70,16 +91,23 @@ class DatabaseEnd {
       addTo(families[i].husband, static_cast<uint16_t>(i + 1));
       addTo(families[i].wife, static_cast<uint16_t>(i + 1));
     }
+    for (size_t rin = 1; rin < begins.size(); ++rin) begins[rin] += begins[rin - 1];
+    std::vector<uint16_t> chains(links.size());
+    std::vector<uint32_t> next(begins.begin(), begins.end() - 1);
+    for (const auto& [rin, number] : links) chains[next[rin]++] = number;
     for (size_t n = 1; n <= families.size(); ++n) {
       paf::MarriageRecord& marriage = writer_.marriage(static_cast<uint16_t>(n));
       marriage.husbandNextMarriage = marriage.wifeNextMarriage = 0;
     }
-    for (size_t i = 1; i < chains.size(); ++i) linkChain(static_cast<uint16_t>(i), chains[i]);
+    for (size_t rin = 1; rin <= people; ++rin) {
+      linkChain(static_cast<uint16_t>(rin), chains.data() + begins[rin],
+                begins[rin + 1] - begins[rin]);
+    }
   }
 
-  void linkChain(uint16_t rin, const std::vector<uint16_t>& chain) {
-    writer_.individual(rin).firstMarriage = chain.empty() ? 0 : chain[0];
-    for (size_t k = 0; k + 1 < chain.size(); ++k) {
+  void linkChain(uint16_t rin, const uint16_t* chain, size_t length) {
+    writer_.individual(rin).firstMarriage = length == 0 ? 0 : chain[0];
+    for (size_t k = 0; k + 1 < length; ++k) {
       paf::MarriageRecord& marriage = writer_.marriage(chain[k]);
       (marriage.husband == rin ? marriage.husbandNextMarriage : marriage.wifeNextMarriage) =
           chain[k + 1];
@@ -98,69 +126,6 @@ class DatabaseEnd {
       }
     }
     for (const auto& [child, family] : parents.choose()) writer_.addChild(family, child);
-  }
-
-  std::string addNotes() {
-    const std::string refusal = "the notes need more than 65,535 note records";
-    if (kept_.notesOverflow) return refusal;
-    std::vector<uint32_t> units;
-    for (size_t i = 0; i < kept_.noteItemsFrom.size(); ++i) {
-      size_t end =
-          i + 1 < kept_.noteItemsFrom.size() ? kept_.noteItemsFrom[i + 1] : kept_.noteItems.size();
-      units.clear();
-      uint64_t characters = 0, replaced = 0;
-      for (size_t k = kept_.noteItemsFrom[i]; k < end; ++k) {
-        uint32_t unit = unitOf(kept_.noteItems[k]);
-        if (unit == kNoUnit) continue;
-        units.push_back(unit);
-        characters += kept_.notes.unit(unit).characters;
-        replaced += kept_.notes.unit(unit).replaced;
-      }
-      if (characters > kMostNoteText) return refusal;
-      if (units.empty()) continue;  // no notes
-      if (!addNotesOf(static_cast<uint16_t>(i + 1), units)) return refusal;
-      if (writer_.individual(static_cast<uint16_t>(i + 1)).firstNote != 0) {
-        ++counts_.peopleWithNotes;
-        counts_.replacedCharacters += replaced;
-        if (replaced != 0) tellReplacements(units);
-      }
-    }
-    return "";
-  }
-
-  static constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
-
-  void tellReplacements(const std::vector<uint32_t>& units) {
-    for (uint32_t unit : units) {
-      if (const Replacement* replacement = kept_.notes.replacementIn(unit)) {
-        counts_.replacements.add(*replacement);
-      }
-    }
-  }
-
-  // The unit of a note item; kNoUnit for a note record that withholds its text (counted).
-  uint32_t unitOf(uint32_t item) {
-    if (item & kInlineNote) return item & ~kInlineNote;
-    auto found = kept_.noteRecordUnits.find(item);
-    if (found == kept_.noteRecordUnits.end()) return kNoUnit;
-    if (kept_.notes.unit(found->second).withheld) {
-      ++counts_.withheldNotes;
-      return kNoUnit;
-    }
-    return found->second;
-  }
-
-  // False when the notes do not fit the database.
-  bool addNotesOf(uint16_t rin, const std::vector<uint32_t>& units) {
-    bool any = false;
-    auto lines = [&](const std::function<void(std::string_view)>& add) {
-      kept_.notes.linesOf(units, [&](std::string_view line) {
-        any = true;
-        add(line);
-      });
-    };
-    writer_.setNotesFrom(rin, lines);
-    return !any || writer_.individual(rin).firstNote != 0;
   }
 
   KeptRecords& kept_;
@@ -193,17 +158,24 @@ std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDe
   counts.malformedLines = survey.malformed.count;
   counts.textForm = writer.textForm();
   FieldReader fields(decoder, writer.textForm());
-  RecordReading reading(survey, decoder, writer, counts, fields);
-  LineReader reader(source);
-  LineParser parser;
-  RawLine raw;
-  GedcomLine line;
-  while (reader.next(raw)) {
-    if (parser.parse(raw, line) == LineResult::kLine) reading.take(line);
+  std::optional<KeptRecords> inParts =
+      readRecordsInParts(source, survey, decoder, writer, counts, fields);
+  std::optional<RecordReading> reading;  // the file read at once
+  KeptRecords* kept = inParts ? &*inParts : nullptr;
+  if (!inParts) {
+    reading.emplace(survey, decoder, writer.textForm(), counts, fields);
+    LineReader reader(source);
+    LineParser parser;
+    RawLine raw;
+    GedcomLine line;
+    while (reader.next(raw)) {
+      if (parser.parse(raw, line) == LineResult::kLine) reading->take(line);
+    }
+    kept = &reading->finish();
+    if (reading->changed()) return "it changed while it was read";
+    givePeople(kept->people, kept->pieces, writer);
   }
-  KeptRecords& kept = reading.finish();
-  if (reading.changed()) return "it changed while it was read";
-  DatabaseEnd end(kept, writer, counts);
+  DatabaseEnd end(*kept, writer, counts);
   std::string refusal = end.finish();
   if (!refusal.empty()) return refusal;
   counts.individuals = writer.individualCount();

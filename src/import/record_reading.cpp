@@ -2,6 +2,8 @@
 // conversion reads, the links resolved at once, and the notes into the store.
 #include "import/record_reading.h"
 
+#include <algorithm>
+
 #include "import/fields/restrictions.h"
 #include "import/parent_links.h"
 #include "import/person_builder.h"
@@ -36,6 +38,14 @@ bool isNoteTag(Id id) {
 
 }  // namespace
 
+const uint32_t* KeptRecords::unitOfRecord(uint32_t record) const {
+  auto found = std::lower_bound(noteRecordUnits.begin(), noteRecordUnits.end(), record,
+                                [](const std::pair<uint32_t, uint32_t>& kept, uint32_t number) {
+                                  return kept.first < number;
+                                });
+  return found != noteRecordUnits.end() && found->first == record ? &found->second : nullptr;
+}
+
 bool SeenLinks::put(uint16_t number, bool birth) {
   uint32_t bit = 2u * number + (birth ? 1 : 0);
   if (seen_[bit]) return false;
@@ -49,19 +59,23 @@ void SeenLinks::clear() {
   touched_.clear();
 }
 
-RecordReading::RecordReading(const Survey& survey, const TextDecoder& decoder,
-                             paf::PafWriter& writer, ImportCounts& counts, FieldReader& fields)
+RecordReading::RecordReading(const Survey& survey, const TextDecoder& decoder, paf::TextForm form,
+                             ImportCounts& counts, FieldReader& fields, const ReadingAsPart* part)
     : survey_(survey),
-      writer_(writer),
       counts_(counts),
       fields_(fields),
-      noteEncoder_(decoder.form(), writer.textForm()),
+      noteEncoder_(decoder.form(), form),
       namedNotes_(survey.namedNotes),
       noteText_(kept_.notes, decoder, noteEncoder_) {
   size_t people = std::min<uint64_t>(survey.individuals, kMaxPafRecords);
   kept_.explicitSex.assign(people, 0);
   kept_.impliedSex.assign(people + 1, 0);
-  kept_.fams.resize(people);
+  if (part != nullptr) {
+    people_ = static_cast<uint32_t>(part->people);
+    families_ = static_cast<uint32_t>(part->families);
+    noteRecords_ = part->noteRecords;
+    sharedNoteBytes_ = part->storedNoteBytes;
+  }
 }
 
 // The number a pointer names in the index (1 for the first), or 0, counted, when it
@@ -175,6 +189,7 @@ void RecordReading::startRecord(const GedcomLine& line) {
     if (++people_ > kept_.explicitSex.size()) return;  // beyond the survey's: see changed()
     kind_ = Kind::kPerson;
     number_ = people_;
+    kept_.fams.emplace_back();
     items_.clear();
     firstUnit_ = static_cast<uint32_t>(kept_.notes.unitCount());
     noteCharacters_ = danglingNotes_ = 0;
@@ -223,7 +238,7 @@ void RecordReading::takePersonLine(const GedcomLine& line) {
     if (sex == 0) sex = 'U';  // the first SEX line decides
   } else if (line.id == Id::kFams) {
     uint16_t family = resolve(survey_.familyNumbers, line);
-    if (family != 0 && seenFams_.put(family, true)) kept_.fams[number_ - 1].push_back(family);
+    if (family != 0 && seenFams_.put(family, true)) kept_.fams.back().push_back(family);
   } else if (line.id == Id::kFamc) {
     linkOpen_ = true;
     linkBirth_ = true;
@@ -296,7 +311,9 @@ void RecordReading::closeNote() {
 // none is kept any more and the file will be refused.
 void RecordReading::addNoteBytes(uint64_t bytes) {
   kept_.storedNoteBytes += bytes;
-  if (kept_.storedNoteBytes > kMostNoteText) overflow();
+  uint64_t stored =
+      sharedNoteBytes_ ? sharedNoteBytes_->fetch_add(bytes) + bytes : kept_.storedNoteBytes;
+  if (stored > kMostNoteText) overflow();
 }
 
 void RecordReading::overflow() {
@@ -307,7 +324,8 @@ void RecordReading::overflow() {
 void RecordReading::endPerson() {
   const GedcomNode& record = tree_.root();
   char sex = kept_.explicitSex[number_ - 1];
-  addPersonOf(record, sex == 'M' || sex == 'F' ? sex : 'U', fields_, writer_);
+  sex = sex == 'M' || sex == 'F' ? sex : 'U';
+  kept_.people.push_back(readPerson(record, sex, fields_, kept_.pieces));
   kept_.noteItemsFrom.push_back(kept_.noteItems.size());
   if (isWithheld(record)) {
     ++counts_.withheldIndividuals;
@@ -338,15 +356,18 @@ void RecordReading::endFamily() {
 
 void RecordReading::endNoteRecord() {
   const NoteUnit& unit = kept_.notes.unit(noteUnit_);
-  kept_.noteRecordUnits[number_] = noteUnit_;
+  kept_.noteRecordUnits.emplace_back(number_, noteUnit_);
   if (isWithheld(tree_.root())) return kept_.notes.withhold(noteUnit_);
   if (unit.characters > kMostNoteText) return overflow();
   addNoteBytes(unit.storedBytes);
 }
 
 bool RecordReading::changed() const {
-  return people_ != survey_.individuals || families_ != survey_.families ||
-         noteRecords_ != survey_.noteRecords;
+  return !readUpTo(survey_.individuals, survey_.families, survey_.noteRecords);
+}
+
+bool RecordReading::readUpTo(uint64_t people, uint64_t families, uint32_t noteRecords) const {
+  return people_ == people && families_ == families && noteRecords_ == noteRecords;
 }
 
 KeptRecords& RecordReading::finish() {

@@ -1,20 +1,24 @@
 // What the second pass keeps of the records while it reads them (record_builder.h):
-// for each individual his person record made at once, his FAMS and FAMC links and
-// his notes; for each family its links and its marriage's date and place; for each
-// note record that an individual names, its text. The builder reads the lines in,
-// RecordReading::finish hands what was kept to the linking and the notes.
-//   RecordReading reading(survey, decoder, writer, counts); reading.take(line); ...
+// for each individual his fields, read when his record ends (person_builder.h), his
+// FAMS and FAMC links and his notes; for each family its links and its marriage's
+// date and place; for each note record that an individual names, its text. The
+// builder reads the lines in, RecordReading::finish hands what was kept to the
+// writer, the linking and the notes. A part of the file can be read so on its own,
+// beside the others (ReadingAsPart, records_in_parts.h).
+//   RecordReading reading(survey, decoder, form, counts, fields); reading.take(line); ...
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "import/fields/event_fields.h"
 #include "import/fields/note_store.h"
 #include "import/input/record_tree.h"
+#include "import/person_builder.h"
 #include "import/record_builder.h"
 #include "import/survey.h"
 
@@ -52,17 +56,30 @@ class SeenLinks {
 
 // What was kept of the file, for the end of the build.
 struct KeptRecords {
+  std::vector<ReadPerson> people;           // in RIN order, for the writer
+  ReadPieces pieces;                        // their texts
   std::vector<char> explicitSex;            // by RIN - 1: 'M', 'F', or 0
   std::vector<char> impliedSex;             // by RIN: from HUSB and WIFE lines, 0 none
-  std::vector<std::vector<uint16_t>> fams;  // by RIN - 1
+  std::vector<std::vector<uint16_t>> fams;  // of every individual read, in RIN order
   std::vector<ParentLink> famc;             // in file order
   std::vector<FamilyLinks> families;        // by number - 1
   std::vector<uint32_t> noteItems;          // of every individual, in RIN order
   std::vector<size_t> noteItemsFrom;        // by RIN - 1: where his items begin
-  std::unordered_map<uint32_t, uint32_t> noteRecordUnits;  // note record number to unit
+  // The unit of each note record kept, by record number (in their order).
+  std::vector<std::pair<uint32_t, uint32_t>> noteRecordUnits;
+  // The unit of the note record, or nullptr when it was not kept.
+  const uint32_t* unitOfRecord(uint32_t record) const;
   NoteStore notes;
   uint64_t storedNoteBytes = 0;  // what the notes kept will take at least
   bool notesOverflow = false;    // more notes than any database holds
+};
+
+// A part of the file read on its own: the records before it, and the note bytes that
+// every part stores (the notes stop being kept once those pass what a database holds).
+struct ReadingAsPart {
+  uint64_t people = 0, families = 0;
+  uint32_t noteRecords = 0;
+  std::atomic<uint64_t>* storedNoteBytes = nullptr;
 };
 
 // An item of an individual's notes: a unit of the store, or (with the flag clear) a
@@ -71,14 +88,16 @@ constexpr uint32_t kInlineNote = 0x80000000u;
 
 class RecordReading {
  public:
-  RecordReading(const Survey& survey, const TextDecoder& decoder, paf::PafWriter& writer,
-                ImportCounts& counts, FieldReader& fields);
+  RecordReading(const Survey& survey, const TextDecoder& decoder, paf::TextForm form,
+                ImportCounts& counts, FieldReader& fields, const ReadingAsPart* part = nullptr);
   void take(const GedcomLine& line);
   // Ends the last record.
   KeptRecords& finish();
   // True when the records were not those the survey counted: the file changed
   // between the passes (what was kept is then not to be used).
   bool changed() const;
+  // True when the records read so far come to these (with those before a part).
+  bool readUpTo(uint64_t people, uint64_t families, uint32_t noteRecords) const;
 
  private:
   enum class Kind { kOther, kPerson, kFamily, kNote };
@@ -101,10 +120,10 @@ class RecordReading {
   void overflow();
 
   const Survey& survey_;
-  paf::PafWriter& writer_;
   ImportCounts& counts_;
   FieldReader& fields_;
-  TextEncoder noteEncoder_;  // its count is kept per note unit
+  std::atomic<uint64_t>* sharedNoteBytes_ = nullptr;  // as a part: every part's
+  TextEncoder noteEncoder_;                           // its count is kept per note unit
   KeptRecords kept_;
   std::vector<bool> namedNotes_;
   NoteText noteText_;

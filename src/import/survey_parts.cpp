@@ -17,36 +17,11 @@ namespace gedimport {
 namespace {
 
 constexpr uint64_t kPartsFrom = 16 << 20;  // a smaller file is read at once
-constexpr uint64_t kSmallestPart = 8 << 20;
+constexpr uint64_t kSmallestPart = 2 << 20;
 constexpr size_t kMostParts = 8;
 constexpr size_t kMostLogBytes = 8 << 20;      // a part whose log grows larger gives up
 constexpr size_t kWindow = 64 * 1024;          // read at a time to find where a part begins
 constexpr uint64_t kFarthestSearch = 4 << 20;  // a part begins this near its place, or not at all
-
-// The bytes [begin, end) of a source read at their places; a read that fails or
-// ends before end fails the range.
-class RangeSource : public ByteSource {
- public:
-  RangeSource(const ByteSource& file, uint64_t begin, uint64_t end)
-      : file_(file), at_(begin), end_(end) {}
-  size_t read(char* buffer, size_t size) override {
-    if (failed_ || at_ >= end_) return 0;
-    long got = file_.readAt(at_, buffer, static_cast<size_t>(std::min<uint64_t>(size, end_ - at_)));
-    if (got <= 0) {
-      failed_ = true;
-      return 0;
-    }
-    at_ += static_cast<uint64_t>(got);
-    return static_cast<size_t>(got);
-  }
-  bool rewind() override { return false; }
-  bool failed() const { return failed_; }
-
- private:
-  const ByteSource& file_;
-  uint64_t at_, end_;
-  bool failed_ = false;
-};
 
 struct Part {
   uint64_t begin = 0, end = 0;
@@ -144,6 +119,8 @@ void joinParts(const std::vector<Part>& parts, Survey& survey) {
       }
     }
     survey.malformed.count += part.malformed.count;
+    survey.parts.push_back({part.begin, part.end, linesBefore, survey.individuals, survey.families,
+                            survey.noteRecords});
     linesBefore += part.lines;
     records.replay(part.log);
   }
@@ -193,6 +170,7 @@ bool surveyInParts(const ByteSource& source, Mark mark, Survey& survey) {
   }
   if (!parts.front().headerEnded) return false;
   joinParts(parts, survey);
+  survey.version7 = version7;
   return true;
 }
 

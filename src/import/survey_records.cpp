@@ -7,6 +7,10 @@
 namespace gedimport {
 namespace {
 
+// The pointers to note records not come yet kept at most, in bytes (a file that names
+// more that way has only the others marked: see survey.h).
+constexpr size_t kMostAheadBytes = 4 << 20;
+
 bool isNoteTag(TagId tag) {
   return tag == TagId::kNote || tag == TagId::kSnote;
 }
@@ -61,7 +65,12 @@ void SurveyRecords::replay(const RecordLog& log) {
 
 void SurveyRecords::notePointer(std::string_view pointer) {
   uint32_t number = survey_.notes.find(pointer);
-  if (number != 0) named_.push_back(number);  // a record before this individual
+  if (number != 0) {
+    named_.push_back(number);  // a record before this individual
+  } else if (survey_.everyNamedNote) {
+    ahead_ += pointer;
+    ahead_ += '\n';
+  }
 }
 
 void SurveyRecords::startRecord(TagId tag, std::string_view xref) {
@@ -85,9 +94,29 @@ void SurveyRecords::startRecord(TagId tag, std::string_view xref) {
 void SurveyRecords::endRecord() {
   if (inPerson_ && !withheld_) {
     for (uint32_t number : named_) survey_.namedNotes[number - 1] = true;
+    if (allAhead_.size() + ahead_.size() > kMostAheadBytes) survey_.everyNamedNote = false;
+    if (survey_.everyNamedNote) allAhead_ += ahead_;
   }
   named_.clear();
+  ahead_.clear();
   inPerson_ = withheld_ = false;
+}
+
+void SurveyRecords::finish() {
+  endRecord();
+  if (survey_.everyNamedNote) markNamedAhead();
+  std::string().swap(allAhead_);
+}
+
+// A pointer (a value has no LF) that still names no record names none at all.
+void SurveyRecords::markNamedAhead() {
+  std::string_view pointers = allAhead_;
+  for (size_t at = 0; at < pointers.size();) {
+    size_t end = pointers.find('\n', at);
+    uint32_t number = survey_.notes.find(pointers.substr(at, end - at));
+    if (number != 0) survey_.namedNotes[number - 1] = true;
+    at = end + 1;
+  }
 }
 
 }  // namespace gedimport

@@ -44,17 +44,21 @@ class SurveyRecords {
   explicit SurveyRecords(Survey& survey) : survey_(survey) {}
   void take(const GedcomLine& line);
   void replay(const RecordLog& log);
-  // Ends the last record.
-  void finish() { endRecord(); }
+  // Ends the last record and marks the note records named before they came.
+  void finish();
 
  private:
   void startRecord(TagId tag, std::string_view xref);
   void notePointer(std::string_view pointer);
   void endRecord();
 
+  void markNamedAhead();
+
   Survey& survey_;
   bool inPerson_ = false, withheld_ = false;
   std::vector<uint32_t> named_;  // note records named by the individual being read
+  std::string ahead_;            // his pointers to note records not come yet, each ended by LF
+  std::string allAhead_;         // those of every individual who withholds nothing
 };
 
 }  // namespace gedimport

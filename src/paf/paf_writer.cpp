@@ -144,15 +144,29 @@ Place PafWriter::addPlace(const std::array<std::string, 4>& parts) {
 
 uint16_t PafWriter::addPerson(const PersonData& person) {
   if (individuals_.size() >= kMaxRecords) return 0;
+  PersonPieces pieces;
+  for (int i = 0; i < 3; ++i) pieces.given[i] = addPiece(person.given[i]);
+  pieces.surname = addPiece(person.surname);
+  pieces.title = addPiece(person.title);
+  pieces.sex = person.sex;
+  pieces.birthDate = person.birthDate;
+  pieces.birthPlace = addPlace(person.birthPlace);
+  pieces.deathDate = person.deathDate;
+  pieces.deathPlace = addPlace(person.deathPlace);
+  return addPerson(pieces);
+}
+
+uint16_t PafWriter::addPerson(const PersonPieces& person) {
+  if (individuals_.size() >= kMaxRecords) return 0;
   IndividualRecord record;
-  for (int i = 0; i < 3; ++i) record.givenPieces[i] = addPiece(person.given[i]);
-  record.surnamePiece = addPiece(person.surname);
-  record.titlePiece = addPiece(person.title);
+  for (int i = 0; i < 3; ++i) record.givenPieces[i] = person.given[i];
+  record.surnamePiece = person.surname;
+  record.titlePiece = person.title;
   record.sex = person.sex;
   record.birthDate = person.birthDate;
-  record.birthPlace = person.birthPieces ? *person.birthPieces : addPlace(person.birthPlace);
+  record.birthPlace = person.birthPlace;
   record.deathDate = person.deathDate;
-  record.deathPlace = person.deathPieces ? *person.deathPieces : addPlace(person.deathPlace);
+  record.deathPlace = person.deathPlace;
   record.rin = static_cast<uint16_t>(individuals_.size() + 1);
   individuals_.push_back(record);
   lastMarriage_.push_back(0);
@@ -214,9 +228,22 @@ void PafWriter::setNotes(uint16_t rin, const std::vector<std::string>& lines, bo
 }
 
 void PafWriter::setNotesFrom(uint16_t rin, const LineFeed& lines, bool markerFirst) {
+  setNoteChain(rin, noteRecordsOf(lines, markerFirst));
+}
+
+std::vector<PafWriter::NoteRecordText> PafWriter::noteRecordsOf(const LineFeed& lines,
+                                                                bool markerFirst) {
   NoteEncoder encoder(markerFirst);
   lines([&encoder](std::string_view line) { encoder.addLine(line); });
-  setNoteChain(rin, encoder.records());
+  return encoder.records();
+}
+
+void PafWriter::reserveNotes(size_t more) {
+  notes_.reserve(std::min<size_t>(notes_.size() + more, kMaxRecords));
+}
+
+void PafWriter::setNoteRecords(uint16_t rin, const std::vector<NoteRecordText>& records) {
+  setNoteChain(rin, records);
 }
 
 void PafWriter::setRawNotes(uint16_t rin, const std::vector<std::string>& recordTexts) {

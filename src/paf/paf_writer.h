@@ -42,10 +42,6 @@ struct PersonData {
   std::array<std::string, 4> birthPlace;
   PafDate deathDate;
   std::array<std::string, 4> deathPlace;
-  // The numbers of a place's pieces that an earlier addPlace (or addPerson) gave for
-  // the same four texts: when set, they stand for birthPlace or deathPlace, which is
-  // then not read, so that a place the writer holds is not looked up piece by piece.
-  std::optional<Place> birthPieces, deathPieces;
 
   // Calls change(text) on every text of the person (to convert them all).
   template <class Change>
@@ -56,6 +52,18 @@ struct PersonData {
     for (std::string& text : birthPlace) change(text);
     for (std::string& text : deathPlace) change(text);
   }
+};
+
+// A person whose texts the writer holds already, as the numbers of their pieces
+// (PafWriter::addPiece).
+struct PersonPieces {
+  std::array<uint16_t, 3> given{};
+  uint16_t surname = 0, title = 0;
+  char sex = 'F';
+  PafDate birthDate;
+  Place birthPlace;
+  PafDate deathDate;
+  Place deathPlace;
 };
 
 class PafWriter {
@@ -69,6 +77,7 @@ class PafWriter {
   // Adds an individual; the result is his RIN, 1 for the first, or 0 (nothing added)
   // once 65535 individuals are held.
   uint16_t addPerson(const PersonData& person);
+  uint16_t addPerson(const PersonPieces& person);
   // Adds a marriage, appended to the end of the husband's and the wife's chains (either
   // may be 0). The result is the marriage number, 1 for the first, or 0 (nothing
   // added) once 65535 marriages are held.
@@ -89,6 +98,13 @@ class PafWriter {
   // given with each (so that many lines need not be held at once).
   using LineFeed = std::function<void(const std::function<void(std::string_view)>&)>;
   void setNotesFrom(uint16_t rin, const LineFeed& lines, bool markerFirst = true);
+  // The same in two steps: the records the lines are laid out in (from any thread),
+  // then those records stored as his notes.
+  using NoteRecordText = std::array<unsigned char, kNoteTextLength>;
+  static std::vector<NoteRecordText> noteRecordsOf(const LineFeed& lines, bool markerFirst = true);
+  void setNoteRecords(uint16_t rin, const std::vector<NoteRecordText>& records);
+  // Room for this many more note records, to be stored without moving the others.
+  void reserveNotes(size_t more);
   // Notes as raw record texts: one chain record per element, each padded with zero
   // bytes (or cut) to 254 bytes. The same limits as setNotes.
   void setRawNotes(uint16_t rin, const std::vector<std::string>& recordTexts);
@@ -130,7 +146,7 @@ class PafWriter {
              WriteFailure* failure = nullptr) const;
 
  private:
-  using NoteText = std::array<unsigned char, kNoteTextLength>;
+  using NoteText = NoteRecordText;
   void chainMarriage(uint16_t rin, uint16_t number);
   void setNoteChain(uint16_t rin, const std::vector<NoteText>& texts);
   // The contents of the file of that kind (kNameFile, ...), as it is written.

@@ -1,5 +1,6 @@
 // Threads for the items, made with the ending signals blocked (a new thread takes
-// the mask of the one that makes it); glibc's malloc told to keep one arena.
+// the mask of the one that makes it). glibc's malloc takes the most arenas it may
+// make from the first thread that needs one, so the number is set before every run.
 #include "platform/side_by_side.h"
 
 #include <malloc.h>
@@ -12,10 +13,15 @@
 #include "platform/ending/interrupts.h"
 
 namespace platform {
+namespace {
+
+constexpr int kMostArenas = 9;  // the calling thread's and eight others
+
+}  // namespace
 
 void runSideBySide(size_t count, const std::function<void(size_t)>& work) {
   if (count == 0) return;
-  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_ARENA_MAX, kMostArenas);
   std::vector<std::exception_ptr> failures(count);
   auto item = [&](size_t i) {
     try {
@@ -44,6 +50,10 @@ void runSideBySide(size_t count, const std::function<void(size_t)>& work) {
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+}
+
+void giveBackFreedMemory() {
+  malloc_trim(0);
 }
 
 }  // namespace platform

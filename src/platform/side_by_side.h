@@ -2,10 +2,14 @@
 // of its own (the signals that end a run blocked there, so that they reach the main
 // thread's handler, interrupts.h), the first on the calling thread; an item whose
 // thread cannot be had is done on the calling thread once the others are under way.
-// Every thread takes its memory from one malloc arena, so that the address space
-// stays near what is used (an arena of its own reserves 64 MB a thread). The first
+// Each thread takes its memory from a malloc arena of its own, up to eight, so that
+// threads that make and free many small blocks do not wait for each other at every
+// one (an arena reserves 64 MB of address space; where that cannot be had, under a
+// limit of the address space, threads share an arena and only wait). The first
 // exception an item ends with is thrown again once all have ended.
-//   runSideBySide(parts, [&](size_t part) { ... });
+// What threads freed stays in their arenas, where the others cannot use it, until
+// it is given back to the system.
+//   runSideBySide(parts, [&](size_t part) { ... });  ...  giveBackFreedMemory();
 #pragma once
 
 #include <cstddef>
@@ -14,5 +18,8 @@
 namespace platform {
 
 void runSideBySide(size_t count, const std::function<void(size_t)>& work);
+
+// Gives the memory freed in every arena back to the system.
+void giveBackFreedMemory();
 
 }  // namespace platform

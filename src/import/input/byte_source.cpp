@@ -53,6 +53,17 @@ const char* openFailureText(int error) {
 
 }  // namespace
 
+size_t RangeSource::read(char* buffer, size_t size) {
+  if (failed_ || at_ >= end_) return 0;
+  long got = file_.readAt(at_, buffer, static_cast<size_t>(std::min<uint64_t>(size, end_ - at_)));
+  if (got <= 0) {
+    failed_ = true;
+    return 0;
+  }
+  at_ += static_cast<uint64_t>(got);
+  return static_cast<size_t>(got);
+}
+
 size_t StringSource::read(char* buffer, size_t size) {
   size_t n = std::min(size, bytes_.size() - at_);
   std::memcpy(buffer, bytes_.data() + at_, n);

@@ -5,7 +5,8 @@
 // knows what the bytes mean.
 //   InputOpening in = openInput(path);  in.source->read(buffer, size);  (or StringSource)
 //   in.source->rewind();  ... in.source->failure()
-//   (a regular file also: in.source->sizeForReadsAt(), readAt(offset, buffer, size))
+//   (a regular file also: in.source->sizeForReadsAt(), readAt(offset, buffer, size),
+//   RangeSource part(*in.source, begin, end))
 #pragma once
 
 #include <cstddef>
@@ -47,6 +48,22 @@ class StringSource : public ByteSource {
  private:
   std::string bytes_;
   size_t at_ = 0;
+};
+
+// The bytes [begin, end) of a source that can be read at any place, read at their
+// places (from any thread); a read that fails or ends before end fails the range.
+class RangeSource : public ByteSource {
+ public:
+  RangeSource(const ByteSource& file, uint64_t begin, uint64_t end)
+      : file_(file), at_(begin), end_(end) {}
+  size_t read(char* buffer, size_t size) override;
+  bool rewind() override { return false; }
+  bool failed() const { return failed_; }
+
+ private:
+  const ByteSource& file_;
+  uint64_t at_, end_;
+  bool failed_ = false;
 };
 
 struct InputOpening {

@@ -27,11 +27,12 @@ struct RawLine {
 
 class LineReader {
  public:
-  explicit LineReader(ByteSource& source);
+  // Numbered on from linesBefore (a part of a file read on its own).
+  explicit LineReader(ByteSource& source, uint64_t linesBefore = 0);
   // The next line; false at the end of the bytes (or when reading failed: see the
   // source's failure()).
   bool next(RawLine& line);
-  // The lines returned so far.
+  // The lines returned so far (with linesBefore).
   uint64_t lineCount() const { return number_; }
 
  private:
