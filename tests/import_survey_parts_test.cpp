@@ -4,6 +4,8 @@
 // pointers), malformed lines, lines longer than a part's search window, bytes above
 // 0x7F and escaped at signs stand everywhere, with LF or CR LF ends, a byte-order
 // mark, GEDCOM 5 or 7, and files that must be read at once (no LF, a long header).
+// Also the note records an individual names before they come, which the survey
+// marks up to a bound on the pointers it keeps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -123,6 +125,29 @@ TEST(SurveyParts, ALongHeaderIsReadAtOnce) {
   gedimport::StringSource memory(text);
   expectSameSurvey(surveyOf(*file.source, gedimport::Mark::kNone),
                    surveyOf(memory, gedimport::Mark::kNone));
+}
+
+// An individual who names note records before they come has them marked at the end;
+// past 4 MB of such pointers none of them is kept (the second pass marks them), and
+// pointers to a record before him, however many, are kept once each.
+TEST(SurveyRecords, NotesNamedAheadAreMarkedWhileTheirPointersAreFew) {
+  struct Case {
+    const char* name;
+    int behind, ahead;
+    bool every;
+  } cases[] = {{"a few ahead", 3, 1000, true}, {"many behind, many ahead", 2000000, 900000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "0 HEAD\n1 CHAR UTF-8\n0 @N1@ NOTE before\n0 @I1@ INDI\n";
+    for (int i = 0; i < c.behind; ++i) text += "1 NOTE @N1@\n";
+    for (int i = 0; i < c.ahead; ++i) text += "1 NOTE @N2@\n";
+    text += "0 @I2@ INDI\n1 NOTE @N3@\n1 RESN confidential\n";  // withholds: names none
+    text += "0 @N2@ NOTE after\n0 @N3@ NOTE after\n0 TRLR\n";
+    gedimport::StringSource memory(text);
+    Survey survey = surveyOf(memory, gedimport::Mark::kNone);
+    EXPECT_EQ(survey.everyNamedNote, c.every);
+    EXPECT_EQ(survey.namedNotes, (std::vector<bool>{true, c.every, false}));
+  }
 }
 
 }  // namespace

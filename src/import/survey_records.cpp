@@ -2,6 +2,8 @@
 // records by xref, and the note records an individual names before him.
 #include "import/survey_records.h"
 
+#include <algorithm>
+
 #include "import/fields/restrictions.h"
 
 namespace gedimport {
@@ -10,6 +12,10 @@ namespace {
 // The pointers to note records not come yet kept at most, in bytes (a file that names
 // more that way has only the others marked: see survey.h).
 constexpr size_t kMostAheadBytes = 4 << 20;
+
+// The pointers to records before him an individual's list holds before it is made
+// one of each.
+constexpr size_t kCompactNamed = 1 << 16;
 
 bool isNoteTag(TagId tag) {
   return tag == TagId::kNote || tag == TagId::kSnote;
@@ -67,9 +73,16 @@ void SurveyRecords::notePointer(std::string_view pointer) {
   uint32_t number = survey_.notes.find(pointer);
   if (number != 0) {
     named_.push_back(number);  // a record before this individual
+    // An individual who names records over and over keeps each of them once.
+    if (named_.size() >= std::max(kCompactNamed, 2 * namedCompacted_)) {
+      std::sort(named_.begin(), named_.end());
+      named_.erase(std::unique(named_.begin(), named_.end()), named_.end());
+      namedCompacted_ = named_.size();
+    }
   } else if (survey_.everyNamedNote) {
     ahead_ += pointer;
     ahead_ += '\n';
+    if (allAhead_.size() + ahead_.size() > kMostAheadBytes) giveUpAhead();
   }
 }
 
@@ -94,12 +107,19 @@ void SurveyRecords::startRecord(TagId tag, std::string_view xref) {
 void SurveyRecords::endRecord() {
   if (inPerson_ && !withheld_) {
     for (uint32_t number : named_) survey_.namedNotes[number - 1] = true;
-    if (allAhead_.size() + ahead_.size() > kMostAheadBytes) survey_.everyNamedNote = false;
     if (survey_.everyNamedNote) allAhead_ += ahead_;
   }
   named_.clear();
+  namedCompacted_ = 0;
   ahead_.clear();
   inPerson_ = withheld_ = false;
+}
+
+// Too many pointers ahead to keep: only the records named after them are marked.
+void SurveyRecords::giveUpAhead() {
+  survey_.everyNamedNote = false;
+  std::string().swap(ahead_);
+  std::string().swap(allAhead_);
 }
 
 void SurveyRecords::finish() {

@@ -53,10 +53,12 @@ class SurveyRecords {
   void endRecord();
 
   void markNamedAhead();
+  void giveUpAhead();
 
   Survey& survey_;
   bool inPerson_ = false, withheld_ = false;
   std::vector<uint32_t> named_;  // note records named by the individual being read
+  size_t namedCompacted_ = 0;    // its size when last made one of each
   std::string ahead_;            // his pointers to note records not come yet, each ended by LF
   std::string allAhead_;         // those of every individual who withholds nothing
 };
