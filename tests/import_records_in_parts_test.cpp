@@ -17,8 +17,8 @@
 
 #include "import/gedcom_import.h"
 #include "import/input/byte_source.h"
-#include "import/records_in_parts.h"
-#include "import/survey.h"
+#include "import/records/records_in_parts.h"
+#include "import/survey/survey.h"
 #include "paf/paf_writer.h"
 #include "support/e2e.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "import/input/byte_source.h"
-#include "import/survey.h"
+#include "import/survey/survey.h"
 #include "support/e2e.h"
 
 namespace {

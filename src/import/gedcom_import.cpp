@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "import/charsets/text_decoders.h"
-#include "import/survey.h"
+#include "import/survey/survey.h"
 #include "import/xref_map.h"
 
 namespace gedimport {

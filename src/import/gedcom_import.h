@@ -14,7 +14,7 @@
 #include "import/charsets/charset.h"
 #include "import/input/byte_source.h"
 #include "import/input/gedcom_lines.h"
-#include "import/record_builder.h"
+#include "import/records/record_builder.h"
 #include "paf/paf_writer.h"
 
 namespace gedimport {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "import/record_builder.h"
+#include "import/records/record_builder.h"
 
 namespace gedimport {
 

@@ -3,16 +3,16 @@
 // (records_in_parts.h), the individuals given to the writer in RIN order, then sexes,
 // marriages, their chains, parents and notes (notes_layout.h), in that order, and the
 // counts.
-#include "import/record_builder.h"
+#include "import/records/record_builder.h"
 
 #include <optional>
 
 #include "import/input/line_reader.h"
-#include "import/notes_layout.h"
-#include "import/parent_links.h"
-#include "import/person_builder.h"
-#include "import/record_reading.h"
-#include "import/records_in_parts.h"
+#include "import/records/notes_layout.h"
+#include "import/records/parent_links.h"
+#include "import/records/person_builder.h"
+#include "import/records/record_reading.h"
+#include "import/records/records_in_parts.h"
 #include "platform/side_by_side.h"
 
 namespace gedimport {

@@ -1,5 +1,5 @@
 // Choosing each child's birth family among the families that name him.
-#include "import/parent_links.h"
+#include "import/records/parent_links.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // Laying the notes out in ranges of individuals, then storing them in order.
-#include "import/notes_layout.h"
+#include "import/records/notes_layout.h"
 
 #include <algorithm>
 #include <thread>

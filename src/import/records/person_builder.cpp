@@ -1,9 +1,9 @@
 // Building an individual's fields from his INDI record.
-#include "import/person_builder.h"
+#include "import/records/person_builder.h"
 
 #include "import/fields/gedcom_name.h"
 #include "import/fields/restrictions.h"
-#include "import/survey.h"
+#include "import/survey/survey.h"
 
 namespace gedimport {
 namespace {

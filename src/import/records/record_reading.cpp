@@ -1,12 +1,12 @@
 // Reading the records of the second pass line by line: the tree of the lines the
 // conversion reads, the links resolved at once, and the notes into the store.
-#include "import/record_reading.h"
+#include "import/records/record_reading.h"
 
 #include <algorithm>
 
 #include "import/fields/restrictions.h"
-#include "import/parent_links.h"
-#include "import/person_builder.h"
+#include "import/records/parent_links.h"
+#include "import/records/person_builder.h"
 
 namespace gedimport {
 namespace {

@@ -1,6 +1,6 @@
 // The survey in parts: where the parts begin, the header's version read first, each
 // part read on its own, and the parts joined in order.
-#include "import/survey_parts.h"
+#include "import/survey/survey_parts.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "import/input/line_reader.h"
-#include "import/survey_records.h"
+#include "import/survey/survey_records.h"
 #include "platform/side_by_side.h"
 
 namespace gedimport {

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "import/record_reading.h"
+#include "import/records/record_reading.h"
 
 namespace gedimport {
 

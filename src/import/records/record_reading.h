@@ -18,9 +18,9 @@
 #include "import/fields/event_fields.h"
 #include "import/fields/note_store.h"
 #include "import/input/record_tree.h"
-#include "import/person_builder.h"
-#include "import/record_builder.h"
-#include "import/survey.h"
+#include "import/records/person_builder.h"
+#include "import/records/record_builder.h"
+#include "import/survey/survey.h"
 
 namespace gedimport {
 

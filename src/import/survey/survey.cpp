@@ -1,11 +1,11 @@
 // The first pass: the bytes counted as they are read, the header's declarations,
 // and the records' kinds, xrefs and note pointers as the lines go by (survey_records.h);
 // a large regular file is read in parts side by side (survey_parts.h).
-#include "import/survey.h"
+#include "import/survey/survey.h"
 
 #include "import/input/line_reader.h"
-#include "import/survey_parts.h"
-#include "import/survey_records.h"
+#include "import/survey/survey_parts.h"
+#include "import/survey/survey_records.h"
 
 namespace gedimport {
 

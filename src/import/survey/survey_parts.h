@@ -15,7 +15,7 @@
 #include "import/charsets/byte_evidence.h"
 #include "import/charsets/charset.h"
 #include "import/input/byte_source.h"
-#include "import/survey.h"
+#include "import/survey/survey.h"
 
 namespace gedimport {
 

@@ -1,6 +1,6 @@
 // The survey's records: individuals and families numbered and indexed by xref, note
 // records by xref, and the note records an individual names before him.
-#include "import/survey_records.h"
+#include "import/survey/survey_records.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Reading the parts side by side, and joining what they kept in their order.
-#include "import/records_in_parts.h"
+#include "import/records/records_in_parts.h"
 
 #include <algorithm>
 #include <atomic>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "import/input/gedcom_lines.h"
-#include "import/survey.h"
+#include "import/survey/survey.h"
 
 namespace gedimport {
 

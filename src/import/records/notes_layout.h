@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "import/record_reading.h"
+#include "import/records/record_reading.h"
 
 namespace gedimport {
 

@@ -22,7 +22,7 @@
 #include "import/charsets/text_decoders.h"
 #include "import/fields/event_fields.h"
 #include "import/input/byte_source.h"
-#include "import/survey.h"
+#include "import/survey/survey.h"
 #include "paf/paf_writer.h"
 
 namespace gedimport {
