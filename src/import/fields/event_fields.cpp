@@ -14,7 +14,9 @@ namespace {
 constexpr size_t kKeptPlaces = 65536;
 constexpr size_t kLongestKeptPlace = 256;
 
-// What the places that parts of a file read side by side keep may take together.
+// What the places that parts of a file read side by side keep may take together
+// (a file past it, which must have tens of thousands of long places, is read at
+// once, whose table of places is bounded on its own).
 constexpr uint64_t kPartsPlaceBytes = 32 << 20;
 
 // Texts longer than this count as cut by a digest of 128 bits, not their bytes.

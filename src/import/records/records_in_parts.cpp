@@ -39,6 +39,7 @@ void readPart(const ByteSource& file, const Survey& survey, size_t i, PartReadin
   GedcomLine line;
   while (reader.next(raw)) {
     if (parser.parse(raw, line) == LineResult::kLine) part.reading.take(line);
+    if (part.fields.placesOverflowed()) return;  // the file is to be read at once
   }
   part.kept = &part.reading.finish();
   bool last = i + 1 == survey.parts.size();
@@ -122,7 +123,10 @@ std::optional<KeptRecords> readRecordsInParts(const ByteSource& source, const Su
     readPart(source, survey, i, *parts[i]);
   });
   for (const auto& part : parts) {
-    if (!part->whole) return std::nullopt;
+    if (part->whole) continue;
+    parts.clear();  // the file is read at once: what the parts kept is given back first
+    platform::giveBackFreedMemory();
+    return std::nullopt;
   }
   KeptRecords kept = std::move(*parts.front()->kept);
   parts.front()->kept = &kept;
