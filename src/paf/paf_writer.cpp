@@ -224,11 +224,7 @@ void PafWriter::setNotes(uint16_t rin, const std::vector<std::string>& lines, bo
   auto feed = [&lines](const std::function<void(std::string_view)>& add) {
     for (const std::string& line : lines) add(line);
   };
-  setNotesFrom(rin, feed, markerFirst);
-}
-
-void PafWriter::setNotesFrom(uint16_t rin, const LineFeed& lines, bool markerFirst) {
-  setNoteChain(rin, noteRecordsOf(lines, markerFirst));
+  setNoteChain(rin, noteRecordsOf(feed, markerFirst));
 }
 
 std::vector<PafWriter::NoteRecordText> PafWriter::noteRecordsOf(const LineFeed& lines,

@@ -94,12 +94,10 @@ class PafWriter {
   // note number 65535 is not stored (firstNote stays as it was). Setting notes
   // again starts a new chain; the old records stay unused in the file.
   void setNotes(uint16_t rin, const std::vector<std::string>& lines, bool markerFirst = true);
-  // The same with the lines handed out one at a time: lines calls the function it is
-  // given with each (so that many lines need not be held at once).
+  // The same in two steps: the records the lines are laid out in (from any thread;
+  // lines calls the function it is given with each, so that many lines need not be
+  // held at once), then those records stored as his notes.
   using LineFeed = std::function<void(const std::function<void(std::string_view)>&)>;
-  void setNotesFrom(uint16_t rin, const LineFeed& lines, bool markerFirst = true);
-  // The same in two steps: the records the lines are laid out in (from any thread),
-  // then those records stored as his notes.
   using NoteRecordText = std::array<unsigned char, kNoteTextLength>;
   static std::vector<NoteRecordText> noteRecordsOf(const LineFeed& lines, bool markerFirst = true);
   void setNoteRecords(uint16_t rin, const std::vector<NoteRecordText>& records);

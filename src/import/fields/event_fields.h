@@ -85,7 +85,7 @@ class FieldReader {
   // The counts and reports of a part read after those merged so far.
   void merge(FieldReader& part);
   // Whether a place of the part has a character written as "?".
-  bool placesReplaced() const { return placeReplacements_ != 0; }
+  bool hasPlaceReplacements() const { return placeReplacements_ != 0; }
   // Tells the characters written as "?" in the places of the parts (each in turn,
   // in order) as one reading of the whole file would: at each reading of a place
   // that the table of places read does not hold (it forgets them all when full).

@@ -131,7 +131,7 @@ std::optional<KeptRecords> readRecordsInParts(const ByteSource& source, const Su
   KeptRecords kept = std::move(*parts.front()->kept);
   parts.front()->kept = &kept;
   reserveForAll(kept, parts);
-  bool placesReplaced = false;
+  bool anyPlaceReplaced = false;
   for (size_t i = 0; i < parts.size(); ++i) {
     PartReading& part = *parts[i];
     givePeopleOf(*part.kept, writer);
@@ -142,9 +142,9 @@ std::optional<KeptRecords> readRecordsInParts(const ByteSource& source, const Su
     counts.withheldIndividuals += part.counts.withheldIndividuals;
     counts.withheldFamilies += part.counts.withheldFamilies;
     fields.merge(part.fields);
-    placesReplaced = placesReplaced || part.fields.placesReplaced();
+    anyPlaceReplaced = anyPlaceReplaced || part.fields.hasPlaceReplacements();
   }
-  if (placesReplaced) {
+  if (anyPlaceReplaced) {
     for (const auto& part : parts) fields.tellPlaceReplacements(part->fields);
   }
   parts.clear();
