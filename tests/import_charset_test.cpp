@@ -50,7 +50,8 @@ Decoded decode(const std::string& bytes) {
   gedimport::Utf16Source units(source, mark == gedimport::Mark::kUtf16Le);
   gedimport::LineReader reader(utf16 ? static_cast<gedimport::ByteSource&>(units) : source);
   gedimport::LineParser parser;
-  std::optional<gedimport::TextDecoder> decoder = gedimport::TextDecoder::make(result.charset);
+  std::optional<gedimport::TextDecoder> decoder = gedimport::TextDecoder::make(
+      gedimport::CharsetChoice(result.charset, "", result.valuesAlso), paf::TextForm::kCp437);
   gedimport::Cp437Encoder encoder(decoder->form());
   std::vector<std::string> values;  // of the lines after the INDI line
   gedimport::RawLine raw;
@@ -158,10 +159,12 @@ TEST(ImportCharset, EachEncodingReachesCodePage437) {
 
 // Every byte a code page 437 file can hold in a value goes into the database as it
 // is: nothing is "?" (control codes, which end notes in the database, are blanks).
+// Each byte stands alone (the bytes in a row would be Latin-1's letters "àáâ..."
+// beside each other, a value read in Windows-1252).
 TEST(ImportCharset, CodePage437KeepsItsBytes) {
   std::string every;
   for (int byte = 0x20; byte <= 0xFF; ++byte) {
-    if (byte != 0x7F && byte != '@') every.push_back(static_cast<char>(byte));
+    if (byte != 0x7F && byte != '@') every += std::string(1, static_cast<char>(byte)) + " ";
   }
   for (const char* name : {"IBMPC", "IBM-PC", "IBM DOS", "CP437", "ibmpc"}) {
     SCOPED_TRACE(name);
@@ -194,8 +197,10 @@ TEST(ImportCharset, ADeclarationTheBytesContradictIsOverruledWithAWarning) {
       {"IBMPC whose letters are Latin-1", fileWithName("IBMPC", "Jos\xE9 M\xFCller Ren\xE9"),
        Charset::kWindows1252, "Jos\x82 M\x81ller Ren\x82", 0,
        "declared IBMPC, but its letters read as Latin-1; read as Windows-1252"},
-      {"two Latin-1 letters are not enough", fileWithName("MACINTOSH", "M\xFCller J\xF6rg"),
-       Charset::kMacRoman, "M?ller J?rg", 2},
+      {"two Latin-1 letters are read value by value",
+       fileWithName("MACINTOSH", "M\xFCller J\xF6rg"), Charset::kMacRoman, "M\x81ller J\x94rg", 0,
+       "declared MACINTOSH, but the letters of 1 line are Latin-1 ones; read value by value: "
+       "those as Windows-1252, the rest as MacRoman"},
       {"ANSEL that is UTF-8", fileWithName("ANSEL", "Jos\xC3\xA9"), Charset::kUtf8, "Jos\x82", 0,
        "declared ANSEL, but its bytes are UTF-8; read as UTF-8"},
       {"ASCII with bytes above 0x7F", fileWithName("ASCII", "M\xFCller"), Charset::kWindows1252,

@@ -8,6 +8,7 @@
 //   paf::PafWriter writer; GedcomImport result = importGedcom(source, writer);
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct GedcomImport {
   std::string refusal;      // the file is refused; or it is converted
   std::string warning;      // the choice of the character set, when it overruled
   Charset charset = Charset::kUtf8;
-  std::string charsetShown;  // the name of the set read, as the summary prints it
+  std::optional<Charset> valuesAlso;  // read value by value: the other set (charset.h)
+  std::string charsetShown;           // the name of the set read, as the summary prints it
   MalformedLines malformed;
   ImportCounts counts;
   std::string xrefs;  // the RIN-to-xref map's text, when asked for

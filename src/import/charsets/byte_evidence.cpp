@@ -67,6 +67,7 @@ void ByteEvidence::countNeighbours(std::string_view piece) {
 
 void ByteEvidence::add(std::string_view piece) {
   if (piece.empty()) return;
+  lines_.add(piece);
   size_t from = 0;
   if (!cut_.empty()) {
     std::string joined = cut_ + std::string(piece.substr(0, 3));
@@ -93,11 +94,13 @@ void ByteEvidence::merge(const ByteEvidence& after) {
   utf8_.strayBytes += after.utf8_.strayBytes;
   controlCodes_ = controlCodes_ || after.controlCodes_;
   for (size_t i = 0; i < besideLetter_.size(); ++i) besideLetter_[i] += after.besideLetter_[i];
+  lines_.merge(after.lines_);
 }
 
 void ByteEvidence::finish() {
   readSequences(cut_, 0, true);
   cut_.clear();
+  lines_.finish();
 }
 
 }  // namespace gedimport
