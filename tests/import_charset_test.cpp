@@ -377,21 +377,25 @@ TEST(ImportCharset, EachValueReadsInTheSetItsLettersFit) {
     bool other;  // reads in Windows-1252
   };
   const LetterCase cases[] = {
-      {"J\xE4ger", LetterSet::kMacRoman, true},            // MacRoman "J‰ger"
-      {"D\xFCsseldorf", LetterSet::kMacRoman, true},       // "D¸sseldorf"
-      {"Floren\xE7o", LetterSet::kMacRoman, true},         // "FlorenÁo": a capital inside
-      {"\xD6sterreich", LetterSet::kMacRoman, true},       // "÷sterreich"
-      {"Ren\xE9 Gro\xDF", LetterSet::kMacRoman, true},     // "RenÈ Groﬂ"
-      {"M\x9Fller", LetterSet::kMacRoman, false},          // MacRoman's "Müller"
-      {"J\x8Ager", LetterSet::kMacRoman, false},           // "Jäger", not "JŠger"
-      {"S\xCFur Stra\xA7e", LetterSet::kMacRoman, false},  // "Sœur Straße"
+      {"J\xE4ger", LetterSet::kMacRoman, true},         // MacRoman "J‰ger"
+      {"D\xFCsseldorf", LetterSet::kMacRoman, true},    // "D¸sseldorf"
+      {"Floren\xE7o", LetterSet::kMacRoman, true},      // "FlorenÁo": a capital inside
+      {"\xD6sterreich", LetterSet::kMacRoman, true},    // "÷sterreich"
+      {"Ren\xE9 Gro\xDF", LetterSet::kMacRoman, true},  // "RenÈ Groﬂ"
+      {"M\x9Fller", LetterSet::kMacRoman, false},       // MacRoman's "Müller"
+      {"J\x8Ager", LetterSet::kMacRoman, false},        // "Jäger", not "JŠger"
+      {"S\xCFur Stra\xA7"
+       "e",
+       LetterSet::kMacRoman, false},                                 // "Sœur Straße"
       {"\xD2Hans\xD3 Smith\xD0Jones", LetterSet::kMacRoman, false},  // “Hans” Smith–Jones
       {"\xC0qui\x8En?", LetterSet::kMacRoman, false},                // ¿quién?
       {"J\xD6RG", LetterSet::kMacRoman, false},    // capitals inside a word: undecided
       {"\xE4 \xFC", LetterSet::kMacRoman, false},  // no letter beside them
       {"M\x81ller", LetterSet::kCp437, false},     // code page 437's "Müller"
       {"M\xFCller", LetterSet::kCp437, true},      // "M³ller"
-      {"Stra\xE1e", LetterSet::kCp437, false},     // "Straße" or "Straáe": equal
+      {"Stra\xE1"
+       "e",
+       LetterSet::kCp437, false},  // "Straße" or "Straáe": equal
       {"M\x9Fller", LetterSet::kWindows1252, false},
   };
   for (const LetterCase& c : cases) {
@@ -456,7 +460,8 @@ TEST(ImportCharset, AFileOfTwoSetsIsReadValueByValue) {
        "those as Windows-1252, the rest as MacRoman"},
       {"honest MacRoman",
        "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME Eva /M\x9Fller/\n1 SEX M\n"
-       "1 NOTE \xD2Hans\xD3 Smith\xD0Jones, Stra\xA7e, \xC0qui\x8En?\n",
+       "1 NOTE \xD2Hans\xD3 Smith\xD0Jones, Stra\xA7"
+       "e, \xC0qui\x8En?\n",
        Charset::kMacRoman, "Eva /M\x81ller/", 3},  // quotes and dash: none in code page 437
       {"Latin-1 with a MacRoman value",
        "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME Eva /J\x8Ager/\n1 SEX M\n"

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "import/charsets/text_decoders.h"
+#include "import/charsets/utf8.h"
 
 namespace gedimport {
 namespace {
@@ -65,16 +66,6 @@ bool fits(LetterCase letter, LetterCase before, LetterCase after) {
   return letter == kCapital && before == kNoLetter && after == kSmall;
 }
 
-bool isHigh(char c) {
-  return (static_cast<unsigned char>(c) & 0x80) != 0;
-}
-
-// The first byte above 0x7F at or after from, or the size.
-size_t nextHigh(std::string_view bytes, size_t from) {
-  while (from < bytes.size() && !isHigh(bytes[from])) ++from;
-  return from;
-}
-
 bool hasLineEnd(std::string_view bytes, size_t from, size_t to) {
   if (from >= to) return false;
   return std::memchr(bytes.data() + from, '\n', to - from) != nullptr ||
@@ -98,7 +89,7 @@ unsigned countingSets(unsigned char byte, unsigned char before, unsigned char af
 uint32_t letterScore(LetterSet set, std::string_view value) {
   uint32_t score = 0;
   auto bit = 1u << static_cast<size_t>(set);
-  for (size_t i = nextHigh(value, 0); i < value.size(); i = nextHigh(value, i + 1)) {
+  for (size_t i = nextHighByte(value, 0); i < value.size(); i = nextHighByte(value, i + 1)) {
     auto before = static_cast<unsigned char>(i > 0 ? value[i - 1] : 0);
     auto after = static_cast<unsigned char>(i + 1 < value.size() ? value[i + 1] : 0);
     if (countingSets(static_cast<unsigned char>(value[i]), before, after) & bit) ++score;
@@ -135,7 +126,7 @@ void LineLetters::add(std::string_view piece) {
   if (lastWaits_) score(last_, beforeLast_, byteAt(0));
   lastWaits_ = false;
   size_t from = 0;  // where the line's end is looked for next
-  for (size_t i = nextHigh(piece, 0); i < piece.size(); i = nextHigh(piece, i + 1)) {
+  for (size_t i = nextHighByte(piece, 0); i < piece.size(); i = nextHighByte(piece, i + 1)) {
     if (scored_ && hasLineEnd(piece, from, i)) endLine();
     unsigned char before = i > 0 ? byteAt(i - 1) : last_;
     from = i + 1;
