@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "import_database_view.h"
@@ -176,6 +178,9 @@ TEST(HostileInput, AFileRewrittenBetweenThePassesIsRefused) {
     std::string oldDatabase = databaseBytes(dir.file("db"));
     dir.write("family.ged", before);
     dir.write("with.ged", c.with);
+    // The file system stamps times from a clock that moves a tick at a time: the
+    // rewrite must come a tick after the file was made to show in its times.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::map<std::string, std::string> env = {
         {"LD_PRELOAD", REWRITE_BETWEEN_PASSES_LIB},
         {"ASAN_OPTIONS", "verify_asan_link_order=0"},
