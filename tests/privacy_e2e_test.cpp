@@ -145,12 +145,14 @@ const LivingCase kLivingCases[] = {
     {"MarriageYearOnlyAtTheCutoff",
      [](F& f) { f.writer.marriage(f.parents).marriageDate = packDate(1941); },
      {F::kSam}},
-    {"ParentLoopBelowADatedPerson",
+    // A child who is also an ancestor of his parent bounds him not: the circle of
+    // George and Frank takes only the bounds of Sam (off it), Mary and Grace.
+    {"ParentLoopBelowADatedPerson",  // Frank and Mary by 1985, Grace by 1970
      [](F& f) {
        f.writer.addChild(f.parents, F::kGeorge);  // George a son of his own son Frank
        f.born(F::kSam, packDate(2000));
      },
-     {F::kSam}},
+     {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
     {"ParentLoopWithoutDates",
      [](F& f) { f.writer.addChild(f.parents, F::kGeorge); },
      {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
@@ -185,25 +187,104 @@ const LivingCase kLivingCases[] = {
      },
      {F::kSam, F::kFrank}},
     // Records that contradict each other: his own dates that say he is young win.
-    {"ParentLoopWithARecentBirthInIt",  // George by 1846 through the loop, born 1990
+    {"ParentLoopWithARecentBirthInIt",  // Mary by 1975 through George, Frank by 1985
      [](F& f) {
        f.writer.addChild(f.parents, F::kGeorge);
        f.born(F::kSam, packDate(2000));
        f.born(F::kGeorge, packDate(1990));
      },
-     {F::kSam, F::kGeorge}},
+     {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
     {"AFatherBornAfterHisSon",  // Frank by 1846 through Sam, born 1990
      [](F& f) {
        f.born(F::kSam, packDate(1800));
        f.born(F::kFrank, packDate(1990));
      },
      {F::kFrank}},
-    {"ParentLoopWithADatedGrandmother",  // the loop bounded from above as well
+    {"ParentLoopWithADatedGrandmother",  // Frank by 1980, George and Sam 2060, Mary 2045
      [](F& f) {
        f.writer.addChild(f.parents, F::kGeorge);
        f.born(F::kGrace, packDate(1900));
      },
-     {}},
+     {F::kSam, F::kFrank, F::kMary, F::kGeorge}},
+    {"AManWhoIsHisOwnFatherWithAChildBorn2000",  // Frank by 1985, his son George by 2065
+     [](F& f) {
+       f.writer.addChild(f.parents, F::kFrank);
+       f.writer.addChild(f.parents, F::kGeorge);
+       f.born(F::kSam, packDate(2000));
+     },
+     {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
+    {"ACircleOfTwoWithAnUndatedBrother",  // Mary by 1985, her son Sam by 2065
+     [](F& f) {
+       f.writer.addChild(f.parents, F::kGeorge);
+       f.born(F::kGeorge, packDate(2000));
+     },
+     {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
+    // Deaths: his own bounds him, a spouse's bounds him 15 years before it; a death
+    // gives a year as a birth does (none without a year, none for "AFT").
+    {"AnOwnDeathBoundsHisUndatedChildren",  // Sam by 1926, George and Grace 1846
+     [](F& f) {
+       f.writer.individual(F::kMary).sex = 'D';  // no wife to bound Sam by Frank's death
+       f.died(F::kFrank, packDate(1846));
+     },
+     {F::kMary}},
+    {"AnOwnDeathAYearLater",  // Sam by 1927
+     [](F& f) {
+       f.writer.individual(F::kMary).sex = 'D';
+       f.died(F::kFrank, packDate(1847));
+     },
+     {F::kSam, F::kMary}},
+    {"ASpousesDeathBoundsAnUndatedWife",  // Mary by 1926, George and Grace 1926
+     [](F& f) { f.died(F::kFrank, packDate(1941)); },
+     {F::kSam}},
+    {"ASpousesDeathAYearLater",  // Mary, George and Grace by 1927
+     [](F& f) { f.died(F::kFrank, packDate(1942)); },
+     {F::kSam, F::kMary, F::kGeorge, F::kGrace}},
+    {"ASpousesDualYearDeathCountsItsSecondYear",  // 1941/42: Mary by 1927
+     [](F& f) { f.died(F::kFrank, packDate(1941, 0, 0, 2, 1)); },
+     {F::kSam, F::kMary, F::kGeorge, F::kGrace}},
+    {"ADeathWithoutAYearBoundsNothing",  // "10 Jan"
+     [](F& f) { f.died(F::kFrank, packDate(0, 1, 10)); },
+     {F::kSam, F::kMary, F::kGeorge, F::kGrace}},
+    {"ASpousesDeathAfterAYearBoundsNothing",
+     [](F& f) { f.died(F::kFrank, packDate(1800, 0, 0, 3)); },
+     {F::kSam, F::kMary, F::kGeorge, F::kGrace}},
+    {"ASpousesDeathThatIsOnlyAPlaceBoundsNothing",
+     [](F& f) { f.diedIn(F::kFrank, "Deceased"); },
+     {F::kSam, F::kMary, F::kGeorge, F::kGrace}},
+    {"ASpousesDeathAgainstHerOwnYoungBirth",  // Mary by 1885, but born 1990
+     [](F& f) {
+       f.died(F::kFrank, packDate(1900));
+       f.born(F::kMary, packDate(1990));
+     },
+     {F::kSam, F::kMary}},
+    {"ASpousesDeathBeforeHerOwnOldBirth",  // Mary born 1920, by 1885 all the same
+     [](F& f) {
+       f.died(F::kFrank, packDate(1900));
+       f.born(F::kMary, packDate(1920));
+     },
+     {F::kSam}},
+    // A record marked "D" holds no individual, but a marriage that names it draws it:
+    // it is shown as a living person is, whatever its dates say.
+    {"ADrawnRecordMarkedD",
+     [](F& f) {
+       f.writer.individual(F::kMary).sex = 'D';
+       f.born(F::kMary, packDate(1800));
+       f.died(F::kMary, packDate(1850));
+       for (uint16_t rin : {F::kSam, F::kFrank, F::kGeorge, F::kGrace}) {
+         f.died(rin, packDate(1900));
+       }
+     },
+     {F::kMary}},
+    {"ARecordMarkedDNamedByAMarriagePastTheHeaderCount",
+     [](F& f) {
+       f.writer.overrideHeaderCount(paf::kMarriageFile, "1");  // Frank's parents beyond it
+       f.writer.individual(F::kGrace).sex = 'D';
+       f.born(F::kGrace, packDate(1800));
+       for (uint16_t rin : {F::kSam, F::kFrank, F::kMary, F::kGeorge}) {
+         f.died(rin, packDate(1900));
+       }
+     },
+     {F::kGrace}},
     // A death place alone records a death, whatever the dates say.
     {"ADeathPlaceAlone",
      [](F& f) {
