@@ -365,6 +365,47 @@ TEST(LivingPerson, IsDrawnWithTheGivenNameLivingAndNothingElse) {
   }
 }
 
+// A record marked "D" that a marriage names as Sam's mother, with dates, places and a
+// note; the marriage counted by the file's header, or past its count. With -P it is
+// drawn as a living person is, and the couple's marriage shows neither date nor
+// place; without it, as it is stored.
+TEST(LivingPerson, ARecordMarkedDThatTheChartsDrawIsShownAsLiving) {
+  for (bool pastTheCount : {false, true}) {
+    SCOPED_TRACE(pastTheCount);
+    paf::PafWriter w;
+    uint16_t sam =
+        w.addPerson(Person("Sam", "Child", 'M').born(packDate(1850)).died(packDate(1920)));
+    uint16_t frank =
+        w.addPerson(Person("Frank", "Child", 'M').born(packDate(1820)).died(packDate(1890)));
+    uint16_t mary = w.addPerson(
+        Person("Mary", "Mother", 'D').born(packDate(2001), "Hull").died(packDate(2002), "York"));
+    w.setNotes(mary, {"Secret note"});
+    if (pastTheCount) w.addMarriage(0, 0);  // the only marriage the header counts
+    w.addChild(w.addMarriage(frank, mary, packDate(1845), {"Selby", "", "", ""}), sam);
+    if (pastTheCount) w.overrideHeaderCount(paf::kMarriageFile, "1");
+    Pages open = runFamily(w, {"-r", "1", "-n", "1", "-R", "1"});
+    ASSERT_EQ(open.run.status, 0) << open.run.err;
+    EXPECT_EQ(rowsAfterAnchor(open.charts, 3, 5),
+              (std::vector<std::string>{"  |_____Mary Mother-3", "         b.   2001",
+                                        "         bp.  Hull", "         d.   2002",
+                                        "         dp.  York"}));
+    Pages pages = runFamily(w, {"-r", "1", "-n", "1", "-R", "1", "-P", "100"});
+    ASSERT_EQ(pages.run.status, 0) << pages.run.err;
+    EXPECT_EQ(rowsAfterAnchor(pages.charts, 2, 5),
+              (std::vector<std::string>{"  ______Frank Child-2", "  |      b.   1820",
+                                        "  |      bp.", "  |      m.", "  |      mp."}));
+    EXPECT_EQ(rowsAfterAnchor(pages.charts, 3, 5),
+              (std::vector<std::string>{"  |_____Living Mother-3", "         b.", "         bp.",
+                                        "         d.", "         dp."}));
+    EXPECT_NE(pages.index.find(">Mother Living "), std::string::npos);
+    for (const char* hidden : {"Mary", "2001", "Hull", "2002", "York", "Secret", "1845", "Selby"}) {
+      EXPECT_EQ(pages.charts.find(hidden), std::string::npos) << hidden;
+      EXPECT_EQ(pages.index.find(hidden), std::string::npos) << hidden;
+      EXPECT_EQ(pages.run.out.find(hidden), std::string::npos) << hidden;
+    }
+  }
+}
+
 std::vector<std::string> everyFile(const ScratchDir& dir) {
   std::vector<std::string> files;
   for (const std::string& name : dir.list()) files.push_back(name + "\n" + dir.read(name));
