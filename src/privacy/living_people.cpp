@@ -66,11 +66,11 @@ bool deathRecorded(const family::PersonFacts& person) {
 // one taken from it lowers, where it can, his parents (to his year less 15, but not
 // below the floor, 80 years before the cutoff; not a parent of whom he is also an
 // ancestor, along a link of descent that lies on a circle) and his children (to his
-// year plus 80). The result is the largest set of years that meets every bound: each year set
-// is a bound, so by induction every such set lies at or below the years held (the
-// bounds only grow with the years they come from); and when the queue is empty
-// every bound holds, since each was tried after the last fall of the year it comes
-// from.
+// year plus 80). The result is the largest set of years that meets every bound:
+// each year set is a bound, so by induction every such set lies at or below the
+// years held (the bounds only grow with the years they come from); and when the
+// queue is empty every bound holds, since each was tried after the last fall of the
+// year it comes from.
 //
 // Why it ends. Years are whole numbers and only fall. None falls below the lowest of
 // the floor and the own bounds: a bound from a child is never below the floor, one
@@ -116,7 +116,8 @@ class LatestBirths {
   int32_t latest(uint32_t rin) const { return latest_[rin]; }
 
  private:
-  // Which bound set a year: his own bound, a child's (above the floor or at it), a parent's.
+  // Which bound set a year: his own bound, a child's (above the floor or at it), a
+  // parent's.
   enum How : uint8_t { kOwn, kFromChild, kFromChildAtFloor, kFromParent };
 
   void lower(uint32_t rin, int32_t year, uint32_t from, How how) {
