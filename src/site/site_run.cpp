@@ -182,7 +182,7 @@ std::string shownFolder(const std::string& outdir) {
 struct SiteMade {
   int charts = 0;
   unsigned personPages = 0;
-  uint32_t people = 0;  // in the database, as the charts count them
+  uint32_t peopleInDatabase = 0;  // as the charts count them
   uint32_t charted = 0;
   uint32_t chartedLiving = 0;
 };
@@ -199,10 +199,11 @@ void sayWhatWasMade(const SiteMade& made, const SiteFamily& family, const SiteOp
         ", " + plural(made.personPages, "page", "pages") + " of people and the index of everyone";
   }
   std::printf("Made %s in %s.\n", what.c_str(), shown.c_str());
-  std::string charted = made.charted == made.people ? plural(made.charted, "person", "people")
-                                                    : withThousands(made.charted) + " of the " +
-                                                          plural(made.people, "person", "people") +
-                                                          " in " + family.source.label;
+  std::string charted = made.charted == made.peopleInDatabase
+                            ? plural(made.charted, "person", "people")
+                            : withThousands(made.charted) + " of the " +
+                                  plural(made.peopleInDatabase, "person", "people") + " in " +
+                                  family.source.label;
   std::string privacy = options.livingYears <= 0 ? "everyone shown in full (--show-living)"
                         : made.chartedLiving == 0
                             ? "none of them kept private as living"
@@ -214,13 +215,14 @@ void sayWhatWasMade(const SiteMade& made, const SiteFamily& family, const SiteOp
 }
 
 // Everyone the charts draw counts, also a record that holds no individual (marked
-// "D") but that a marriage names: a person on the charts, and with privacy a living one.
+// "D") but that a marriage names: a person on the charts, and with privacy a living
+// one; so does a RIN beyond the database that a marriage names, drawn empty.
 void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteMade& made) {
   made.charted = drawings.peopleDrawn();
-  made.people = static_cast<uint32_t>(family.people.size());
+  made.peopleInDatabase = static_cast<uint32_t>(family.people.size());
   for (uint32_t rin = 1; rin <= UINT16_MAX; ++rin) {
     if (drawings.of(rin).empty()) continue;
-    if (rin >= family.byRin.size() || family.byRin[rin] == nullptr) ++made.people;
+    if (rin >= family.byRin.size() || family.byRin[rin] == nullptr) ++made.peopleInDatabase;
     if (paf::isLiving(static_cast<uint16_t>(rin))) ++made.chartedLiving;
   }
 }
