@@ -389,10 +389,12 @@ TEST(ImportCharset, EachValueReadsInTheSetItsLettersFit) {
        LetterSet::kMacRoman, false},                                 // "Sœur Straße"
       {"\xD2Hans\xD3 Smith\xD0Jones", LetterSet::kMacRoman, false},  // “Hans” Smith–Jones
       {"\xC0qui\x8En?", LetterSet::kMacRoman, false},                // ¿quién?
-      {"J\xD6RG", LetterSet::kMacRoman, false},    // capitals inside a word: undecided
-      {"\xE4 \xFC", LetterSet::kMacRoman, false},  // no letter beside them
-      {"M\x81ller", LetterSet::kCp437, false},     // code page 437's "Müller"
-      {"M\xFCller", LetterSet::kCp437, true},      // "M³ller"
+      {"J\xD6RG", LetterSet::kMacRoman, false},             // capitals inside a word: undecided
+      {"\xE4 \xFC", LetterSet::kMacRoman, false},           // no letter beside them
+      {"M\xFC\xDFig", LetterSet::kMacRoman, true},          // "Müßig"; MacRoman "M¸ﬂig"
+      {"\xE0\xE1 \xC9\xCD\xBB", LetterSet::kCp437, false},  // "αß ╔═╗": in no word
+      {"M\x81ller", LetterSet::kCp437, false},              // code page 437's "Müller"
+      {"M\xFCller", LetterSet::kCp437, true},               // "M³ller"
       {"Stra\xE1"
        "e",
        LetterSet::kCp437, false},  // "Straße" or "Straáe": equal

@@ -72,11 +72,14 @@ bool hasLineEnd(std::string_view bytes, size_t from, size_t to) {
          std::memchr(bytes.data() + from, '\r', to - from) != nullptr;
 }
 
-// The sets a byte beside these counts for, as a bit for each.
+// The sets a byte beside these counts for, as a bit for each: none unless an ASCII
+// letter stands beside it.
 unsigned countingSets(unsigned char byte, unsigned char before, unsigned char after) {
+  auto isAsciiLetter = [](unsigned char c) { return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); };
+  if (!isAsciiLetter(before) && !isAsciiLetter(after)) return 0;  // in no word
   const PackedCases& cases = packedCases();
   uint8_t letter = cases.of[byte], left = cases.of[before], right = cases.of[after];
-  if (letter == 0 || (left | right) == 0) return 0;
+  if (letter == 0) return 0;
   unsigned sets = 0;
   for (size_t set = 0; set < kLetterSets; ++set) {
     if (fits(caseIn(letter, set), caseIn(left, set), caseIn(right, set))) sets |= 1u << set;

@@ -2,9 +2,10 @@
 // the rule that lets a file declared in one set hold values written in another (a
 // MacRoman file whose letters are mostly Latin-1 ones, "J\xE4ger" among "M\x9Fller").
 //
-// The rule. Each byte above 0x7F of the value is read in both sets with the bytes
-// beside it (read in the same set); it counts for a set when it reads there as a
-// Latin letter whose case fits its neighbours:
+// The rule. Each byte above 0x7F of the value that stands beside an ASCII letter (in
+// a word) is read in both sets with the bytes beside it (read in the same set); it
+// counts for a set when it reads there as a Latin letter whose case fits its
+// neighbours:
 //   - a small letter when the letter before it or after it is a small one
 //     ("J\xE4ger": "ä" after J, before g), and
 //   - a capital when it begins a word and a small letter follows ("\xD6sterreich").
