@@ -87,6 +87,24 @@ TEST(HostileInput, TheLinesUnderAMalformedRecordLineAreSkippedWithIt) {
   }
 }
 
+// Past the first hundred malformed lines, told one by one, the rest are counted with
+// the lines under them.
+TEST(HostileInput, TheLinesUnderMalformedLinesPastTheFirstHundredAreCounted) {
+  ScratchDir dir;
+  std::string gedcom = "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Lee/\n";
+  for (int i = 0; i < 103; ++i) gedcom += "1 B!RT\n2 PLAC P\n" + std::string(i % 2, '\n');
+  dir.write("family.ged", gedcom + "0 TRLR\n");
+  RunResult run = ged2paf(dir, {"family.ged", "db"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines = testsupport::linesOf(run.err);
+  ASSERT_EQ(lines.size(), 101u);
+  EXPECT_EQ(lines[0],
+            "ged2paf: family.ged line 4: bad character in the tag; line skipped with the line "
+            "under it");
+  EXPECT_EQ(lines[100],
+            "ged2paf: family.ged: 3 more malformed lines skipped with the 3 lines under them");
+}
+
 // A malformed event takes its place along: the death before it keeps its own, none.
 TEST(HostileInput, ThePlaceUnderAMalformedEventIsNotTheEventsBeforeIt) {
   ScratchDir dir;
