@@ -4,7 +4,9 @@
 // character set, unless the request names one (then a mark of UTF-8 is passed over
 // and no other is read; a set that iconv reads only as a stream is decoded as it is
 // read); the second builds the database as the records come (record_builder.h), in
-// the writer's text form. Nothing is printed here: the result says what to tell.
+// the writer's text form. A file that is no longer as it was opened after either
+// pass (byte_source.h: changedSinceOpened) is refused. Nothing is printed here: the
+// result says what to tell.
 //   paf::PafWriter writer; GedcomImport result = importGedcom(source, writer);
 #pragma once
 
