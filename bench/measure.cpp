@@ -5,8 +5,8 @@
 // of the child's and of any program it waited for). With -t it also samples, every
 // 10 ms while the command runs, the resident memory of the child and every process
 // below it in /proc, and adds two figures to the line: the peak of their sum (the
-// whole run's memory, programs it starts included) and the child's own peak (VmHWM
-// at the last sample), both in KiB.
+// whole run's memory, programs it starts included; at least the peak of the largest
+// of them) and the child's own peak (VmHWM at the last sample), both in KiB.
 //   measure -t -o out.txt pedsite FILE SITE  ->  "4.21 40112 0 97310 39870"
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +145,9 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (tree) {
+    // A sample may miss a program that ran for less than 10 ms; the run reached at
+    // least the peak of its largest process.
+    treePeak = std::max(treePeak, usage.ru_maxrss);
     std::printf("%.6f %ld %d %ld %ld\n", seconds, usage.ru_maxrss, code, treePeak, ownPeak);
   } else {
     std::printf("%.6f %ld %d\n", seconds, usage.ru_maxrss, code);
