@@ -81,15 +81,28 @@ std::string GedcomFacts::surnameText(uint16_t surname) const {
   if (!random.chance(4)) return utf8(first);
   std::string second;
   do {
-    second = texts.surnameText(static_cast<uint16_t>(random.below(texts.surnameCount())));
+    second = texts.surnameText(anySurname(random));
   } while (first.size() + 1 + second.size() <= 17);
   return utf8(first + "-" + second);
 }
 
-std::string GedcomFacts::anyPlace(RandomSource& random) const {
+PlaceRef GedcomFacts::anyPlaceRef(RandomSource& random) const {
   PlaceRef place;
   place.index = static_cast<uint16_t>(random.below(people_.texts().placeCount()));
-  return placeText(place);
+  return place;
+}
+
+std::string GedcomFacts::anyPlace(RandomSource& random) const {
+  return placeText(anyPlaceRef(random));
+}
+
+uint16_t GedcomFacts::anySurname(RandomSource& random) const {
+  return static_cast<uint16_t>(random.below(people_.texts().surnameCount()));
+}
+
+std::string GedcomFacts::anyGivenName(char sex, RandomSource& random) {
+  return utf8(TextMaker::givenNameText(
+      sex, static_cast<uint8_t>(random.below(TextMaker::givenNameCount(sex)))));
 }
 
 void GedcomFacts::name(GedcomLines& out, int person) {
@@ -105,11 +118,7 @@ void GedcomFacts::name(GedcomLines& out, int person) {
   // Of those with three given names, one in five has a fourth, and some a fifth.
   if (pieces == 3 && random_.chance(20)) {
     int more = random_.chance(30) ? 2 : 1;
-    for (; more > 0; --more) {
-      uint8_t piece = static_cast<uint8_t>(random_.below(TextMaker::givenNameCount(names.sex)));
-      given += ' ';
-      given += utf8(TextMaker::givenNameText(names.sex, piece));
-    }
+    for (; more > 0; --more) given += ' ' + anyGivenName(names.sex, random_);
   }
   std::string surname = surnameText(names.surname);
   std::string title = utf8(TextMaker::titleText(names.title));
@@ -178,12 +187,8 @@ void GedcomFacts::event(GedcomLines& out, const char* tag, const std::string& va
   if (!date.empty()) out.line(2, "DATE", date);
   if (!place.empty()) out.line(2, "PLAC", place);
   if (random_.chance(2)) {
-    const TextMaker& texts = people_.texts();
-    std::string witness =
-        utf8(TextMaker::givenNameText(
-            'M', static_cast<uint8_t>(random_.below(TextMaker::givenNameCount('M'))))) +
-        " ";
-    witness += utf8(texts.surnameText(static_cast<uint16_t>(random_.below(texts.surnameCount()))));
+    std::string witness = anyGivenName('M', random_) + " ";
+    witness += utf8(people_.texts().surnameText(anySurname(random_)));
     switch (random_.below(4)) {
       case 0: out.line(2, "NOTE", "Witness: " + witness + "."); break;
       case 1:
@@ -206,12 +211,9 @@ void GedcomFacts::event(GedcomLines& out, const char* tag, const std::string& va
 // few large indexes are in real files), a page to one in five; one in fifty as text.
 void GedcomFacts::citation(GedcomLines& out, int level) {
   if (random_.chance(2)) {
-    const TextMaker& texts = people_.texts();
-    out.line(
-        level, "SOUR",
-        "Family papers of the " +
-            utf8(texts.surnameText(static_cast<uint16_t>(random_.below(texts.surnameCount())))) +
-            " family, seen by the compiler");
+    out.line(level, "SOUR",
+             "Family papers of the " + utf8(people_.texts().surnameText(anySurname(random_))) +
+                 " family, seen by the compiler");
     return;
   }
   uint64_t spread = random_.below(1u << 16);
@@ -227,15 +229,11 @@ void GedcomFacts::records(GedcomLines& out) {
 
 void GedcomFacts::source(GedcomLines& out, int number) {
   RandomSource random(kSourceSeed + static_cast<uint64_t>(number) * kSpread);
-  PlaceRef ref;
-  ref.index = static_cast<uint16_t>(random.below(people_.texts().placeCount()));
-  PlaceText place = people_.placeText(ref);
+  PlaceText place = people_.placeText(anyPlaceRef(random));
   std::string town = utf8(place[0]), county = utf8(place[1]), state = utf8(place[2]);
-  std::string surname =
-      surnameText(static_cast<uint16_t>(random.below(people_.texts().surnameCount())));
+  std::string surname = surnameText(anySurname(random));
   char sex = random.chance(50) ? 'M' : 'F';
-  std::string given = utf8(TextMaker::givenNameText(
-      sex, static_cast<uint8_t>(random.below(TextMaker::givenNameCount(sex)))));
+  std::string given = anyGivenName(sex, random);
   std::string year = std::to_string(random.between(1790, 1990));
   out.record('S', static_cast<uint64_t>(number), "SOUR");
   switch (random.below(10)) {
@@ -282,9 +280,7 @@ void GedcomFacts::source(GedcomLines& out, int number) {
 
 void GedcomFacts::repository(GedcomLines& out, int number) {
   RandomSource random(kRepositorySeed + static_cast<uint64_t>(number) * kSpread);
-  PlaceRef ref;
-  ref.index = static_cast<uint16_t>(random.below(people_.texts().placeCount()));
-  PlaceText place = people_.placeText(ref);
+  PlaceText place = people_.placeText(anyPlaceRef(random));
   out.record('R', static_cast<uint64_t>(number), "REPO");
   switch (random.below(3)) {
     case 0: out.line(1, "NAME", utf8(place[1]) + " Record Office"); break;

@@ -46,7 +46,11 @@ class GedcomFacts {
   void citation(GedcomLines& out, int level);
   void source(GedcomLines& out, int number);
   void repository(GedcomLines& out, int number);
+  // A place, surname or given name of the pools, drawn from the random source.
+  PlaceRef anyPlaceRef(RandomSource& random) const;
   std::string anyPlace(RandomSource& random) const;
+  uint16_t anySurname(RandomSource& random) const;
+  static std::string anyGivenName(char sex, RandomSource& random);
 
   const FamilyPeople& people_;
   int sources_;
