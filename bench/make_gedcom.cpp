@@ -8,7 +8,7 @@
 // the events cite (bench/gedcom_facts.*). --plain writes the shape of the files
 // before those facts: names of at most three given names and pieces as the PAF
 // database has them, only BIRT, DEAT and MARR, no sources. Memory grows with SIZE by
-// the family's shape alone (about 150 bytes a person); the lines go out 1 MB at a
+// the family's shape alone (about 120 bytes a person); the lines go out 1 MB at a
 // time. It prints the file's size in bytes.
 #include <cstdio>
 #include <cstdlib>
