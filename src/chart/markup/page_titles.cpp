@@ -90,9 +90,9 @@ std::string withSiteTitle(std::string_view frame, const std::string* title,
   return out;
 }
 
-void writeTitledFrame(const char* frameName, const std::string* title, platform::OutFile& page) {
-  page.write(
-      withSiteTitle(textio::frameText(frameName), title, run::runOptions.siteTitle.value_or("")));
+void writeTitledFrame(const char* frameName, const std::string* title, std::string_view siteTitle,
+                      platform::OutFile& page) {
+  page.write(withSiteTitle(textio::frameText(frameName), title, siteTitle));
 }
 
 }  // namespace chart
