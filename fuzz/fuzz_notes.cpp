@@ -45,7 +45,7 @@ void checkPages(const std::string& pages) {
 void writeNotes(chart::RunContext& context, int16_t positionIndex) {
   platform::OutFile notes;
   if (!notes.open(chart::kNotesWorkFile, "w")) fuzzsupport::finding("cannot create notes.$$$");
-  chart::writePersonNotes(positionIndex, 1, notes);
+  chart::writePersonNotes(context.family, positionIndex, 1, notes);
   notes.closeChecked();
   platform::OutFile page;
   if (!page.open(kPageName, "w")) fuzzsupport::finding("cannot create the page");

@@ -26,7 +26,8 @@ std::string personNotes(const paf::PafWriter& writer, uint16_t rin, int16_t posi
   OpenedDatabase db(writer);
   platform::OutFile notes;
   EXPECT_TRUE(notes.open(chart::kNotesWorkFile, "w"));
-  chart::writePersonNotes(positionIndex, rin, notes);
+  family::PafFamilyReader reader;
+  chart::writePersonNotes(reader, positionIndex, rin, notes);
   notes.closeChecked();
   return db.dir().read(chart::kNotesWorkFile);
 }

@@ -8,8 +8,6 @@
 #include "chart/chart_page.h"
 #include "chart/notes_pages.h"
 #include "chart/run_context.h"
-#include "format/paf_format.h"
-#include "paf/paf_file.h"
 #include "platform/ending/fatal.h"
 #include "printer/printer.h"
 
@@ -17,9 +15,9 @@ namespace chart {
 
 namespace {
 
-bool notFound(uint16_t& foundRin, paf::IndividualRecord& found) {
+bool notFound(uint16_t& foundRin, family::Person& found) {
   foundRin = 0;
-  found = paf::IndividualRecord();
+  found = family::Person();
   return false;
 }
 
@@ -32,11 +30,10 @@ bool isPlacedBefore(const RunContext& context, uint16_t rin) {
 // The other parent of the same family on this chart: the wife after a man's position,
 // the husband before anyone else's. The subject's partner is given to the chart.
 uint16_t findPartner(RunContext& context, uint16_t subjectRin, int position,
-                     const paf::IndividualRecord& person, uint16_t spouseRin,
-                     paf::IndividualRecord& partner) {
+                     const family::Person& person, uint16_t spouseRin, family::Person& partner) {
   uint16_t partnerRin = 0;
   if (position == 1) {
-    partner = paf::readIndividual(spouseRin);
+    partner = context.family.person(spouseRin);
     return spouseRin;
   }
   int partnerPosition = person.sex == 'M' ? position + 1 : position - 1;
@@ -46,17 +43,19 @@ uint16_t findPartner(RunContext& context, uint16_t subjectRin, int position,
 
 bool hasKnownParent(RunContext& context, uint16_t subjectRin, int position) {
   uint16_t rin = 0;
-  paf::IndividualRecord parent;
+  family::Person parent;
   return findAncestor(context, subjectRin, 2 * position, rin, parent) != 0 ||
          findAncestor(context, subjectRin, 2 * position + 1, rin, parent) != 0;
 }
 
 // The link over the name to the next chart number, and its entry in the queue while
 // the generation limit allows; the number is used up either way.
-void continueLine(RunContext& context, int position, uint16_t rin,
-                  const paf::IndividualRecord& person, uint16_t partnerRin) {
+void continueLine(RunContext& context, int position, uint16_t rin, const family::Person& person,
+                  uint16_t partnerRin) {
   run::RunOptions& options = context.options;
-  drawContinuationLink(context, position, rin, options.nextChart, format::formatName(person));
+  std::string name;
+  context.family.appendName(name, person, family::NameOrder::kGivenFirst);
+  drawContinuationLink(context, position, rin, options.nextChart, name);
   int16_t generation = static_cast<int16_t>(context.state.currentGeneration + 4);
   workfiles::ContinuationEntry entry;
   entry.subjectRin = static_cast<int16_t>(rin);
@@ -72,9 +71,9 @@ void continueLine(RunContext& context, int position, uint16_t rin,
 void fillPosition(RunContext& context, uint16_t subjectRin, uint16_t spouseRin, int position,
                   int lastGenerationStart, ChartPositions& listed) {
   uint16_t rin = 0;
-  paf::IndividualRecord person;
+  family::Person person;
   if (!findAncestor(context, subjectRin, position, rin, person)) return;
-  paf::IndividualRecord partner;
+  family::Person partner;
   uint16_t partnerRin = findPartner(context, subjectRin, position, person, spouseRin, partner);
   auto positionIndex = static_cast<int16_t>(position - 1);
   if (drawPerson(context, person, partner, positionIndex, rin) != 0) {
@@ -99,21 +98,22 @@ void recordPlacements(RunContext& context, const ChartPositions& listed) {
 }  // namespace
 
 int findAncestor(RunContext& context, uint16_t subjectRin, int32_t position, uint16_t& foundRin,
-                 paf::IndividualRecord& found) {
+                 family::Person& found) {
   int32_t leadingBit = 1;
   while (leadingBit <= position / 2) leadingBit *= 2;
-  if (position < 1 || subjectRin > paf::rin_max) return notFound(foundRin, found);
-  paf::IndividualRecord current = paf::readIndividual(subjectRin);
+  family::FamilyReader& reader = context.family;
+  if (position < 1 || subjectRin > reader.highestRin()) return notFound(foundRin, found);
+  family::Person current = reader.person(subjectRin);
   if (current.sex == 'D') return notFound(foundRin, found);
   uint16_t currentRin = subjectRin;
   int step = 0;
   for (int32_t bit = leadingBit / 2; bit != 0; bit /= 2, ++step) {
     if (step >= 1 && isPlacedBefore(context, currentRin)) return notFound(foundRin, found);
-    if (current.parentsMarriage == 0) return notFound(foundRin, found);
-    paf::MarriageRecord marriage = paf::readMarriage(current.parentsMarriage);
-    currentRin = (position & bit) != 0 ? marriage.wife : marriage.husband;
+    if (current.parentsFamily == 0) return notFound(foundRin, found);
+    family::Family parents = reader.family(current.parentsFamily);
+    currentRin = static_cast<uint16_t>((position & bit) != 0 ? parents.wife : parents.husband);
     if (currentRin == 0) return notFound(foundRin, found);
-    current = paf::readIndividual(currentRin);
+    current = reader.person(currentRin);
   }
   foundRin = currentRin;
   found = current;

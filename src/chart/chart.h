@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "paf/paf_records.h"
+#include "family/family_reader.h"
 #include "platform/files/files.h"
 
 namespace chart {
@@ -20,7 +20,7 @@ struct RunContext;
 // pedigree; 0 with RIN 0 and the empty record when there is none. The walk stops at
 // anyone placed on an earlier chart between the subject and the position.
 int findAncestor(RunContext& context, uint16_t subjectRin, int32_t position, uint16_t& foundRin,
-                 paf::IndividualRecord& found);
+                 family::Person& found);
 
 // Makes and writes one chart of the given number of generations; the result is 1.
 int buildChart(RunContext& context, platform::OutFile& page, int generations, uint16_t subjectRin,

@@ -306,43 +306,43 @@ void drawReference(RunContext& context, const BlockOrigin& origin,
   overlayText(context, origin.row + 3, origin.column + 6, link);
 }
 
-void drawDate(RunContext& context, int16_t row, int16_t column, const paf::PafDate& date) {
+void drawDate(RunContext& context, int16_t row, int16_t column, const family::TextKey& date) {
   std::string& field = context.drawing.texts.field;
   field.clear();
-  format::appendDate(field, date);
+  context.family.appendDate(field, date);
   overlayChartText(context, row, column, field);
 }
 
-void drawPlace(RunContext& context, int16_t row, int16_t column, const paf::Place& place) {
+void drawPlace(RunContext& context, int16_t row, int16_t column, const family::TextKey& place) {
   std::string& field = context.drawing.texts.field;
   field.clear();
-  format::appendPlace(field, place);
+  context.family.appendPlace(field, place);
   overlayChartText(context, row, column, field);
 }
 
 // The marriage of the person with the partner (a partner of RIN 0 matches a marriage
 // without a spouse). A damaged chain that comes back to a marriage already seen ends
 // the walk there.
-void drawMarriage(RunContext& context, const BlockOrigin& origin,
-                  const paf::IndividualRecord& person, const paf::IndividualRecord& partner) {
+void drawMarriage(RunContext& context, const BlockOrigin& origin, const family::Person& person,
+                  const family::Person& partner) {
   bool isMan = person.sex == 'M';
   VisitedNumbers visited;
-  for (uint16_t number = person.firstMarriage; number != 0 && !visited.seenBefore(number);) {
-    paf::MarriageRecord marriage = paf::readMarriage(number);
-    uint16_t spouse = isMan ? marriage.wife : marriage.husband;
+  for (uint32_t number = person.firstFamily; number != 0 && !visited.seenBefore(number);) {
+    family::Family marriage = context.family.family(number);
+    uint32_t spouse = isMan ? marriage.wife : marriage.husband;
     if (spouse == partner.rin) {
-      drawDate(context, origin.row + 3, origin.column + 6, marriage.marriageDate);
-      drawPlace(context, origin.row + 4, origin.column + 6, marriage.marriagePlace);
+      drawDate(context, origin.row + 3, origin.column + 6, marriage.date);
+      drawPlace(context, origin.row + 4, origin.column + 6, marriage.place);
       return;
     }
-    number = isMan ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
+    number = isMan ? marriage.husbandNextFamily : marriage.wifeNextFamily;
   }
 }
 
 // The dates and places of a person drawn in full, and his index line completed and
 // written.
 void drawInFull(RunContext& context, const BlockOrigin& origin, int16_t positionIndex,
-                const paf::IndividualRecord& person, const paf::IndividualRecord& partner) {
+                const family::Person& person, const family::Person& partner) {
   bool marriageLines = hasMarriageLines(positionIndex + 1);
   int shift = marriageLines ? 2 : 0;
   BlockTexts& texts = context.drawing.texts;
@@ -377,7 +377,7 @@ size_t overlayText(RunContext& context, int16_t row, int16_t column, std::string
   ChartDrawing& drawing = context.drawing;
   if (!drawing.rowLinks.empty()) dropRowLinks(drawing.rowLinks, row);
   std::string& line = drawing.grid[row];
-  if (paf::databaseTextForm() == paf::TextForm::kUtf8) {
+  if (context.family.textForm() == paf::TextForm::kUtf8) {
     return overlayUtf8Text(line, static_cast<size_t>(column), text, maxLength);
   }
   size_t textBytes = byteOffsetOfColumn(text, maxLength);
@@ -427,17 +427,17 @@ const std::string& subjectName(const RunContext& context) {
   return context.drawing.subject;
 }
 
-int drawPerson(RunContext& context, const paf::IndividualRecord& person,
-               const paf::IndividualRecord& partner, int16_t positionIndex, uint16_t rin) {
+int drawPerson(RunContext& context, const family::Person& person, const family::Person& partner,
+               int16_t positionIndex, uint16_t rin) {
   const BlockOrigin& origin = blockOrigins[positionIndex];
   BlockTexts& texts = context.drawing.texts;
   std::string& name = texts.name;
   name.clear();
-  format::appendName(name, person);
+  context.family.appendName(name, person, family::NameOrder::kGivenFirst);
   if (positionIndex == 0) context.drawing.subject = name;
   appendRinSuffix(context, name, rin);
   texts.indexName.clear();
-  format::appendNameSurnameFirst(texts.indexName, person);
+  context.family.appendName(texts.indexName, person, family::NameOrder::kSurnameFirst);
   std::string& line = texts.indexLine;
   startIndexLine(context, line, positionIndex, texts.indexName);
   line.push_back(' ');
@@ -446,9 +446,10 @@ int drawPerson(RunContext& context, const paf::IndividualRecord& person,
   drawName(context, origin.row, origin.column, name, rin);
   if (positionIndex == 0 && partner.rin != 0) {
     texts.partner.clear();
-    format::appendName(texts.partner, partner);
-    appendRinSuffix(context, texts.partner, partner.rin);
-    drawName(context, origin.row + 8, origin.column + 9, texts.partner, partner.rin);
+    context.family.appendName(texts.partner, partner, family::NameOrder::kGivenFirst);
+    auto partnerRin = static_cast<uint16_t>(partner.rin);
+    appendRinSuffix(context, texts.partner, partnerRin);
+    drawName(context, origin.row + 8, origin.column + 9, texts.partner, partnerRin);
   }
   workfiles::RinPlacement placement;
   context.placements.read(placement, rin);

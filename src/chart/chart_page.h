@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "paf/paf_records.h"
+#include "family/family_reader.h"
 #include "platform/files/files.h"
 
 namespace chart {
@@ -114,8 +114,8 @@ const std::string& subjectName(const RunContext& context);
 
 // Draws the block of position index a + 1: 1 when drawn in full (index line written),
 // 0 when drawn as a reference to the chart where the person was placed before.
-int drawPerson(RunContext& context, const paf::IndividualRecord& person,
-               const paf::IndividualRecord& partner, int16_t positionIndex, uint16_t rin);
+int drawPerson(RunContext& context, const family::Person& person, const family::Person& partner,
+               int16_t positionIndex, uint16_t rin);
 
 // The 108 rows, each without its trailing blanks and followed by "\n".
 void writeGrid(RunContext& context, platform::OutFile& page);

@@ -12,10 +12,10 @@
 #include "chart/markup/trim.h"
 #include "chart/run_context.h"
 #include "chart/visited_numbers.h"
+#include "family/paf_family_reader.h"
 #include "format/paf_format.h"
 #include "format/text_fields.h"
 #include "paf/paf_file.h"
-#include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
 #include "platform/text/utf8_text.h"
 #include "printer/printer.h"
@@ -125,19 +125,19 @@ class NoteTextWriter {
 
 // Takes the chain of note records from the first; a record number met again in the
 // same chain ends it there, as if the record before had no next record.
-void takeNoteChain(uint16_t firstNote, NoteTextWriter& writer) {
+void takeNoteChain(family::FamilyReader& reader, uint32_t firstNote, NoteTextWriter& writer) {
   VisitedNumbers visited;
-  for (uint16_t n = firstNote; n != 0 && !visited.seenBefore(n);) {
-    paf::NoteRecord note = paf::readNote(n);
-    writer.takeRecord(note.text, paf::kNoteTextLength);
-    n = note.nextNote;
+  for (uint32_t n = firstNote; n != 0 && !visited.seenBefore(n);) {
+    family::NotePiece note = reader.note(n);
+    writer.takeRecord(reinterpret_cast<const unsigned char*>(note.text.data()), note.text.size());
+    n = note.next;
   }
 }
 
 // The chain's text onto the end of out; true when the note began with the line mark.
-bool appendNoteChain(std::string& out, uint16_t firstNote) {
+bool appendNoteChain(family::FamilyReader& reader, std::string& out, uint32_t firstNote) {
   NoteTextWriter writer(out);
-  takeNoteChain(firstNote, writer);
+  takeNoteChain(reader, firstNote, writer);
   return writer.markerSeen();
 }
 
@@ -193,15 +193,16 @@ void writeOutNotesWorkFile(NotesWorkFile& work) {
   work.inFile = true;
 }
 
-void composePersonNotes(int16_t positionIndex, uint16_t rin, std::string& out) {
-  paf::IndividualRecord person = paf::readIndividual(rin);
+void composePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
+                        std::string& out) {
+  family::Person person = reader.person(rin);
   if (person.sex == 'D' || person.firstNote == 0) return;
   out.push_back('\n');
-  format::appendName(out, person);
+  reader.appendName(out, person, family::NameOrder::kGivenFirst);
   out.append(" [");
   format::appendNumber(out, positionIndex + 1);
   out.push_back(']');
-  if (!appendNoteChain(out, person.firstNote)) out.push_back('\n');
+  if (!appendNoteChain(reader, out, person.firstNote)) out.push_back('\n');
 }
 
 namespace {
@@ -390,8 +391,13 @@ class NotesPageWriter {
 
 }  // namespace
 
+void appendNoteText(family::FamilyReader& reader, std::string& out, uint32_t firstNote) {
+  appendNoteChain(reader, out, firstNote);
+}
+
 void appendNoteText(std::string& out, uint16_t firstNote) {
-  appendNoteChain(out, firstNote);
+  family::PafFamilyReader reader;
+  appendNoteText(reader, out, firstNote);
 }
 
 // Into memory while the file is held, else into the file.
@@ -404,16 +410,17 @@ void appendChartNotes(NotesWorkFile& work, std::string_view text) {
   if (work.heldNotes.size() > kHeldNotesMost) moveHeldNotesToFile(work);
 }
 
-void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile) {
+void writePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
+                      platform::OutFile& notesFile) {
   std::string block;
-  composePersonNotes(positionIndex, rin, block);
+  composePersonNotes(reader, positionIndex, rin, block);
   notesFile.write(block);
 }
 
 void writePersonNotes(RunContext& context, int16_t positionIndex, uint16_t rin) {
   std::string& block = context.notes.block;
   block.clear();
-  composePersonNotes(positionIndex, rin, block);
+  composePersonNotes(context.family, positionIndex, rin, block);
   appendChartNotes(context.notes, block);
 }
 
@@ -422,7 +429,7 @@ void writeNotesPages(RunContext& context, platform::OutFile& page) {
   NotesLines notes;
   if (!notes.open(context.notes)) return;
   NotesPageWriter pages(page, context.state.currentChart);
-  if (paf::databaseTextForm() == paf::TextForm::kUtf8) {
+  if (context.family.textForm() == paf::TextForm::kUtf8) {
     static std::string piece;
     Utf8NotePieces pieces(notes);
     while (pieces.next(piece)) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "family/family_reader.h"
 #include "platform/files/files.h"
 
 namespace chart {
@@ -54,13 +55,16 @@ void writeOutNotesWorkFile(NotesWorkFile& work);
 // record that holds no individual or has no notes.
 void writePersonNotes(RunContext& context, int16_t positionIndex, uint16_t rin);
 // The block of a person (see writePersonNotes) onto the end of out.
-void composePersonNotes(int16_t positionIndex, uint16_t rin, std::string& out);
+void composePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
+                        std::string& out);
 // The same block written into an open file.
-void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile);
+void writePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
+                      platform::OutFile& notesFile);
 // Appends the text of a chain of note records as a person's block holds it after his
 // heading: raw database text in which every line break is a line end and the indent
 // of two blanks, the chain ending where a record number comes round again. The notes
-// of pedsite's person pages come from it.
+// of pedsite's person pages come from it (the second form from the open PAF database).
+void appendNoteText(family::FamilyReader& reader, std::string& out, uint32_t firstNote);
 void appendNoteText(std::string& out, uint16_t firstNote);
 // Appends text as it is to the chart's notes: the form writePersonNotes composes.
 void appendChartNotes(NotesWorkFile& work, std::string_view text);
