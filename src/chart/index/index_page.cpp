@@ -102,7 +102,6 @@ void buildIndexPage(const RunContext& context) {
   job.compare = compareSortedLines;
   job.unique = 1;
   job.maxLineLen = kIndexLineCapacity;
-  fsort::deleteTmpFiles = 1;
   sortedPrefix = context.options.filePrefix;
   fsort::sortFile(job);
   sortedPrefix = {};
