@@ -223,7 +223,8 @@ size_t drawChartText(RunContext& context, int16_t row, int16_t column, std::stri
                      const std::string** written = nullptr) {
   std::string& shown = context.drawing.texts.chartText;
   shown.clear();
-  appendPageText(shown, format::cutStoredToColumns(stored, kChartTextLength));
+  appendPageText(context.family.textForm(), shown,
+                 format::cutStoredToColumns(context.family.textForm(), stored, kChartTextLength));
   if (written != nullptr) *written = &shown;
   return overlayText(context, row, column, shown);
 }
@@ -264,8 +265,9 @@ void printProgressLine(RunContext& context, int16_t positionIndex, std::string_v
   line.append(" Position ");
   format::appendNumber(line, positionIndex + 1, 2);
   line.push_back(' ');
-  std::string_view shown = format::cutStoredToColumns(name, kProgressNameLength);
-  format::appendStoredAligned(line, shown, kProgressNameLength, false);
+  paf::TextForm form = context.family.textForm();
+  std::string_view shown = format::cutStoredToColumns(form, name, kProgressNameLength);
+  format::appendStoredAligned(form, line, shown, kProgressNameLength, false);
   line.push_back('\r');
   fwrite_unlocked(line.data(), 1, line.size(), stdout);
 }
@@ -275,16 +277,18 @@ void startIndexLine(const RunContext& context, std::string& line, int16_t positi
                     std::string_view indexName) {
   line.clear();
   appendLinkStart(context, line, context.state.currentChart, positionIndex + 1);
-  std::string_view shown = format::cutStoredToColumns(indexName, kIndexNameLength);
-  appendPageText(line, shown);
-  line.append(kIndexNameLength - format::storedColumns(shown), ' ');
+  paf::TextForm form = context.family.textForm();
+  std::string_view shown = format::cutStoredToColumns(form, indexName, kIndexNameLength);
+  appendPageText(form, line, shown);
+  line.append(kIndexNameLength - format::storedColumns(form, shown), ' ');
   line.append("</A>");
 }
 
 // " %14s" with the page text of a date.
-void appendIndexDate(BlockTexts& texts, std::string& line, std::string_view stored) {
+void appendIndexDate(RunContext& context, std::string& line, std::string_view stored) {
+  BlockTexts& texts = context.drawing.texts;
   texts.shown.clear();
-  appendPageText(texts.shown, stored);
+  appendPageText(context.family.textForm(), texts.shown, stored);
   line.push_back(' ');
   format::appendAligned(line, texts.shown, 14, false);
 }
@@ -348,11 +352,11 @@ void drawInFull(RunContext& context, const BlockOrigin& origin, int16_t position
   BlockTexts& texts = context.drawing.texts;
   std::string& line = texts.indexLine;
   drawDate(context, origin.row + 1, origin.column + 6, person.birthDate);
-  appendIndexDate(texts, line, texts.field);
+  appendIndexDate(context, line, texts.field);
   drawPlace(context, origin.row + 2, origin.column + 6, person.birthPlace);
   if (marriageLines) drawMarriage(context, origin, person, partner);
   drawDate(context, origin.row + 3 + shift, origin.column + 6, person.deathDate);
-  appendIndexDate(texts, line, texts.field);
+  appendIndexDate(context, line, texts.field);
   writeIndexLine(context.indexFile, line);
   drawPlace(context, origin.row + 4 + shift, origin.column + 6, person.deathPlace);
 }
@@ -398,7 +402,7 @@ std::string continuationLink(const RunContext& context, int32_t chartNumber,
                              std::string_view storedName) {
   std::string link;
   appendLinkStart(context, link, chartNumber, 1);
-  appendPageText(link, storedName);
+  appendPageText(context.family.textForm(), link, storedName);
   link.append(" -></A>");
   return link;
 }
@@ -416,7 +420,7 @@ void drawContinuationLink(RunContext& context, int position, uint16_t rin, int32
   if (start == std::string::npos || url.empty()) return;
   std::string text;
   appendPersonLinkStart(text, url);
-  appendPageText(text, storedName);
+  appendPageText(context.family.textForm(), text, storedName);
   text.append("</A>");
   appendLinkStart(context, text, chartNumber, 1);
   text.append(" -></A>");

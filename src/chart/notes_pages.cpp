@@ -361,8 +361,8 @@ class Utf8NotePieces {
 // The notes pages of a chart: a heading at the top of each page, a form feed after it.
 class NotesPageWriter {
  public:
-  NotesPageWriter(platform::OutFile& page, int32_t chartNumber)
-      : page_(page), chartNumber_(chartNumber) {}
+  NotesPageWriter(platform::OutFile& page, int32_t chartNumber, paf::TextForm form)
+      : page_(page), chartNumber_(chartNumber), form_(form) {}
 
   void writeLine(std::string_view stored) {
     if (lineCount_ > kPageBreakAfter) {
@@ -374,7 +374,7 @@ class NotesPageWriter {
       writePageHeading(page_, pageNumber_, chartNumber_);
       lineCount_ += 2;
     }
-    page_.write(pageText(stored));
+    page_.write(pageText(form_, stored));
     page_.write("\n", 1);
     ++lineCount_;
   }
@@ -385,6 +385,7 @@ class NotesPageWriter {
  private:
   platform::OutFile& page_;
   int32_t chartNumber_;
+  paf::TextForm form_;
   int16_t pageNumber_ = 1;
   int16_t lineCount_ = 0;
 };
@@ -428,7 +429,7 @@ void writeNotesPages(RunContext& context, platform::OutFile& page) {
   if (context.options.showNotes == 0) return;
   NotesLines notes;
   if (!notes.open(context.notes)) return;
-  NotesPageWriter pages(page, context.state.currentChart);
+  NotesPageWriter pages(page, context.state.currentChart, context.family.textForm());
   if (context.family.textForm() == paf::TextForm::kUtf8) {
     static std::string piece;
     Utf8NotePieces pieces(notes);

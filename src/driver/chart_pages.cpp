@@ -54,7 +54,7 @@ void writeHeldHeader(ChartPages& pages, const chart::RunContext& context) {
   const std::optional<std::string>& siteTitle = context.options.siteTitle;
   if (!siteTitle) return;
   std::string subject;
-  chart::appendPageText(subject, chart::subjectName(context));
+  chart::appendPageText(context.family.textForm(), subject, chart::subjectName(context));
   std::string title = chart::chartTitle(subject, context.state.currentChart, *siteTitle);
   pages.page.write(chart::withSiteTitle(pages.heldHeader, &title, *siteTitle));
   pages.heldHeader.clear();
