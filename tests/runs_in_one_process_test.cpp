@@ -1,12 +1,18 @@
 // Chart runs one after the other in one process, each in its own folder with its own
 // database and options, with no reset between them: every run gives, byte for byte,
 // the status, output and files that the built pedchart gives for the same folder.
+// And the chart engine's runs side by side: two contexts over one database, their
+// charts made in turn, each drawing what it draws alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "chart/chart.h"
+#include "chart/index/name_index.h"
+#include "chart/run_context.h"
 #include "driver/driver.h"
 #include "paf/paf_writer.h"
 #include "support/e2e.h"
@@ -135,6 +141,91 @@ TEST(RunsInOneProcess, ARunAfterAFailedOneIsTheProgramsRun) {
   ScratchDir dir;
   prepare(next, dir);
   expectSameRun(runHere(dir, next.args), dir, program, programDir);
+}
+
+// The cascade of one context, a chart at a time, each chart's page and progress
+// lines kept; the index lines go to a file of the cascade's own.
+class Cascade {
+ public:
+  Cascade(std::string name, int16_t showRin, int16_t showNotes, uint16_t subject)
+      : name_(std::move(name)), subject_(subject) {
+    context_.options.showRin = showRin;
+    context_.options.showNotes = showNotes;
+    context_.options.filePrefix = name_;
+    context_.continuations.create();
+    context_.placements.create(paf::rin_max);
+    EXPECT_TRUE(context_.indexFile.open(name_ + "_index", "w"));
+    context_.state = {1, 0, 1};
+  }
+  ~Cascade() { chart::removeNotesWorkFile(context_.notes); }
+
+  // Makes the next chart; false when the cascade is complete.
+  bool step() {
+    uint16_t subject = subject_;
+    uint16_t spouse = 0;
+    if (charts_ > 0) {
+      workfiles::ContinuationEntry entry;
+      if (context_.continuations.read(entry, charts_ - 1) == 0) return false;
+      context_.state.currentChart = entry.chartNumber;
+      context_.state.currentGeneration = entry.generation;
+      subject = static_cast<uint16_t>(entry.subjectRin);
+      spouse = static_cast<uint16_t>(entry.spouseRin);
+    }
+    std::string pageName = name_ + "_" + std::to_string(charts_) + ".html";
+    platform::OutFile page;
+    EXPECT_TRUE(page.open(pageName, "w"));
+    testing::internal::CaptureStdout();
+    chart::buildChart(context_, page, 4, subject, spouse);
+    std::string progress = testing::internal::GetCapturedStdout();
+    page.closeChecked();
+    made_.push_back(progress + testsupport::readFile(pageName));
+    ++charts_;
+    return true;
+  }
+  void finish() {
+    while (step()) {
+    }
+    context_.indexFile.closeChecked();
+    made_.push_back(testsupport::readFile(name_ + "_index"));
+  }
+  const std::vector<std::string>& made() const { return made_; }
+
+ private:
+  std::string name_;
+  uint16_t subject_;
+  chart::RunContext context_;
+  int charts_ = 0;
+  std::vector<std::string> made_;  // each chart's progress lines and page, the index
+};
+
+TEST(RunsInOneProcess, ContextsSideBySideDrawWhatEachDrawsAlone) {
+  paf::PafWriter w = testsupport::twoChartFamily(3);
+  uint16_t cousin = w.addPerson(Person("Cousin", "Lee", 'M'));
+  w.addChild(w.addMarriage(4, 5), cousin);  // the son of John's grandparents
+  testsupport::OpenedDatabase db(w);
+  struct Side {
+    const char* name;
+    int16_t showRin, showNotes;
+    uint16_t subject;
+  } sides[] = {{"a", 0, 1, 1}, {"b", 1, 0, cousin}};
+  std::vector<std::vector<std::string>> alone;
+  for (const Side& side : sides) {
+    Cascade cascade(side.name, side.showRin, side.showNotes, side.subject);
+    cascade.finish();
+    alone.push_back(cascade.made());
+  }
+  // The same cascades again, a chart of one, then a chart of the other.
+  Cascade first(sides[0].name, sides[0].showRin, sides[0].showNotes, sides[0].subject);
+  Cascade second(sides[1].name, sides[1].showRin, sides[1].showNotes, sides[1].subject);
+  for (bool more = true; more;) more = first.step() | second.step();
+  first.finish();
+  second.finish();
+  EXPECT_EQ(first.made(), alone[0]);
+  EXPECT_EQ(second.made(), alone[1]);
+  // Each drew John's grandparents in full on its own first chart: the one's charts
+  // are no references to the other's.
+  ASSERT_GE(alone[1].size(), 2u);
+  EXPECT_EQ(alone[1][0].find("same person"), std::string::npos);
 }
 
 }  // namespace
