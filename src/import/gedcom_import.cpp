@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "import/charsets/text_decoders.h"
-#include "import/survey/survey.h"
 #include "import/xref_map.h"
 
 namespace gedimport {
@@ -53,13 +52,12 @@ std::optional<TextDecoder> decoderFor(const Survey& survey, Mark mark, paf::Text
   return TextDecoder::make(choice.charset, form);
 }
 
-// The survey's and the build's part, once the text is known to be GEDCOM.
-void importText(ByteSource& text, Mark mark, paf::PafWriter& writer, const ImportRequest& request,
-                GedcomImport& result) {
+// The survey's and the second pass's part, once the text is known to be GEDCOM.
+void importText(ByteSource& text, Mark mark, paf::TextForm form, const ImportRequest& request,
+                const SecondPass& pass, GedcomImport& result) {
   Survey survey;
   if (!surveyFile(text, mark, survey) || !text.rewind()) return;
-  std::optional<TextDecoder> decoder =
-      decoderFor(survey, mark, writer.textForm(), request.charset, result);
+  std::optional<TextDecoder> decoder = decoderFor(survey, mark, form, request.charset, result);
   if (!decoder) {
     result.refusal = "the character set " + result.charsetShown +
                      " cannot be read: this system's iconv lacks it";
@@ -67,12 +65,7 @@ void importText(ByteSource& text, Mark mark, paf::PafWriter& writer, const Impor
     return;
   }
   result.malformed = survey.malformed;
-  result.refusal = surveyRefusal(survey);
-  if (!result.refusal.empty()) return;
-  result.refusal = buildDatabase(text, survey, *decoder, writer, result.counts);
-  if (request.xrefs && result.refusal.empty()) {
-    result.xrefs = xrefMapText(survey.personXrefs, *decoder);
-  }
+  pass(text, survey, *decoder, result);
 }
 
 // The mark that decides how the bytes are read: with a set named, only a UTF-8 mark
@@ -96,7 +89,8 @@ std::unique_ptr<ByteSource> textStage(ByteSource& bytes, Mark mark, const NamedC
 
 }  // namespace
 
-GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer, const ImportRequest& request) {
+GedcomImport readGedcom(ByteSource& bytes, paf::TextForm form, const ImportRequest& request,
+                        const SecondPass& pass) {
   GedcomImport result;
   std::string first;
   if (readFirstBytes(bytes, first)) {
@@ -106,11 +100,24 @@ GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer, const Impor
     Beginning beginning = readBeginning(text, mark);
     if (bytes.failure().empty() && text.rewind()) {
       if (request.checkBeginning) result.refusal = beginningRefusal(beginning);
-      if (result.refusal.empty()) importText(text, mark, writer, request, result);
+      if (result.refusal.empty()) importText(text, mark, form, request, pass, result);
     }
   }
   result.readFailure = bytes.failure();
   return result;
+}
+
+GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer, const ImportRequest& request) {
+  auto build = [&](ByteSource& text, const Survey& survey, const TextDecoder& decoder,
+                   GedcomImport& result) {
+    result.refusal = surveyRefusal(survey);
+    if (!result.refusal.empty()) return;
+    result.refusal = buildDatabase(text, survey, decoder, writer, result.counts);
+    if (request.xrefs && result.refusal.empty()) {
+      result.xrefs = xrefMapText(survey.personXrefs, decoder);
+    }
+  };
+  return readGedcom(bytes, writer.textForm(), request, build);
 }
 
 }  // namespace gedimport

@@ -43,7 +43,8 @@ struct FactDate {
                              // written text where it cannot be read
   // For ordering facts and computing ages: the earliest and latest Gregorian days
   // the date allows, as yyyymmdd (a missing day or month widens the range:
-  // "1850" is 18500101 to 18501231); 0 when unknown (no year, or not read).
+  // "1850" is 18500101 to 18501231; "before" and "after" a date are its bound alone,
+  // see fact_dates.h); 0 when unknown (no year, or not read).
   int32_t earliest = 0;
   int32_t latest = 0;
   bool hasYear() const { return earliest != 0; }
@@ -127,6 +128,7 @@ struct Family {
   std::vector<Index> notes;
   std::vector<Citation> citations;
   std::vector<MediaRef> media;
+  std::string_view restriction;  // RESN as written
 };
 
 struct Source {

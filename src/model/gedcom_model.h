@@ -11,6 +11,7 @@
 //   if (!reading.model) fail(reading.failure); ... reading.model->individuals ...
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,7 @@ struct ModelReading {
   std::string failure;               // then why, as a message ("not a GEDCOM file")
   std::string charsetWarning;        // the choice of the character set, when it
                                      // overruled the file (as ged2paf warns)
+  uint64_t malformedLines = 0;       // lines skipped, as ged2paf skips and reports them
 };
 
 ModelReading readGedcomModel(const std::string& path, const ModelReadOptions& options);
