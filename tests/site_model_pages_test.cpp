@@ -163,6 +163,17 @@ TEST(SiteMedia, OnlyFilesThatLieInTheFolderAreCopied) {
   EXPECT_EQ(files, 2u);
 }
 
+model::Family familyOf(std::string_view xref, Index husband, Index wife,
+                       std::vector<Index> children, std::vector<Fact> facts) {
+  model::Family family;
+  family.xref = xref;
+  family.husband = husband;
+  family.wife = wife;
+  family.children = std::move(children);
+  family.facts = std::move(facts);
+  return family;
+}
+
 // A small family: grandparents (0, 1), their son (2) married to 3, and the son's
 // children: 4 (dead), 5 (living), and 30 more children of 0 and 1 (6 to 35); 5 is
 // married to 36, whose family's marriage is private.
@@ -214,13 +225,11 @@ struct SmallFamily {
     model.individuals[5].facts = {fact("BIRT", "Birth", 19900101, 19900101, "Secretplace")};
     model.individuals[5].facts[0].citations.push_back(register_);
     model.individuals[5].notes = {1};
-    model.families.resize(3);
-    model.families[0] = {"@F1@", 0, 1, {2}, {}, {}, {}, {}};
+    model.families = {
+        familyOf("@F1@", 0, 1, {2}, {}),
+        familyOf("@F2@", 2, 3, {4, 5}, {fact("MARR", "Marriage", 18300101, 0, "Bielefeld")}),
+        familyOf("@F3@", 5, 36, {}, {fact("MARR", "Marriage", 20150101, 0, "Hiddenplace")})};
     for (Index child = 6; child < 36; ++child) model.families[0].children.push_back(child);
-    model.families[1] = {
-        "@F2@", 2, 3, {4, 5}, {fact("MARR", "Marriage", 18300101, 0, "Bielefeld")}, {}, {}, {}};
-    model.families[2] = {"@F3@", 5,  36, {}, {fact("MARR", "Marriage", 20150101, 0, "Hiddenplace")},
-                         {},     {}, {}};
     grandfather.families = {0};
     model.individuals[1].families = {0};
     model.individuals[2].parentFamilies = {0};
