@@ -8,6 +8,18 @@
 namespace site {
 namespace {
 
+// What a name writes after its surname ("Jr." of "Zacharias /Aaron/ Jr."), for a
+// name without NSFX.
+std::string wordsAfterSurname(const model::PersonName& name) {
+  if (name.surname.empty()) return "";
+  size_t at = name.full.rfind(name.surname);
+  if (at == std::string_view::npos) return "";
+  std::string_view rest = name.full.substr(at + name.surname.size());
+  size_t first = rest.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(rest.substr(first, rest.find_last_not_of(' ') - first + 1));
+}
+
 void takeFullNames(const model::FamilyModel& model, SiteFamily& family) {
   for (Person& person : family.people) {
     size_t k = size_t{person.rin} - 1;
@@ -15,7 +27,7 @@ void takeFullNames(const model::FamilyModel& model, SiteFamily& family) {
     const model::PersonName& name = model.individuals[k].names.front();
     person.given = name.given;
     person.surname = name.surname;
-    person.title = name.suffix;
+    person.title = name.suffix.empty() ? wordsAfterSurname(name) : std::string(name.suffix);
   }
 }
 
