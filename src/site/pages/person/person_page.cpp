@@ -41,8 +41,13 @@ bool isPerson(const ModelView& view, Index person) {
 
 class PersonPageWriter {
  public:
-  PersonPageWriter(std::string& out, const ModelView& view, MediaShelf& shelf)
-      : out_(out), view_(view), model_(view.model), shelf_(shelf) {}
+  PersonPageWriter(std::string& out, const ModelView& view, MediaShelf& shelf,
+                   std::vector<size_t>& childrenCounts)
+      : out_(out),
+        view_(view),
+        model_(view.model),
+        shelf_(shelf),
+        childrenCounts_(childrenCounts) {}
 
   void write(Index k) {
     const model::Individual& person = model_.individuals[k];
@@ -176,15 +181,18 @@ class PersonPageWriter {
   }
 
   void appendSiblings(Index k, Index birth, const model::Family& family) {
-    std::vector<Index> siblings;
-    for (Index child : family.children) {
-      if (child != k && isPerson(view_, child) &&
-          std::find(siblings.begin(), siblings.end(), child) == siblings.end()) {
-        siblings.push_back(child);
+    // His brothers and sisters are the family's people but him: counted once for
+    // the family, and gathered only when they are to be listed.
+    bool among =
+        std::find(family.children.begin(), family.children.end(), k) != family.children.end();
+    size_t count = childrenCount(birth) - (among ? 1 : 0);
+    if (count <= kSiblingsListed) {
+      std::vector<Index> siblings;
+      for (Index child : family.children) {
+        if (child != k && isPerson(view_, child)) siblings.push_back(child);
       }
-    }
-    std::sort(siblings.begin(), siblings.end());
-    if (siblings.size() <= kSiblingsListed) {
+      std::sort(siblings.begin(), siblings.end());
+      siblings.erase(std::unique(siblings.begin(), siblings.end()), siblings.end());
       appendPeopleFact("Brothers and sisters", siblings);
       return;
     }
@@ -193,10 +201,9 @@ class PersonPageWriter {
     if (isPerson(view_, parent)) {
       out_.append("<a href=\"").append(kRoot).append(view_.personPage(parent));
       out_.append("#").append(familyAnchor(birth)).append("\">");
-      out_ +=
-          withThousands(siblings.size()) + " brothers and sisters</a>, listed with their parents";
+      out_ += withThousands(count) + " brothers and sisters</a>, listed with their parents";
     } else {
-      out_ += withThousands(siblings.size()) + " brothers and sisters, in the index of everyone";
+      out_ += withThousands(count) + " brothers and sisters, in the index of everyone";
     }
     endFact(out_);
   }
@@ -270,11 +277,29 @@ class PersonPageWriter {
     out_ += "</div>\n";
   }
 
+  // The people among a family's children, each once.
+  size_t childrenCount(Index family) {
+    if (childrenCounts_.empty()) {
+      childrenCounts_.resize(model_.families.size());
+      std::vector<Index> children;
+      for (Index f = 0; f < model_.families.size(); ++f) {
+        children.clear();
+        for (Index child : model_.families[f].children) {
+          if (isPerson(view_, child)) children.push_back(child);
+        }
+        std::sort(children.begin(), children.end());
+        childrenCounts_[f] = std::unique(children.begin(), children.end()) - children.begin();
+      }
+    }
+    return childrenCounts_[family];
+  }
+
   std::string& out_;
   const ModelView& view_;
   const model::FamilyModel& model_;
   MediaShelf& shelf_;
   PageCitations citations_;
+  std::vector<size_t>& childrenCounts_;
 };
 
 }  // namespace
@@ -286,13 +311,14 @@ std::string familyAnchor(Index family) {
 size_t writePersonPages(const std::string& siteFolder, const ModelView& view, MediaShelf& shelf,
                         const SiteNaming& site, const std::string& shownOutdir) {
   size_t pages = 0;
+  std::vector<size_t> childrenCounts;  // index family, made at the first need
   for (Index k = 0; k < view.model.individuals.size(); ++k) {
     if (!isPerson(view, k)) continue;
     checkInterrupted();
     PageFile page(siteFolder, view.personPage(k), shownOutdir);
     std::string& out = page.text();
     appendPageStart(out, site, shownNameOf(view, k) + " \u2013 " + site.title, kRoot, "");
-    PersonPageWriter(out, view, shelf).write(k);
+    PersonPageWriter(out, view, shelf, childrenCounts).write(k);
     appendPageEnd(out, "");
     page.close();
     ++pages;
