@@ -239,7 +239,11 @@ struct SmallFamily {
     model.individuals[5].parentFamilies = {1};
     model.individuals[5].families = {2};
     model.individuals[36].families = {2};
-    for (Index child = 6; child < 36; ++child) model.individuals[child].parentFamilies = {0};
+    for (Index child = 6; child < 36; ++child) {
+      model.individuals[child].parentFamilies = {0};
+      model.individuals[child].facts = {fact("BIRT", "Birth", 18100101 + 10000 * (child - 6), 0,
+                                             "Dissen am Teutoburger Wald, Osnabrück")};
+    }
     living.assign(model.individuals.size(), false);
     living[5] = true;
     for (Index k = 0; k < model.individuals.size(); ++k) ids.push_back("I" + std::to_string(k + 1));
@@ -340,9 +344,23 @@ TEST(SiteModelPages, ALargePlacesIndexGoesIntoPagesByLetter) {
     EXPECT_NE(index.find(page), std::string::npos) << page;
     EXPECT_TRUE(fs::exists(made.site + "/" + page)) << page;
   }
-  EXPECT_NE(
-      testsupport::readFile(made.site + "/places/D.html").find("../" + view.personPage(0) + "#f-1"),
-      std::string::npos);
+  // The place of 31 births goes on over pages of its own, each event once.
+  std::string dissen;
+  for (const auto& entry : fs::directory_iterator(made.site + "/places")) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("D", 0) == 0) dissen += testsupport::readFile(entry.path().string());
+  }
+  EXPECT_TRUE(fs::exists(made.site + "/places/D-2.html"));
+  EXPECT_NE(dissen.find("(continued)"), std::string::npos);
+  for (Index k : {0u, 6u, 35u}) {
+    std::string link = "../" + view.personPage(k) + "#f-" + (k == 0 ? "1" : "0") + "\"";
+    size_t first = dissen.find(link);
+    EXPECT_NE(first, std::string::npos) << k;
+    EXPECT_EQ(dissen.find(link, first + 1), std::string::npos) << k;
+  }
+  for (const auto& entry : fs::directory_iterator(made.site + "/places")) {
+    EXPECT_LE(fs::file_size(entry.path()), 300u + 1500u) << entry.path();  // the frame besides
+  }
 }
 
 }  // namespace

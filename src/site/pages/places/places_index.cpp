@@ -47,24 +47,36 @@ std::vector<Place> placesOf(const ModelView& view, const FactCatalog& catalog) {
   return places;
 }
 
-// One place's section, from the page at root.
+// The start of a place's section: its heading, "(continued)" on a later page.
+std::string sectionStart(const Place& place, size_t number, bool continued) {
+  std::string out = "<section class=\"place\"";
+  if (!continued) out += " id=\"place-" + std::to_string(number) + "\"";
+  out += ">\n<h2>";
+  appendHtml(out, place.name);
+  out += continued ? " <small>(continued)</small></h2>\n<ul>\n" : "</h2>\n<ul>\n";
+  return out;
+}
+
+constexpr const char* kSectionEnd = "</ul>\n</section>\n";
+
+// One event's line, from the page at root: what and whose, linked, and when.
+std::string eventLine(const ModelView& view, const FactPlace& where, std::string_view root) {
+  std::string out = "<li>";
+  appendFactLink(out, view, where, root);
+  const model::Fact* fact = factAt(view, where);
+  if (!fact->date.shown.empty()) {
+    out += ", ";
+    appendHtml(out, fact->date.shown);
+  }
+  return out + "</li>\n";
+}
+
+// One place's section whole, from the page at root.
 std::string placeSection(const ModelView& view, const Place& place, size_t number,
                          std::string_view root) {
-  std::string out = "<section class=\"place\" id=\"place-" + std::to_string(number) + "\">\n<h2>";
-  appendHtml(out, place.name);
-  out += "</h2>\n<ul>\n";
-  for (const FactPlace* where : place.events) {
-    out += "<li>";
-    appendFactLink(out, view, *where, root);
-    const model::Fact* fact = factAt(view, *where);
-    if (!fact->date.shown.empty()) {
-      out += ", ";
-      appendHtml(out, fact->date.shown);
-    }
-    out += "</li>\n";
-  }
-  out += "</ul>\n</section>\n";
-  return out;
+  std::string out = sectionStart(place, number, false);
+  for (const FactPlace* where : place.events) out += eventLine(view, *where, root);
+  return out + kSectionEnd;
 }
 
 void writeOnePage(const std::string& siteFolder, const ModelView& view,
@@ -123,17 +135,32 @@ void writeLetterPages(const std::string& siteFolder, const ModelView& view,
     made.push_back(name);
     body.clear();
   };
+  // A page ends where the next line would take it past pageBytes; a place whose
+  // events pass it goes on on the next page, "(continued)".
   for (size_t i = 0; i < places.size(); ++i) {
-    std::string section = placeSection(view, places[i], i, "../");
+    std::string start = sectionStart(places[i], i, false);
     if (letterOf(places[i]) != letter) {
       flush();
       letter = letterOf(places[i]);
       part = 1;
-    } else if (!body.empty() && body.size() + section.size() > pageBytes) {
+    } else if (!body.empty() && body.size() + start.size() > pageBytes) {
       flush();
       ++part;
     }
-    body += section;
+    body += start;
+    bool lineOnPage = false;
+    for (const FactPlace* where : places[i].events) {
+      std::string line = eventLine(view, *where, "../");
+      if (lineOnPage && body.size() + line.size() + 20 > pageBytes) {
+        body += kSectionEnd;
+        flush();
+        ++part;
+        body += sectionStart(places[i], i, true);
+      }
+      body += line;
+      lineOnPage = true;
+    }
+    body += kSectionEnd;
   }
   flush();
   PageFile page(siteFolder, kPlacesPage, shownOutdir);
