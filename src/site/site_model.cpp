@@ -3,6 +3,7 @@
 
 #include "model/gedcom_model.h"
 #include "model/paf_model.h"
+#include "paf/paf_records.h"
 #include "site/site_failure.h"
 
 namespace site {
@@ -76,10 +77,15 @@ ModelView viewOfModel(const model::FamilyModel& model, const SiteFamily& family,
   ModelView view{model, {}, {}, drawings, chartPrefix, notes, {}, {}};
   view.living.assign(model.individuals.size(), false);
   view.ids.assign(model.individuals.size(), "");
+  // Whom the record readers mask for the charts, a drawn record marked "D" among them
+  // (so that a marriage with one shows no events, as on the charts).
+  for (size_t k = 0; k < model.individuals.size() && k < UINT16_MAX; ++k) {
+    view.living[k] = paf::isLiving(static_cast<uint16_t>(k + 1));
+  }
   for (const Person& person : family.people) {
     size_t k = size_t{person.rin} - 1;
     if (k >= model.individuals.size()) continue;
-    view.living[k] = person.living;
+    view.living[k] = view.living[k] || person.living;
     view.ids[k] = person.id;
   }
   view.finish();
