@@ -74,6 +74,7 @@ TEST(SiteBuild, ChartsAreThoseOfTheWholeFamilyRunMadeByHand) {
   const StartCase cases[] = {
       {{"--person", "101"}, {"-n", "1", "-P", "100", "-r", "101"}},
       {{"--person", "@I101@"}, {"-n", "1", "-P", "100", "-r", "101"}},
+      {{"--person", "I101"}, {"-n", "1", "-P", "100", "-r", "101"}},  // the ID --list prints
       {{"--person", "maren ASHDOWN"}, {"-n", "1", "-P", "100", "-r", "101"}},
       {{"--person=JURGEN jr"}, {"-s", "76", "-n", "1", "-P", "100", "-r", "72"}},  // Jürgen Jr.
       {{}, {"-n", "1", "-P", "100", "-r", "95"}},  // the most known ancestors

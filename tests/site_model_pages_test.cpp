@@ -97,6 +97,28 @@ TEST(SiteFacts, AgeAtDeathWhereTheDatesGiveIt) {
   }
 }
 
+TEST(SiteFacts, TheYearOfADateAsTheIndexWritesIt) {
+  struct Case {
+    const char* written;
+    int32_t earliest, latest;
+    const char* year;
+  } cases[] = {{"12 MAR 1850", 18500312, 18500312, "1850"},
+               {"abt 1850", 18500101, 18501231, "abt 1850"},
+               {"EST 1652", 16520101, 16521231, "abt 1652"},
+               {"BEF 1850", 18500101, 18500101, "bef 1850"},
+               {"AFT 1947", 19470101, 19470101, "aft 1947"},
+               {"BET 1770 AND 1774", 17700101, 17741231, "1770\u20131774"},
+               {"BEFORE", 0, 0, ""},
+               {"11 JUN", 0, 0, ""}};
+  for (const Case& c : cases) {
+    model::FactDate date;
+    date.written = c.written;
+    date.earliest = c.earliest;
+    date.latest = c.latest;
+    EXPECT_EQ(site::yearOf(date), c.year) << c.written;
+  }
+}
+
 TEST(SiteMedia, OnlyFilesThatLieInTheFolderAreCopied) {
   struct Case {
     const char* file;

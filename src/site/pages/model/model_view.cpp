@@ -1,6 +1,7 @@
 // The model as the pages show it (see model_view.h).
 #include "site/pages/model/model_view.h"
 
+#include <cctype>
 #include <unordered_set>
 
 #include "site/pages/html_text.h"
@@ -112,11 +113,31 @@ std::string shownNameOf(const ModelView& view, Index person) {
   return std::string(name->full);
 }
 
+namespace {
+
+// The short word of a date's qualifier as the index writes it ("abt "), or "".
+const char* qualifierOf(std::string_view written) {
+  auto startsWith = [written](std::string_view word) {
+    if (written.size() < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+      if (std::toupper(static_cast<unsigned char>(written[i])) != word[i]) return false;
+    }
+    return written.size() == word.size() || written[word.size()] == ' ';
+  };
+  if (startsWith("ABT") || startsWith("EST") || startsWith("CAL")) return "abt ";
+  if (startsWith("BEF")) return "bef ";
+  if (startsWith("AFT")) return "aft ";
+  return "";
+}
+
+}  // namespace
+
 std::string yearOf(const model::FactDate& date) {
   if (!date.hasYear()) return "";
   int first = date.earliest / 10000, last = date.latest / 10000;
-  if (last <= first) return std::to_string(first);
-  return std::to_string(first) + "\u2013" + std::to_string(last);
+  std::string year = qualifierOf(date.written);
+  if (last <= first) return year + std::to_string(first);
+  return year + std::to_string(first) + "\u2013" + std::to_string(last);
 }
 
 namespace {

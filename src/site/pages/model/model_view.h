@@ -54,7 +54,8 @@ constexpr const char* kNotesFolder = "notes";
 // His name as the pages show it: the first NAME in full, "Living" and the surname
 // for the living, "(no name)" for none.
 std::string shownNameOf(const ModelView& view, model::Index person);
-// The year of a date ("1850", "1770–1774"), empty without one.
+// The year of a date ("1850", "1770–1774", "abt 1850", "bef 1850", "aft 1850" as
+// the index writes them), empty without one.
 std::string yearOf(const model::FactDate& date);
 // "b. 1850, d. 1920" from his birth (or christening) and death (or burial); empty
 // for the living and the undated.
