@@ -64,7 +64,7 @@ const std::string kFacts =
     "1 _SEEN\n2 PLAC Hamburg\n"
     "1 DEAT\n2 DATE 3 MAR 1840\n2 PLAC Dissen\n2 AGE 69y\n2 CAUS Fieber\n"
     "1 BURI\n2 DATE 6 MAR 1840\n2 PLAC Friedhof Dissen\n"
-    "1 CREM Y\n"
+    "1 CREM Y\n2 DATE Deceased\n"
     "1 RIN 77\n1 CHAN\n2 DATE 1 JAN 2000\n";
 
 struct FactCase {
@@ -112,6 +112,8 @@ TEST(ModelFacts, EveryKindOfFactWithItsParts) {
   EXPECT_EQ(death->date.earliest, 18400303);
   EXPECT_EQ(factOf(person.facts, "RESI")->address, "Am Markt 3, 49201 Dissen");
   EXPECT_EQ(factOf(person.facts, "EVEN")->type, "Auswanderung geplant");
+  // A date that only says he died is none.
+  EXPECT_TRUE(factOf(person.facts, "CREM")->date.written.empty());
   // The places longer than PAF's pieces are whole, and kept once for all their uses.
   EXPECT_EQ(person.facts[0].place.size(), 38u);
 }

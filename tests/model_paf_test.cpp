@@ -25,9 +25,10 @@ TEST(ModelPaf, WhatTheDatabaseHolds) {
   uint16_t mother = writer.addPerson(Person("Ann", "Lee", 'F').born(paf::packDate(0, 19)));
   uint16_t gone = writer.addPerson(Person("Gone", "Away", 'M'));
   writer.individual(gone).sex = 'D';
-  uint16_t child = writer.addPerson(Person("Karl", "Eck", 'M'));
-  uint16_t marriage =
-      writer.addMarriage(father, mother, paf::packDate(1775, 5, 0, 3), {"Osnabr\x81" "ck"});
+  uint16_t child = writer.addPerson(Person("Karl", "Eck", 'M').died({}, "Deceased"));
+  uint16_t marriage = writer.addMarriage(father, mother, paf::packDate(1775, 5, 0, 3),
+                                         {"Osnabr\x81"
+                                          "ck"});
   writer.addChild(marriage, child);
   writer.setNotes(child, {"First line", "", "Third line  "});
   testsupport::OpenedDatabase database(writer);
@@ -56,7 +57,10 @@ TEST(ModelPaf, WhatTheDatabaseHolds) {
   EXPECT_TRUE(family.individuals[2].names.empty());
 
   const model::Individual& karl = family.individuals[3];
-  EXPECT_TRUE(karl.facts.empty());
+  ASSERT_EQ(karl.facts.size(), 1u);  // a death without date or place
+  EXPECT_EQ(karl.facts[0].tag, "DEAT");
+  EXPECT_TRUE(karl.facts[0].place.empty());
+  EXPECT_TRUE(karl.facts[0].date.written.empty());
   EXPECT_EQ(karl.parentFamilies, (std::vector<model::Index>{0}));
   ASSERT_EQ(karl.notes.size(), 1u);
   EXPECT_EQ(family.notes[karl.notes[0]].text, "First line\n\nThird line");

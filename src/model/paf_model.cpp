@@ -11,6 +11,7 @@
 #include "family/family_relations.h"
 #include "format/paf_format.h"
 #include "format/stored_text.h"
+#include "import/fields/event_fields.h"
 #include "model/fact_dates.h"
 #include "paf/paf_records.h"
 
@@ -77,7 +78,10 @@ class PafReading {
     fact.label = label;
     fact.date = readFactDate(gedcomDate(date), {}, texts_);
     fact.place = placeOf(place);
-    if (fact.date.written.empty() && fact.place.empty()) return;
+    // The place a death without date or place is stored with says only that.
+    bool deceased = fact.date.written.empty() && fact.place == gedimport::kDeceasedPlace;
+    if (deceased) fact.place = {};
+    if (fact.date.written.empty() && fact.place.empty() && !deceased) return;
     facts.push_back(fact);
   }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "import/fields/gedcom_date.h"
 #include "import/input/gedcom_lines.h"
 
 namespace model {
@@ -231,6 +232,9 @@ Fact readFact(RecordsContext& context, const GedcomNode& line, RecordKind kind) 
   }
   if (!ages.empty() && fact.age.empty()) fact.age = context.texts.keep(ages);
   if ((tag == "EVEN" || tag == "FACT") && !fact.type.empty()) fact.label = fact.type;
+  // A death whose date is only the word DEAD or DECEASED is a death without a date.
+  bool death = tag == "DEAT" || tag == "BURI" || tag == "CREM";
+  if (death && gedimport::isDeathWord(fact.date.written)) fact.date = FactDate{};
   shrinkShared(fact);
   return fact;
 }
