@@ -162,6 +162,7 @@ TEST(ModelNames, EveryNameWholeWithItsParts) {
       {"1 NAME Ian Munro\n", "Ian Munro", "Ian Munro", ""},
       {"1 NAME Ian /Munro/ Jr.\n2 GIVN Iain\n2 SURN Munro of Foulis\n", "Ian Munro Jr.", "Iain",
        "Munro of Foulis"},
+      {"1 NAME John/Smith/Jr.\n", "John Smith Jr.", "John", "Smith"},
       {"1 NAME //\n", "", "", ""},
   };
   for (const NameCase& c : cases) {

@@ -16,13 +16,13 @@ bool isNoteTag(std::string_view tag) {
   return tag == "NOTE" || tag == "SNOTE";
 }
 
-// The text without slashes, with single blanks and none at either end.
+// The text with a blank for its slashes ("John/Smith/" is "John Smith"), single
+// blanks between words and none at either end.
 std::string withoutSlashes(std::string_view text) {
   std::string out;
   bool blank = false;
   for (char c : text) {
-    if (c == '/') continue;
-    if (c == ' ' || c == '\t') {
+    if (c == '/' || c == ' ' || c == '\t') {
       blank = !out.empty();
       continue;
     }
