@@ -184,7 +184,7 @@ TEST(ModelNames, OtherNamesTheirPartsAndTranslations) {
       "1 NAME Dr. Jan /van der Berg/ III\n2 NPFX Dr.\n2 SPFX van der\n2 NSFX III\n"
       "2 NICK Jantje\n2 TYPE BIRTH\n2 SOUR @S1@\n3 PAGE p. 4\n2 NOTE Spelled so in the register.\n"
       "2 TRAN Ян /ван дер Берг/\n3 LANG ru\n"
-      "1 NAME Johnny /Hill/\n2 TYPE AKA\n"
+      "1 NAME Johnny /Hill/\n2 TYPE AKA\n2 ROMN Dzhonni /Khill/\n3 TYPE romaji\n"
       "0 @S1@ SOUR\n1 TITL Register\n");
   const model::Individual& person = family.individuals.at(0);
   ASSERT_EQ(person.names.size(), 2u);
@@ -205,6 +205,9 @@ TEST(ModelNames, OtherNamesTheirPartsAndTranslations) {
   EXPECT_EQ(name.translations[0].language, "ru");
   EXPECT_EQ(person.names[1].full, "Johnny Hill");
   EXPECT_EQ(person.names[1].type, "AKA");
+  ASSERT_EQ(person.names[1].translations.size(), 1u);
+  EXPECT_EQ(person.names[1].translations[0].full, "Dzhonni Khill");
+  EXPECT_EQ(person.names[1].translations[0].language, "romaji");
 }
 
 TEST(ModelNotes, InPlaceAndAsRecordsWithTheirLinesJoined) {

@@ -90,10 +90,12 @@ PersonName::Translation translationOf(RecordsContext& context, const GedcomNode&
   translation.given = context.texts.keep(other.given);
   translation.surname = context.texts.keep(other.surname);
   using Translation = PersonName::Translation;
+  // GEDCOM 5.5.1's romanized and phonetic writings (ROMN, FONE) say how in their TYPE.
   static constexpr std::pair<std::string_view, std::string_view Translation::*> kParts[] = {
       {"GIVN", &Translation::given},
       {"SURN", &Translation::surname},
-      {"LANG", &Translation::language}};
+      {"LANG", &Translation::language},
+      {"TYPE", &Translation::language}};
   for (const GedcomNode& part : line.children()) readTextField(context, part, kParts, translation);
   return translation;
 }
@@ -257,7 +259,7 @@ PersonName readName(RecordsContext& context, const GedcomNode& line) {
       readNote(context, part, name.notes);
     } else if (tag == "SOUR") {
       readCitation(context, part, name.citations);
-    } else if (tag == "TRAN") {
+    } else if (tag == "TRAN" || tag == "ROMN" || tag == "FONE") {
       name.translations.push_back(translationOf(context, part));
     }
   }
