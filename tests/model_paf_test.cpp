@@ -1,14 +1,18 @@
 // The family model of a PAF database, read through the record readers: names from
 // their pieces, sex, birth and death with their dates in English and their places,
 // marriages with date and place, children, notes; a record that holds no individual
-// keeps its place, so that individual k is RIN k + 1.
+// keeps its place, so that individual k is RIN k + 1. The models of a GEDCOM file
+// and of the database ged2paf makes of it name the same people.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "model/gedcom_model.h"
 #include "model/paf_model.h"
 #include "paf/paf_writer.h"
+#include "site/people/family_database.h"
+#include "support/e2e.h"
 #include "support/paf_fixture.h"
 
 namespace {
@@ -75,5 +79,37 @@ TEST(ModelPaf, WhatTheDatabaseHolds) {
   EXPECT_EQ(couple.facts[0].date.shown, "after May 1775");
   EXPECT_EQ(couple.facts[0].place, "Osnabrück");
 }
+
+#ifdef GED2PAF_BIN
+TEST(ModelPaf, TheModelsOfAFileAndOfItsDatabaseNameTheSamePeople) {
+  std::string file = std::string(EXAMPLES_DIR) + "/family.ged";
+  testsupport::ScratchDir dir;
+  ASSERT_EQ(testsupport::runGed2paf(dir, {"-u", file, dir.file("db")}).status, 0);
+  model::ModelReading reading = model::readGedcomModel(file, {});
+  ASSERT_TRUE(reading.model) << reading.failure;
+  const model::FamilyModel& gedcom = *reading.model;
+  site::OpenDatabase database(dir.file("db"), "db");
+  model::FamilyModel paf = model::readPafModel(database.lastRin(), dir.file("db"));
+  ASSERT_EQ(paf.individuals.size(), gedcom.individuals.size());
+  for (size_t k = 0; k < paf.individuals.size(); ++k) {
+    SCOPED_TRACE(k);
+    const model::Individual& fromPaf = paf.individuals[k];
+    const model::Individual& fromGedcom = gedcom.individuals[k];
+    // The database also takes a sex from HUSB and WIFE; the model only what SEX says.
+    EXPECT_TRUE(fromGedcom.sex == 0 || fromPaf.sex == fromGedcom.sex) << fromPaf.sex;
+    ASSERT_EQ(fromPaf.names.size(), 1u);
+    EXPECT_EQ(fromPaf.names[0].surname, fromGedcom.names.at(0).surname);
+    EXPECT_EQ(fromPaf.names[0].given, fromGedcom.names.at(0).given);
+    EXPECT_EQ(fromPaf.families.size(), fromGedcom.families.size());
+    EXPECT_EQ(fromPaf.parentFamilies.size(), fromGedcom.parentFamilies.size());
+  }
+  ASSERT_EQ(paf.families.size(), gedcom.families.size());
+  for (size_t f = 0; f < paf.families.size(); ++f) {
+    EXPECT_EQ(paf.families[f].husband, gedcom.families[f].husband);
+    EXPECT_EQ(paf.families[f].wife, gedcom.families[f].wife);
+    EXPECT_EQ(paf.families[f].children.size(), gedcom.families[f].children.size());
+  }
+}
+#endif
 
 }  // namespace
