@@ -392,6 +392,14 @@ TEST(ModelReading, PackagesCharsetsAndFailures) {
   model::ModelReading missing = model::readGedcomModel(dir.file("missing.ged"), {});
   EXPECT_EQ(missing.failure,
             "cannot read " + dir.file("missing.ged") + ": No such file or directory");
+  EXPECT_EQ(model::readGedcomModel(dir.path(), {}).failure,
+            "cannot read " + dir.path() + ": Is a directory");
+  EXPECT_NE(readText("", "empty.ged").failure.find("empty.ged is refused: the file is empty"),
+            std::string::npos);
+  // A file without individuals is a model without them: what to do is its reader's.
+  model::ModelReading none = readText("0 HEAD\n0 TRLR\n");
+  ASSERT_TRUE(none.model) << none.failure;
+  EXPECT_TRUE(none.model->individuals.empty());
 }
 
 // Files no program writes: each is read whole, without a crash or a hang, into a
