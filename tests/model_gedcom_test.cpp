@@ -64,7 +64,7 @@ const std::string kFacts =
     "1 _SEEN\n2 PLAC Hamburg\n"
     "1 DEAT\n2 DATE 3 MAR 1840\n2 PLAC Dissen\n2 AGE 69y\n2 CAUS Fieber\n"
     "1 BURI\n2 DATE 6 MAR 1840\n2 PLAC Friedhof Dissen\n"
-    "1 CREM Y\n"
+    "1 CREM Y\n2 DATE Deceased\n"
     "1 RIN 77\n1 CHAN\n2 DATE 1 JAN 2000\n";
 
 struct FactCase {
@@ -112,6 +112,8 @@ TEST(ModelFacts, EveryKindOfFactWithItsParts) {
   EXPECT_EQ(death->date.earliest, 18400303);
   EXPECT_EQ(factOf(person.facts, "RESI")->address, "Am Markt 3, 49201 Dissen");
   EXPECT_EQ(factOf(person.facts, "EVEN")->type, "Auswanderung geplant");
+  // A date that only says he died is none.
+  EXPECT_TRUE(factOf(person.facts, "CREM")->date.written.empty());
   // The places longer than PAF's pieces are whole, and kept once for all their uses.
   EXPECT_EQ(person.facts[0].place.size(), 38u);
 }
@@ -160,6 +162,7 @@ TEST(ModelNames, EveryNameWholeWithItsParts) {
       {"1 NAME Ian Munro\n", "Ian Munro", "Ian Munro", ""},
       {"1 NAME Ian /Munro/ Jr.\n2 GIVN Iain\n2 SURN Munro of Foulis\n", "Ian Munro Jr.", "Iain",
        "Munro of Foulis"},
+      {"1 NAME John/Smith/Jr.\n", "John Smith Jr.", "John", "Smith"},
       {"1 NAME //\n", "", "", ""},
   };
   for (const NameCase& c : cases) {
@@ -181,7 +184,7 @@ TEST(ModelNames, OtherNamesTheirPartsAndTranslations) {
       "1 NAME Dr. Jan /van der Berg/ III\n2 NPFX Dr.\n2 SPFX van der\n2 NSFX III\n"
       "2 NICK Jantje\n2 TYPE BIRTH\n2 SOUR @S1@\n3 PAGE p. 4\n2 NOTE Spelled so in the register.\n"
       "2 TRAN Ян /ван дер Берг/\n3 LANG ru\n"
-      "1 NAME Johnny /Hill/\n2 TYPE AKA\n"
+      "1 NAME Johnny /Hill/\n2 TYPE AKA\n2 ROMN Dzhonni /Khill/\n3 TYPE romaji\n"
       "0 @S1@ SOUR\n1 TITL Register\n");
   const model::Individual& person = family.individuals.at(0);
   ASSERT_EQ(person.names.size(), 2u);
@@ -202,6 +205,9 @@ TEST(ModelNames, OtherNamesTheirPartsAndTranslations) {
   EXPECT_EQ(name.translations[0].language, "ru");
   EXPECT_EQ(person.names[1].full, "Johnny Hill");
   EXPECT_EQ(person.names[1].type, "AKA");
+  ASSERT_EQ(person.names[1].translations.size(), 1u);
+  EXPECT_EQ(person.names[1].translations[0].full, "Dzhonni Khill");
+  EXPECT_EQ(person.names[1].translations[0].language, "romaji");
 }
 
 TEST(ModelNotes, InPlaceAndAsRecordsWithTheirLinesJoined) {
@@ -386,6 +392,14 @@ TEST(ModelReading, PackagesCharsetsAndFailures) {
   model::ModelReading missing = model::readGedcomModel(dir.file("missing.ged"), {});
   EXPECT_EQ(missing.failure,
             "cannot read " + dir.file("missing.ged") + ": No such file or directory");
+  EXPECT_EQ(model::readGedcomModel(dir.path(), {}).failure,
+            "cannot read " + dir.path() + ": Is a directory");
+  EXPECT_NE(readText("", "empty.ged").failure.find("empty.ged is refused: the file is empty"),
+            std::string::npos);
+  // A file without individuals is a model without them: what to do is its reader's.
+  model::ModelReading none = readText("0 HEAD\n0 TRLR\n");
+  ASSERT_TRUE(none.model) << none.failure;
+  EXPECT_TRUE(none.model->individuals.empty());
 }
 
 // Files no program writes: each is read whole, without a crash or a hang, into a

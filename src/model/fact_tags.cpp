@@ -2,6 +2,7 @@
 #include "model/fact_tags.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace model {
 namespace {
@@ -94,11 +95,15 @@ constexpr std::array<std::string_view, 13> kFieldTags = {"NAME", "SEX",  "FAMC",
 constexpr std::array<std::string_view, 12> kBookkeepingTags = {
     "RIN", "CHAN", "CREA", "UID", "EXID", "SUBM", "ANCI", "DESI", "ASSO", "ALIA", "RFN", "CONC"};
 
+// Every fact line of a file looks its tag up: by a table made once.
 const FactTag* factTagOf(std::string_view tag) {
-  for (const FactTag& fact : kFactTags) {
-    if (fact.tag == tag) return &fact;
-  }
-  return nullptr;
+  static const std::unordered_map<std::string_view, const FactTag*> byTag = [] {
+    std::unordered_map<std::string_view, const FactTag*> table;
+    for (const FactTag& fact : kFactTags) table.emplace(fact.tag, &fact);
+    return table;
+  }();
+  auto found = byTag.find(tag);
+  return found != byTag.end() ? found->second : nullptr;
 }
 
 template <size_t N>

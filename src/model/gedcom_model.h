@@ -6,7 +6,9 @@
 // every INDI record counts, in file order, as ged2paf counts them. The file is read
 // twice as a stream (the survey, then the records one at a time); only the record
 // being read is held besides the model. Pointers to no record are warnings; nothing
-// in the file can make the reading crash, hang or run over.
+// in the file can make the reading crash, hang or run over. A file that holds no
+// individual is a model without any (ged2paf refuses it; what to do is the caller's);
+// a file that is not GEDCOM, or cannot be read, is a failure with its message.
 //   ModelReading reading = readGedcomModel(path, options);
 //   if (!reading.model) fail(reading.failure); ... reading.model->individuals ...
 #pragma once

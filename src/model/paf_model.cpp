@@ -11,6 +11,7 @@
 #include "family/family_relations.h"
 #include "format/paf_format.h"
 #include "format/stored_text.h"
+#include "import/fields/event_fields.h"
 #include "model/fact_dates.h"
 #include "paf/paf_records.h"
 
@@ -42,6 +43,13 @@ std::string gedcomDate(const paf::PafDate& date) {
   return text;
 }
 
+// The part after the text, with the separator between them when both are there.
+void appendPart(std::string& text, std::string_view part, std::string_view separator) {
+  if (part.empty()) return;
+  if (!text.empty()) text += separator;
+  text += part;
+}
+
 class PafReading {
  public:
   explicit PafReading(FamilyModel& model) : model_(model), texts_(*model.texts) {}
@@ -56,11 +64,12 @@ class PafReading {
  private:
   std::string_view stored(std::string_view text) { return texts_.keep(format::storedAsUtf8(text)); }
 
-  std::string_view piece(uint16_t number) {
+  static std::string pieceText(uint16_t number) {
     if (number == 0) return {};
-    paf::NameRecord record = paf::readNameRecord(number);
-    return stored(record.text);
+    return format::storedAsUtf8(paf::readNameRecord(number).text);
   }
+
+  std::string_view piece(uint16_t number) { return texts_.keep(pieceText(number)); }
 
   void addFact(std::vector<Fact>& facts, std::string_view tag, std::string_view label,
                const paf::PafDate& date, const paf::Place& place) {
@@ -68,29 +77,31 @@ class PafReading {
     fact.tag = tag;
     fact.label = label;
     fact.date = readFactDate(gedcomDate(date), {}, texts_);
-    fact.place = stored(format::formatPlace(place));
-    if (fact.date.written.empty() && fact.place.empty()) return;
+    fact.place = placeOf(place);
+    // The place a death without date or place is stored with says only that.
+    bool deceased = fact.date.written.empty() && fact.place == gedimport::kDeceasedPlace;
+    if (deceased) fact.place = {};
+    if (fact.date.written.empty() && fact.place.empty() && !deceased) return;
     facts.push_back(fact);
+  }
+
+  // The place's pieces that are there, joined by ", ".
+  std::string_view placeOf(const paf::Place& place) {
+    std::string text;
+    for (uint16_t number : place.pieces) appendPart(text, pieceText(number), ", ");
+    return texts_.keep(text);
   }
 
   PersonName nameOf(const paf::IndividualRecord& record) {
     PersonName name;
     std::string given;
-    for (uint16_t number : record.givenPieces) {
-      std::string_view text = piece(number);
-      if (text.empty()) continue;
-      if (!given.empty()) given += ' ';
-      given += text;
-    }
+    for (uint16_t number : record.givenPieces) appendPart(given, pieceText(number), " ");
     name.given = texts_.keep(given);
     name.surname = piece(record.surnamePiece);
     name.suffix = piece(record.titlePiece);
     std::string full;
-    for (std::string_view part : {name.given, name.surname, name.suffix}) {
-      if (part.empty()) continue;
-      if (!full.empty()) full += ' ';
-      full += part;
-    }
+    for (std::string_view part : {name.given, name.surname, name.suffix})
+      appendPart(full, part, " ");
     name.full = texts_.keep(full);
     return name;
   }

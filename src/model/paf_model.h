@@ -5,7 +5,8 @@
 // marked deleted, with nothing else. Names are the pieces the database keeps (given
 // names, surname, title as the name's suffix); the facts are birth and death as
 // PAF keeps them (the database does not tell a christening's date from a birth's),
-// marriages with their date and place, children and notes.
+// marriages with their date and place, children and notes. A death stored with the
+// place "Deceased" alone (a death without date or place) is a death without either.
 //   FamilyModel model = readPafModel(lastRin, folder);
 #pragma once
 

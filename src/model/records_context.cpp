@@ -54,7 +54,11 @@ FactDate RecordsContext::date(const GedcomNode& node) {
   for (const GedcomNode& line : node.children()) {
     if (line.tag() == "PHRASE") phrase = text(line);
   }
-  if (!phrase.empty() || written.empty()) return readFactDate(written, phrase, texts);
+  // Short dates ("1850", "ABT 1850", "JUN 1850") repeat; most longer ones do not,
+  // and an entry for each would take more than their texts.
+  if (!phrase.empty() || written.empty() || written.size() > kLongestSharedDate) {
+    return readFactDate(written, phrase, texts);
+  }
   auto found = dates_.find(written);
   if (found != dates_.end()) return found->second;
   FactDate date = readFactDate(written, phrase, texts);

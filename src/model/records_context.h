@@ -3,7 +3,7 @@
 // and repository records met so far, and the warnings. Values are decoded from the
 // file's bytes by that decoder, a value and its CONT and CONC lines joined before it
 // is decoded (so that a letter cut between two lines stays whole), and kept in the
-// model's store; places and dates, which files repeat, are kept once each.
+// model's store; places and short dates, which files repeat, are kept once each.
 //   RecordsContext context(model, decoder);  context.value(node); context.joined(node);
 //   context.place(node); context.date(node); context.pointer(node); context.warn(text)
 #pragma once
@@ -21,6 +21,9 @@
 #include "model/xref_table.h"
 
 namespace model {
+
+// Dates of at most so many bytes are read once and shared by all their uses.
+constexpr size_t kLongestSharedDate = 8;
 
 // Warnings kept in the model, word for word; the rest are only counted.
 constexpr size_t kKeptWarnings = 100;
@@ -40,7 +43,7 @@ class RecordsContext {
   std::string_view joined(const gedimport::GedcomNode& node);
   // A PLAC's value in full, kept once for all its uses.
   std::string_view place(const gedimport::GedcomNode& node);
-  // A DATE line read (its GEDCOM 7 PHRASE with it); each written date read once.
+  // A DATE line read (its GEDCOM 7 PHRASE with it); each short date read once.
   FactDate date(const gedimport::GedcomNode& node);
   // The decoded xref of a record's line ("@I1@"), kept.
   std::string_view xref(const gedimport::GedcomNode& node);

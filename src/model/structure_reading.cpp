@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "import/fields/gedcom_date.h"
 #include "import/input/gedcom_lines.h"
 
 namespace model {
@@ -15,13 +16,13 @@ bool isNoteTag(std::string_view tag) {
   return tag == "NOTE" || tag == "SNOTE";
 }
 
-// The text without slashes, with single blanks and none at either end.
+// The text with a blank for its slashes ("John/Smith/" is "John Smith"), single
+// blanks between words and none at either end.
 std::string withoutSlashes(std::string_view text) {
   std::string out;
   bool blank = false;
   for (char c : text) {
-    if (c == '/') continue;
-    if (c == ' ' || c == '\t') {
+    if (c == '/' || c == ' ' || c == '\t') {
       blank = !out.empty();
       continue;
     }
@@ -89,10 +90,12 @@ PersonName::Translation translationOf(RecordsContext& context, const GedcomNode&
   translation.given = context.texts.keep(other.given);
   translation.surname = context.texts.keep(other.surname);
   using Translation = PersonName::Translation;
+  // GEDCOM 5.5.1's romanized and phonetic writings (ROMN, FONE) say how in their TYPE.
   static constexpr std::pair<std::string_view, std::string_view Translation::*> kParts[] = {
       {"GIVN", &Translation::given},
       {"SURN", &Translation::surname},
-      {"LANG", &Translation::language}};
+      {"LANG", &Translation::language},
+      {"TYPE", &Translation::language}};
   for (const GedcomNode& part : line.children()) readTextField(context, part, kParts, translation);
   return translation;
 }
@@ -231,6 +234,9 @@ Fact readFact(RecordsContext& context, const GedcomNode& line, RecordKind kind) 
   }
   if (!ages.empty() && fact.age.empty()) fact.age = context.texts.keep(ages);
   if ((tag == "EVEN" || tag == "FACT") && !fact.type.empty()) fact.label = fact.type;
+  // A death whose date is only the word DEAD or DECEASED is a death without a date.
+  bool death = tag == "DEAT" || tag == "BURI" || tag == "CREM";
+  if (death && gedimport::isDeathWord(fact.date.written)) fact.date = FactDate{};
   shrinkShared(fact);
   return fact;
 }
@@ -253,7 +259,7 @@ PersonName readName(RecordsContext& context, const GedcomNode& line) {
       readNote(context, part, name.notes);
     } else if (tag == "SOUR") {
       readCitation(context, part, name.citations);
-    } else if (tag == "TRAN") {
+    } else if (tag == "TRAN" || tag == "ROMN" || tag == "FONE") {
       name.translations.push_back(translationOf(context, part));
     }
   }

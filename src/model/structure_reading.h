@@ -67,10 +67,12 @@ bool readTextField(RecordsContext& context, const gedimport::GedcomNode& line,
 
 // True when a custom tag's line carries a value, a date or a place.
 bool carriesFact(const gedimport::GedcomNode& line);
-// A fact of a record of that kind: a standard one (tagRole kFact) or a custom one.
+// A fact of a record of that kind: a standard one (tagRole kFact) or a custom one. A
+// death, burial or cremation whose date is only the word DEAD or DECEASED has none.
 Fact readFact(RecordsContext& context, const gedimport::GedcomNode& line, RecordKind kind);
 
-// A NAME with its parts, notes, citations and GEDCOM 7 translations.
+// A NAME with its parts, notes, citations and other writings (GEDCOM 7's TRAN with
+// its LANG, GEDCOM 5.5.1's ROMN and FONE with their TYPE as the language).
 PersonName readName(RecordsContext& context, const gedimport::GedcomNode& line);
 
 }  // namespace model

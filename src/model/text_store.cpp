@@ -13,14 +13,15 @@ constexpr size_t kLargestShared = kBlockSize / 8;
 
 std::string_view TextStore::keep(std::string_view text) {
   if (text.empty()) return {};
-  if (text.size() > kLargestShared) {
-    // std::deque keeps its elements in place when one is put at either end.
-    const std::string& own = blocks_.emplace_front(text);
-    return own;
-  }
-  if (blocks_.empty() || used_ + text.size() > kBlockSize) {
+  // The block being filled is the last one, and there is always one once a text is
+  // kept: a block of one large text never takes another.
+  if (blocks_.empty() || (text.size() <= kLargestShared && used_ + text.size() > kBlockSize)) {
     blocks_.emplace_back().reserve(kBlockSize);
     used_ = 0;
+  }
+  if (text.size() > kLargestShared) {
+    // std::deque keeps its elements in place when one is put at either end.
+    return blocks_.emplace_front(text);
   }
   std::string& block = blocks_.back();
   block.append(text);
