@@ -3,8 +3,6 @@
 
 #include "site/pages/html_text.h"
 #include "site/pages/page_file.h"
-#include "site/pages/places/places_index.h"
-#include "site/pages/sources/source_pages.h"
 
 namespace site {
 namespace {

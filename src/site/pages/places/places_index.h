@@ -3,9 +3,9 @@
 // order of the index of everyone (their letters folded: ä as a, case ignored, ties
 // by the text as written), each with its events: what, when and whose, a link to
 // the fact's row on its person's page, by date (the undated after the dated). The
-// index is PLACES_PAGE at the top of the site; when it would pass about 900 KB its
+// index is places.html at the top of the site; when it would pass about 900 KB its
 // places go, by their first folded letter, into pages of at most that size under
-// places/ ("places/A.html", "places/A-2.html", ...), which PLACES_PAGE lists.
+// places/ ("places/A.html", "places/A-2.html", ...), which places.html lists.
 //   size_t places = writePlacesIndex(siteFolder, view, catalog, site, shownOutdir);
 #pragma once
 

@@ -3,7 +3,7 @@
 // abbreviation, repositories, call number, text, notes and media, and every fact of
 // every person that cites it (fact_catalog.h: nothing of the living), each a link to
 // the fact's row on its person's page, with the page cited and the date. The list of
-// sources, SOURCES_PAGE at the top of the site, links them all, in the order of
+// sources, sources.html at the top of the site, links them all, in the order of
 // their titles folded as the index of everyone folds names. A note record shown in
 // several places (model_view.h) has a page of its own under notes/.
 //   writeSourcePages(siteFolder, view, catalog, shelf, site, shownOutdir);
