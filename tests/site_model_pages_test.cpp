@@ -12,10 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "family/family_relations.h"
 #include "site/pages/chart_drawings.h"
 #include "site/pages/media/media_shelf.h"
 #include "site/pages/model/fact_catalog.h"
@@ -23,8 +25,11 @@
 #include "site/pages/person/person_page.h"
 #include "site/pages/places/places_index.h"
 #include "site/pages/sources/source_pages.h"
+#include "site/people/family_database.h"
+#include "site/people/most_ancestors.h"
 #include "site/people/person_address.h"
 #include "support/e2e.h"
+#include "support/paf_fixture.h"
 
 namespace {
 
@@ -54,6 +59,47 @@ TEST(SiteAddresses, TheFirstThreeHexDigitsOfTheIdsHashNameTheFolders) {
     const char* address;
   } cases[] = {{"a", "people/e/40/a.html"}, {"foobar", "people/b/f9/foobar.html"}};
   for (const Case& c : cases) EXPECT_EQ(site::pageAddress("people", c.id), c.address) << c.id;
+}
+
+// The first chart's person without --person: the most distinct known ancestors,
+// the lowest RIN among equals, a family that is its own ancestor counted once.
+TEST(SiteStart, TheMostKnownAncestorsTheLowestRinAmongEquals) {
+  struct Case {
+    const char* what;
+    // (husband, wife, children) by RIN, of people 1 to count
+    std::vector<std::array<uint16_t, 3>> families;  // one child each
+    uint16_t count;
+    uint16_t expected;
+  } cases[] = {
+      {"nobody has parents: the first", {}, 3, 1},
+      {"a grandchild beats his parent", {{2, 3, 1}, {4, 5, 2}}, 5, 1},
+      {"two brothers: the elder RIN", {{1, 2, 4}, {1, 2, 3}}, 4, 3},
+      {"a deep line beats a wide one",
+       {{2, 0, 1}, {3, 0, 2}, {4, 0, 3}, {5, 0, 4}, {7, 8, 6}},
+       8,
+       1},
+      {"a man his own grandfather, and a child of his with more ancestors",
+       {{2, 0, 1}, {1, 0, 2}, {1, 3, 4}, {5, 0, 3}},
+       5,
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    paf::PafWriter w;
+    for (uint16_t rin = 1; rin <= c.count; ++rin) {
+      w.addPerson(testsupport::Person("P" + std::to_string(rin), "Line", 'M'));
+    }
+    for (const auto& [husband, wife, child] : c.families) {
+      w.addChild(w.addMarriage(husband, wife), child);
+    }
+    ASSERT_TRUE(w.write(dir.path()));
+    site::OpenDatabase database(dir.path(), "db");
+    family::FamilyRelations relations = family::readFamilyRelations();
+    std::vector<uint16_t> rins;
+    for (uint16_t rin = 1; rin <= c.count; ++rin) rins.push_back(rin);
+    EXPECT_EQ(site::mostAncestors(relations, rins), c.expected);
+  }
 }
 
 TEST(SiteFacts, BirthAndChristeningFirstDeathAndBurialLastTheUndatedAfterTheirPeers) {
