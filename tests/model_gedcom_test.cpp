@@ -402,6 +402,33 @@ TEST(ModelReading, PackagesCharsetsAndFailures) {
   EXPECT_TRUE(none.model->individuals.empty());
 }
 
+// A file declared MACINTOSH whose values are partly Latin-1: each value is read in the
+// set its letters fit, by the importer's decoder, so that the model holds the letters
+// ged2paf's database holds, and the warning says so.
+TEST(ModelReading, AFileOfTwoSetsIsReadValueByValue) {
+  model::ModelReading reading = readText(
+      "0 HEAD\n1 CHAR MACINTOSH\n"
+      "0 @I1@ INDI\n1 NAME Hans /J\xE4ger/\n1 BIRT\n2 PLAC D\xFCsseldorf\n"
+      "0 @I2@ INDI\n1 NAME Maria /Floren\xE7o/\n"
+      "0 @I3@ INDI\n1 NAME Greta /G\xE4nsehals/\n1 NOTE \xD2Gretel\xD3\n"
+      "0 INDI\n1 NAME Eva /M\x9Fller/\n1 BIRT\n2 PLAC K\x9Aln\n"
+      "0 INDI\n1 NAME Jan /G\x8Artner/\n0 TRLR\n");
+  ASSERT_TRUE(reading.model) << reading.failure;
+  const FamilyModel& family = *reading.model;
+  std::vector<std::string> names;
+  for (const model::Individual& person : family.individuals) {
+    names.emplace_back(person.names.at(0).full);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Hans Jäger", "Maria Florenço", "Greta Gänsehals",
+                                             "Eva Müller", "Jan Gärtner"}));
+  EXPECT_EQ(family.individuals[0].facts.at(0).place, "Düsseldorf");
+  EXPECT_EQ(family.individuals[3].facts.at(0).place, "Köln");
+  EXPECT_EQ(family.notes.at(family.individuals[2].notes.at(0)).text, "“Gretel”");
+  EXPECT_EQ(reading.charsetWarning,
+            "declared MACINTOSH, but the letters of 4 lines are Latin-1 ones; read value by "
+            "value: those as Windows-1252, the rest as MacRoman");
+}
+
 // Files no program writes: each is read whole, without a crash or a hang, into a
 // model whose every index names an entry of its table.
 struct HostileCase {

@@ -48,15 +48,22 @@ std::optional<TextDecoder> decoderFor(const Survey& survey, Mark mark, paf::Text
   CharsetChoice choice = chooseCharset(mark, survey.declaration, survey.evidence);
   result.warning = choice.warning;
   result.charset = choice.charset;
+  result.valuesAlso = choice.valuesAlso;
   result.charsetShown = charsetName(choice.charset);
-  return TextDecoder::make(choice.charset, form);
+  return TextDecoder::make(choice, form);
 }
 
-// The survey's and the second pass's part, once the text is known to be GEDCOM.
-void importText(ByteSource& text, Mark mark, paf::TextForm form, const ImportRequest& request,
-                const SecondPass& pass, GedcomImport& result) {
+// The survey's and the second pass's part, once the text (of the file) is known to
+// be GEDCOM. A file that changed while a pass read it is refused after that pass.
+void importText(const ByteSource& file, ByteSource& text, Mark mark, paf::TextForm form,
+                const ImportRequest& request, const SecondPass& pass, GedcomImport& result) {
   Survey survey;
-  if (!surveyFile(text, mark, survey) || !text.rewind()) return;
+  if (!surveyFile(text, mark, survey)) return;
+  if (file.changedSinceOpened()) {
+    result.refusal = kChangedWhileRead;
+    return;
+  }
+  if (!text.rewind()) return;
   std::optional<TextDecoder> decoder = decoderFor(survey, mark, form, request.charset, result);
   if (!decoder) {
     result.refusal = "the character set " + result.charsetShown +
@@ -66,6 +73,10 @@ void importText(ByteSource& text, Mark mark, paf::TextForm form, const ImportReq
   }
   result.malformed = survey.malformed;
   pass(text, survey, *decoder, result);
+  if (file.changedSinceOpened()) {
+    result.refusal = kChangedWhileRead;
+    result.xrefs.clear();
+  }
 }
 
 // The mark that decides how the bytes are read: with a set named, only a UTF-8 mark
@@ -100,7 +111,7 @@ GedcomImport readGedcom(ByteSource& bytes, paf::TextForm form, const ImportReque
     Beginning beginning = readBeginning(text, mark);
     if (bytes.failure().empty() && text.rewind()) {
       if (request.checkBeginning) result.refusal = beginningRefusal(beginning);
-      if (result.refusal.empty()) importText(text, mark, form, request, pass, result);
+      if (result.refusal.empty()) importText(bytes, text, mark, form, request, pass, result);
     }
   }
   result.readFailure = bytes.failure();

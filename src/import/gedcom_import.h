@@ -4,14 +4,16 @@
 // character set, unless the request names one (then a mark of UTF-8 is passed over
 // and no other is read; a set that iconv reads only as a stream is decoded as it is
 // read); the second builds the database as the records come (record_builder.h), in
-// the writer's text form. Nothing is printed here: the result says what to tell.
-// Another reading of the file (the family model) takes the same steps with a second
-// pass of its own (readGedcom).
+// the writer's text form. A file that is no longer as it was opened after either
+// pass (byte_source.h: changedSinceOpened) is refused. Nothing is printed here: the
+// result says what to tell. Another reading of the file (the family model) takes the
+// same steps with a second pass of its own (readGedcom).
 //   paf::PafWriter writer; GedcomImport result = importGedcom(source, writer);
 //   GedcomImport result = readGedcom(source, form, request, pass);
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ struct GedcomImport {
   std::string refusal;      // the file is refused; or it is converted
   std::string warning;      // the choice of the character set, when it overruled
   Charset charset = Charset::kUtf8;
-  std::string charsetShown;  // the name of the set read, as the summary prints it
+  std::optional<Charset> valuesAlso;  // read value by value: the other set (charset.h)
+  std::string charsetShown;           // the name of the set read, as the summary prints it
   MalformedLines malformed;
   ImportCounts counts;
   std::string xrefs;  // the RIN-to-xref map's text, when asked for
@@ -51,7 +54,8 @@ using SecondPass = std::function<void(ByteSource& text, const Survey& survey,
                                       const TextDecoder& decoder, GedcomImport& result)>;
 // The steps of importGedcom up to the second pass (the file's beginning, the survey,
 // the character set and its warning, the malformed lines), the texts read into the
-// form given; then the pass. The request's xrefs are left to the pass.
+// form given; then the pass, after which a file that changed is refused. The
+// request's xrefs are left to the pass.
 GedcomImport readGedcom(ByteSource& bytes, paf::TextForm form, const ImportRequest& request,
                         const SecondPass& pass);
 
