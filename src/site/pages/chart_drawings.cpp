@@ -94,10 +94,4 @@ void appendChartLink(std::string& out, const std::string& prefix, const ChartSpo
   out += std::to_string(spot.position);
 }
 
-std::string chartLink(const std::string& prefix, const ChartSpot& spot) {
-  std::string link;
-  appendChartLink(link, prefix, spot);
-  return link;
-}
-
 }  // namespace site
