@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {

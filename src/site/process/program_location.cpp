@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 #ifndef PEDSITE_FRAMES_FROM_BIN
 #define PEDSITE_FRAMES_FROM_BIN "../share/pedchart"

@@ -1,5 +1,5 @@
 // Messages of pedsite and its failure path (see site_failure.h).
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 #include <cstdarg>
 #include <cstdio>
