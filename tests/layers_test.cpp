@@ -3,10 +3,13 @@
 // layerProblems() reads the includes of a source tree against such an order and says
 // what breaks it: an include of a folder listed later, a cycle between folders, a
 // folder that is not listed or listed but absent, an include that names no file of
-// the tree. The tree itself must have none; trees planted in a scratch folder show
-// that each kind is found.
+// the tree. libraryProblems() holds the includes to the libraries of CMakeLists.txt:
+// a folder reaches only its own library and those it links, so that ged2paf links
+// only the layers it uses. The tree itself must have none; trees planted in a
+// scratch folder show that each kind is found.
 //   std::vector<std::string> order = layerOrderIn(readme);
 //   std::vector<std::string> problems = layerProblems(srcRoot, order);
+//   problems = libraryProblems(srcRoot, kLibraries);
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,6 +198,57 @@ std::vector<std::string> layerProblems(const fs::path& root,
   return problems;
 }
 
+struct Library {
+  std::string name;
+  std::vector<std::string> folders;  // each with the folders below it
+  std::vector<std::string> links;    // the libraries it links, directly or not
+};
+
+// The libraries of CMakeLists.txt, with what each one links.
+const std::vector<Library> kLibraries = {
+    {"pedchart_platform", {"platform"}, {}},
+    {"pedchart_paf", {"paf"}, {"pedchart_platform"}},
+    {"pedchart_core",
+     {"format", "family", "privacy", "workfiles", "fsort", "printer", "textio", "run", "chart",
+      "driver"},
+     {"pedchart_paf", "pedchart_platform"}},
+    {"pedchart_command", {"command"}, {}},
+    {"ged2paf_core", {"import"}, {"pedchart_paf", "pedchart_platform", "pedchart_command"}},
+    {"pedsite_core",
+     {"model", "site"},
+     {"ged2paf_core", "pedchart_core", "pedchart_paf", "pedchart_platform", "pedchart_command"}},
+};
+
+// The library that holds the folder, or nullptr.
+const Library* libraryOf(const std::vector<Library>& libraries, const std::string& folder) {
+  for (const Library& library : libraries) {
+    for (const std::string& top : library.folders) {
+      if (folder == top || folder.rfind(top + "/", 0) == 0) return &library;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string> libraryProblems(const fs::path& root,
+                                         const std::vector<Library>& libraries) {
+  std::vector<std::string> problems;
+  std::set<std::string> unplaced;
+  for (const Include& include : includesOf(root)) {
+    std::string from = folderOf(include.file), to = folderOf(include.header);
+    const Library* source = libraryOf(libraries, from);
+    const Library* target = libraryOf(libraries, to);
+    if (source == nullptr || target == nullptr) {
+      unplaced.insert(source == nullptr ? from : to);
+    } else if (source != target && std::find(source->links.begin(), source->links.end(),
+                                             target->name) == source->links.end()) {
+      problems.push_back(include.file + " includes " + include.header + ": " + source->name +
+                         " does not link " + target->name);
+    }
+  }
+  for (const std::string& folder : unplaced) problems.push_back("in no library: " + folder);
+  return problems;
+}
+
 std::vector<std::string> readmeOrder() {
   return layerOrderIn(testsupport::readFile(std::string(SOURCE_DIR) + "/README.md"));
 }
@@ -206,6 +260,29 @@ TEST(Layers, TheIncludesOfSrcPointDownTheReadmesOrder) {
 }
 
 // Every kind of problem, each in a small tree of its own.
+TEST(Layers, EachProgramsLibraryReachesOnlyWhatItLinks) {
+  EXPECT_EQ(libraryProblems(kSourceRoot, kLibraries), std::vector<std::string>{});
+
+  testsupport::ScratchDir dir;
+  std::map<std::string, std::string> files = {
+      {"platform/heaps.h", ""},
+      {"chart/chart.h", "#include \"platform/heaps.h\"\n"},
+      {"import/input/byte_source.h", "#include \"chart/chart.h\"\n#include \"platform/heaps.h\"\n"},
+      {"site/site_run.cpp",
+       "#include \"chart/chart.h\"\n#include \"import/input/byte_source.h\"\n"},
+      {"tools/tool.cpp", "#include \"platform/heaps.h\"\n"},
+  };
+  for (const auto& [name, text] : files) {
+    fs::create_directories(fs::path(dir.file(name)).parent_path());
+    dir.write(name, text);
+  }
+  EXPECT_EQ(libraryProblems(dir.path(), kLibraries),
+            (std::vector<std::string>{
+                "import/input/byte_source.h includes chart/chart.h: ged2paf_core does not link "
+                "pedchart_core",
+                "in no library: tools"}));
+}
+
 TEST(Layers, EachKindOfProblemIsFound) {
   using Files = std::map<std::string, std::string>;
   struct Case {
