@@ -4,7 +4,7 @@
 #include "model/gedcom_model.h"
 #include "model/paf_model.h"
 #include "paf/paf_records.h"
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {

@@ -20,6 +20,7 @@
 #include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
+#include "site/failure/site_failure.h"
 #include "site/pages/chart_drawings.h"
 #include "site/pages/frames/frame_assets.h"
 #include "site/pages/frames/frames_folder.h"
@@ -31,7 +32,6 @@
 #include "site/pages/model/fact_catalog.h"
 #include "site/pages/person/person_page.h"
 #include "site/pages/places/places_index.h"
-#include "site/pages/site_pages.h"
 #include "site/pages/sources/source_pages.h"
 #include "site/people/most_ancestors.h"
 #include "site/people/name_folding.h"
@@ -43,11 +43,11 @@
 #include "site/process/family_input.h"
 #include "site/process/program_location.h"
 #include "site/process/scratch_folder.h"
-#include "site/site_failure.h"
 #include "site/site_family.h"
 #include "site/site_model.h"
 #include "site/site_options.h"
 #include "site/site_output.h"
+#include "site/site_pages.h"
 
 namespace site {
 namespace {

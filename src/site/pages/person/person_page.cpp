@@ -12,7 +12,7 @@
 #include "site/pages/page_file.h"
 #include "site/people/person_address.h"
 #include "site/process/ending_signals.h"
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {
