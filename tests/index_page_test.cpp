@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/run_context.h"
+#include "run/run_options.h"
 #include "fsort/fsort.h"
 #include "support/in_process.h"
 
@@ -44,10 +44,10 @@ class IndexPage : public testing::Test {
     std::string text;
     for (const auto& line : lines) text += line + "\n";
     dir.write("index.$$$", text);
-    auto run = expectEndedRun([this] { chart::buildIndexPage(context); });
+    auto run = expectEndedRun([this] { chart::buildIndexPage(options); });
     EXPECT_FALSE(run.ended) << run.err;
     EXPECT_EQ(run.out, "Sorting index file\n");
-    std::string page = dir.read(context.options.filePrefix + "_ndx.html");
+    std::string page = dir.read(options.filePrefix + "_ndx.html");
     EXPECT_EQ(page.substr(0, 8), "<index>\n");
     EXPECT_EQ(page.substr(page.size() - 9), "</index>\n");
     std::vector<std::string> sorted;
@@ -73,7 +73,7 @@ class IndexPage : public testing::Test {
   }
 
   WorkingScratchDir dir;
-  chart::RunContext context;
+  run::RunOptions options;
 };
 
 TEST_F(IndexPage, OrderedByNameThenRinDatesAndLink) {
@@ -110,7 +110,7 @@ TEST_F(IndexPage, LinesEqualByteForByteComeOutOnce) {
 TEST_F(IndexPage, ShortAndLongPrefixesStillOrderByName) {
   for (std::string prefix : {"p", "abcdefghij"}) {
     SCOPED_TRACE(prefix);
-    context.options.filePrefix = prefix;
+    options.filePrefix = prefix;
     expectOrder({indexLine(prefix, 9, 1, "Abbot, Zed", 50), indexLine(prefix, 1, 2, "Bell, Amy", 4),
                  indexLine(prefix, 3, 3, "Cole, Bob", 1)});
   }
@@ -162,8 +162,8 @@ TEST_F(IndexPage, FailuresEndTheRun) {
     dir.write("ndx_tail.txt", "</index>\n");
     if (c.missingFrame != nullptr) std::filesystem::remove(c.missingFrame);
     dir.write("index.$$$", indexLine(c.prefix, 1, 1, "Adams, Al", 1) + "\n");
-    context.options.filePrefix = c.prefix;
-    auto run = expectEndedRun([this] { chart::buildIndexPage(context); });
+    options.filePrefix = c.prefix;
+    auto run = expectEndedRun([this] { chart::buildIndexPage(options); });
     EXPECT_TRUE(run.ended);
     EXPECT_EQ(run.err, c.err);
     EXPECT_FALSE(dir.exists("index.$$$"));

@@ -197,7 +197,7 @@ void runCharts(PedchartRun& run, int argc, char* argv[]) {
   closeChartPage(run.pages, context);
   chart::closeWhereabouts(context.whereabouts);
   removeWorkFiles(context);
-  chart::buildIndexPage(context);
+  chart::buildIndexPage(context.options);
 }
 
 }  // namespace

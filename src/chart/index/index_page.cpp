@@ -9,7 +9,6 @@
 
 #include "chart/index/name_index.h"
 #include "chart/markup/page_titles.h"
-#include "chart/run_context.h"
 #include "fsort/fsort.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
@@ -92,7 +91,7 @@ int16_t compareIndexLines(std::string_view filePrefix, const char* x, const char
   return static_cast<int16_t>(result);
 }
 
-void buildIndexPage(const RunContext& context) {
+void buildIndexPage(const run::RunOptions& options) {
   std::printf("Sorting index file\n");
   std::fflush(stdout);  // before the warnings of the sort on the error stream
   fsort::SortJob job;
@@ -102,11 +101,11 @@ void buildIndexPage(const RunContext& context) {
   job.compare = compareSortedLines;
   job.unique = 1;
   job.maxLineLen = kIndexLineCapacity;
-  sortedPrefix = context.options.filePrefix;
+  sortedPrefix = options.filePrefix;
   fsort::sortFile(job);
   sortedPrefix = {};
   removeIndexWorkFile();
-  writeIndexPage(context.options);
+  writeIndexPage(options);
 }
 
 }  // namespace chart

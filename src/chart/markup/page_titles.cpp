@@ -6,7 +6,6 @@
 
 #include "chart/markup/page_text.h"
 #include "format/text_fields.h"
-#include "run/run_options.h"
 #include "textio/text_files.h"
 
 namespace chart {

@@ -6,7 +6,7 @@
 // <span class="site-title"></span>, written exactly so, in the frames gets TEXT.
 // Everything else is copied as it is; TEXT is escaped (& < > ").
 //   chartTitle(subject, number, text) or indexTitle(text) -> withSiteTitle(frame, ...)
-//   writeTitledFrame(frameName, title, page) for a frame file under -t
+//   writeTitledFrame(frameName, title, siteTitle, page) for a frame file under -t
 #pragma once
 
 #include <cstdint>
