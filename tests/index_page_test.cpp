@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "run/run_options.h"
 #include "fsort/fsort.h"
+#include "run/run_options.h"
 #include "support/in_process.h"
 
 namespace {
