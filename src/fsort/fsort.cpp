@@ -54,6 +54,7 @@ int16_t sortFile(SortJob& job) {
     return static_cast<int16_t>(failure.errorNumber);
   } catch (const platform::FatalExit&) {
     removeRunDirAfterFailure(job);
+    releaseSortBufs(job);  // the job, and with it the state, goes with the run
     throw;
   }
   return 0;
