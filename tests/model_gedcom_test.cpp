@@ -366,6 +366,23 @@ TEST(ModelLinks, BothSidesAgreeAndPointersToNoRecordAreWarned) {
                                       "a CHIL of @F1@ names no record of its kind"}));
 }
 
+TEST(ModelLinks, APointerNamesARecordOfTheKindItsLineSays) {
+  // One xref for an individual and a family: each pointer finds the one of its kind.
+  FamilyModel family = readModel(kHead +
+                                 "0 @X1@ INDI\n1 FAMS @X1@\n1 NOTE @X1@\n"
+                                 "0 @X1@ FAM\n1 HUSB @X1@\n1 CHIL @X2@\n"
+                                 "0 @X2@ NOTE A note, no child\n");
+  ASSERT_EQ(family.individuals.size(), 1u);
+  ASSERT_EQ(family.families.size(), 1u);
+  EXPECT_EQ(family.individuals[0].families, (std::vector<model::Index>{0}));
+  EXPECT_EQ(family.families[0].husband, 0u);
+  EXPECT_TRUE(family.families[0].children.empty());
+  EXPECT_TRUE(family.individuals[0].notes.empty());
+  EXPECT_EQ(family.warnings,
+            (std::vector<std::string>{"a NOTE of @X1@ names no record of its kind",
+                                      "a CHIL of @X1@ names no record of its kind"}));
+}
+
 TEST(ModelReading, PackagesCharsetsAndFailures) {
   ScratchDir dir;
 #ifdef GED2PAF_WITH_LIBZIP

@@ -104,7 +104,7 @@ PersonName::Translation translationOf(RecordsContext& context, const GedcomNode&
 
 void readNote(RecordsContext& context, const GedcomNode& line, std::vector<Index>& notes) {
   if (line.isPointer()) {
-    Index pointer = context.pointer(line);
+    Index pointer = context.pointer(line, Target::kNote);
     if (pointer != kNone) notes.push_back(pointer);
     return;
   }
@@ -123,7 +123,7 @@ void readCitation(RecordsContext& context, const GedcomNode& line,
                   std::vector<Citation>& citations) {
   Citation citation;
   if (line.isPointer()) {
-    citation.source = context.pointer(line);
+    citation.source = context.pointer(line, Target::kSource);
   } else {
     citation.text = context.joined(line);
   }
@@ -170,7 +170,7 @@ void readMediaFiles(RecordsContext& context, const GedcomNode& object,
 
 void readMedia(RecordsContext& context, const GedcomNode& line, std::vector<MediaRef>& media) {
   if (!line.isPointer()) return readMediaFiles(context, line, media);
-  if (context.pointer(line) == kNone) return;
+  if (context.pointer(line, Target::kMedia) == kNone) return;
   // Resolved at the end (link_resolution.h): the pointer's xref, and a title of its own.
   MediaRef ref;
   ref.file = context.texts.keep(gedimport::trimmed(line.value()));
