@@ -65,7 +65,8 @@ const std::string kFacts =
     "1 DEAT\n2 DATE 3 MAR 1840\n2 PLAC Dissen\n2 AGE 69y\n2 CAUS Fieber\n"
     "1 BURI\n2 DATE 6 MAR 1840\n2 PLAC Friedhof Dissen\n"
     "1 CREM Y\n2 DATE Deceased\n"
-    "1 RIN 77\n1 CHAN\n2 DATE 1 JAN 2000\n";
+    "1 RIN 77\n1 CHAN\n2 DATE 1 JAN 2000\n1 _UID 875BC0D5\n1 _UPD 20 APR 2013\n"
+    "1 _PHOTO @M1@\n";
 
 struct FactCase {
   const char* tag;
@@ -95,7 +96,8 @@ TEST(ModelFacts, EveryKindOfFactWithItsParts) {
       {"BURI", "Burial", "", "6 March 1840", "Friedhof Dissen"},
       {"CREM", "Cremation", "Y", "", ""},
   };
-  ASSERT_EQ(person.facts.size(), cases.size());  // _FLAG, RIN and CHAN are none
+  // _FLAG says nothing, _PHOTO only points; RIN, CHAN, _UID and _UPD are bookkeeping.
+  ASSERT_EQ(person.facts.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
     const model::Fact& fact = person.facts[i];
     SCOPED_TRACE(cases[i].tag);

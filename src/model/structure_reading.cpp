@@ -195,7 +195,7 @@ bool readShared(RecordsContext& context, const GedcomNode& line, std::vector<Ind
 }
 
 bool carriesFact(const GedcomNode& line) {
-  if (!gedimport::trimmed(line.value()).empty()) return true;
+  if (!gedimport::trimmed(line.value()).empty() && !line.isPointer()) return true;
   for (const GedcomNode& part : line.children()) {
     if ((part.tag() == "DATE" || part.tag() == "PLAC") &&
         !gedimport::trimmed(part.value()).empty()) {

@@ -65,7 +65,8 @@ bool readTextField(RecordsContext& context, const gedimport::GedcomNode& line,
   return false;
 }
 
-// True when a custom tag's line carries a value, a date or a place.
+// True when a custom tag's line carries a value (other than a pointer), a date or a
+// place.
 bool carriesFact(const gedimport::GedcomNode& line);
 // A fact of a record of that kind: a standard one (tagRole kFact) or a custom one. A
 // death, burial or cremation whose date is only the word DEAD or DECEASED has none.
