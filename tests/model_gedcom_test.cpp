@@ -62,6 +62,7 @@ const std::string kFacts =
     "1 _MILT Landwehr\n2 DATE 1813\n"
     "1 _FLAG\n"
     "1 _SEEN\n2 PLAC Hamburg\n"
+    "1 MARR\n2 DATE 1795\n"
     "1 DEAT\n2 DATE 3 MAR 1840\n2 PLAC Dissen\n2 AGE 69y\n2 CAUS Fieber\n"
     "1 BURI\n2 DATE 6 MAR 1840\n2 PLAC Friedhof Dissen\n"
     "1 CREM Y\n2 DATE Deceased\n"
@@ -92,6 +93,7 @@ TEST(ModelFacts, EveryKindOfFactWithItsParts) {
       {"FACT", "Eye colour", "blue", "", ""},
       {"_MILT", "_MILT", "Landwehr", "1813", ""},
       {"_SEEN", "_SEEN", "", "", "Hamburg"},
+      {"MARR", "Marriage", "", "1795", ""},  // of a family, here custom
       {"DEAT", "Death", "", "3 March 1840", "Dissen"},
       {"BURI", "Burial", "", "6 March 1840", "Friedhof Dissen"},
       {"CREM", "Cremation", "Y", "", ""},

@@ -46,7 +46,7 @@ void readFactLine(RecordsContext& context, const GedcomNode& line, RecordKind ki
                   std::vector<Fact>& facts) {
   TagRole role = tagRole(line.tag(), kind);
   if (role == TagRole::kFact || (role == TagRole::kCustom && carriesFact(line))) {
-    facts.push_back(readFact(context, line, kind));
+    facts.push_back(readFact(context, line));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "import/fields/gedcom_date.h"
 #include "import/input/gedcom_lines.h"
+#include "model/fact_tags.h"
 
 namespace model {
 
@@ -205,12 +206,14 @@ bool carriesFact(const GedcomNode& line) {
   return false;
 }
 
-Fact readFact(RecordsContext& context, const GedcomNode& line, RecordKind kind) {
+Fact readFact(RecordsContext& context, const GedcomNode& line) {
   Fact fact;
   std::string_view tag = line.tag();
-  bool standard = tagRole(tag, kind) == TagRole::kFact;
-  fact.tag = standard ? standardFactTag(tag) : context.texts.keep(tag);
-  fact.label = standard ? factLabel(tag) : fact.tag;
+  // A standard tag of the other kind of record (a MARR under an individual) is a
+  // custom fact there, with its English label all the same.
+  std::string_view standard = standardFactTag(tag);
+  fact.tag = !standard.empty() ? standard : context.texts.keep(tag);
+  fact.label = !standard.empty() ? factLabel(tag) : fact.tag;
   fact.value = context.joined(line);
   if (tag == "NO" && !factLabel(fact.value).empty()) fact.value = factLabel(fact.value);
   std::string ages;
