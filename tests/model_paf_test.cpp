@@ -99,7 +99,14 @@ TEST(ModelPaf, TheModelsOfAFileAndOfItsDatabaseNameTheSamePeople) {
     EXPECT_TRUE(fromGedcom.sex == 0 || fromPaf.sex == fromGedcom.sex) << fromPaf.sex;
     ASSERT_EQ(fromPaf.names.size(), 1u);
     EXPECT_EQ(fromPaf.names[0].surname, fromGedcom.names.at(0).surname);
-    EXPECT_EQ(fromPaf.names[0].given, fromGedcom.names.at(0).given);
+    // The database keeps the beginning of given names too long for it (the
+    // example's five given names of Clémence), the whole of the others.
+    std::string_view given = fromGedcom.names.at(0).given;
+    EXPECT_EQ(given.substr(0, fromPaf.names[0].given.size()), fromPaf.names[0].given);
+    EXPECT_EQ(fromPaf.names[0].given.empty(), given.empty());
+    if (given.size() <= 17) {
+      EXPECT_EQ(fromPaf.names[0].given, given);
+    }
     EXPECT_EQ(fromPaf.families.size(), fromGedcom.families.size());
     EXPECT_EQ(fromPaf.parentFamilies.size(), fromGedcom.parentFamilies.size());
   }
