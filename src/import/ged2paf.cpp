@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -17,6 +18,7 @@
 #include "import/gedcom_import.h"
 #include "import/import_summary.h"
 #include "import/input/byte_source.h"
+#include "import/survey/parts_policy.h"
 #include "import/xref_map.h"
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
@@ -262,6 +264,18 @@ int runGed2paf(const std::vector<std::string>& args) {
                  arguments->charset->c_str());
     return 1;
   }
+  unsigned threads = 0;
+  if (const char* value = std::getenv(kThreadsVariable); value != nullptr && *value != '\0') {
+    std::optional<unsigned> setting = threadsSetting(value);
+    if (!setting) {
+      std::fprintf(stderr,
+                   "ged2paf: %s must be a whole number of threads from 1 to 1024 (1 reads in "
+                   "one reading), not '%s'\n",
+                   kThreadsVariable, value);
+      return 1;
+    }
+    threads = *setting;
+  }
   const std::string& input = arguments->input;
   const std::string& folder = arguments->folder;
   FolderUnlock unlock;
@@ -273,6 +287,7 @@ int runGed2paf(const std::vector<std::string>& args) {
   if (arguments->utf8) conversion.writer.setTextForm(paf::TextForm::kUtf8);
   ImportRequest request{.xrefs = !arguments->xrefMap.empty(),
                         .charset = charset ? &*charset : nullptr};
+  request.parts.threads = threads;
   if (int status = convertInput(input, request, conversion); status != 0) return status;
   const ImportCounts& counts = conversion.result.counts;
   const paf::PafWriter& writer = conversion.writer;

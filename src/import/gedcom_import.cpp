@@ -57,7 +57,7 @@ std::optional<TextDecoder> decoderFor(const Survey& survey, Mark mark, paf::Text
 void importText(ByteSource& text, Mark mark, paf::PafWriter& writer, const ImportRequest& request,
                 GedcomImport& result) {
   Survey survey;
-  if (!surveyFile(text, mark, survey) || !text.rewind()) return;
+  if (!surveyFile(text, mark, request.parts, survey) || !text.rewind()) return;
   std::optional<TextDecoder> decoder =
       decoderFor(survey, mark, writer.textForm(), request.charset, result);
   if (!decoder) {

@@ -15,6 +15,7 @@
 #include "import/input/byte_source.h"
 #include "import/input/gedcom_lines.h"
 #include "import/records/record_builder.h"
+#include "import/survey/parts_policy.h"
 #include "paf/paf_writer.h"
 
 namespace gedimport {
@@ -35,6 +36,7 @@ struct ImportRequest {
   const NamedCharset* charset = nullptr;  // the set to read in whatever the file says
   bool checkBeginning = true;             // refuse a file that does not begin with 0 HEAD (tests of
                                           // the records alone leave it out)
+  PartsPolicy parts = {};                 // the threads, and when the survey reads in parts
 };
 
 GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer,
