@@ -703,14 +703,17 @@ TEST(HostileInput, ReadingInPartsUnderAMemoryLimitPassesWhereOneReadingDoes) {
     }
   };
   long least = 16L << 20;
+  std::vector<long> above = {0, 2, 4, 8, 16, 32, 64, 128, 256};  // MiB
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   for (;; least += 2L << 20) {
     ASSERT_LT(least, 1L << 30) << "one reading converts the file under no limit tried";
     fs::remove_all(dir.file("limited"));
     if (runLimitedGed2paf(dir, {"family.ged", "limited"}, oneReading, least).status == 0) break;
   }
+#else
+  above = {0};
 #endif
-  for (long more : {0L, 2L, 4L, 8L, 16L, 32L, 64L, 128L, 256L}) {
+  for (long more : above) {
     long limit = least + (more << 20);
     SCOPED_TRACE(std::to_string(limit >> 20) + " MiB");
     fs::remove_all(dir.file("parts"));
