@@ -204,6 +204,7 @@ TEST(SurveyParts, PartsBeginAtRecordsWhateverTheThreads) {
 // Small files of odd shapes, cut at every record (with a search window that lines of
 // more than a few dozen bytes outgrow), survey as in one reading.
 TEST(SurveyParts, SmallFilesCutAtEveryRecordSurveyAsOneReading) {
+  const char kControls[] = "0 HEAD\n0 @I1@ INDI\n1 NAME \x01\x9F\n0 @I2@ IN\0DI\n0 @I3@ INDI\n";
   std::string manyMalformed = "0 HEAD\n";
   for (int i = 0; i < 150; ++i) manyMalformed += "0 @I" + std::to_string(i) + "@ INDI\n3 BAD\n";
   const std::pair<const char*, std::string> cases[] = {
@@ -237,8 +238,7 @@ TEST(SurveyParts, SmallFilesCutAtEveryRecordSurveyAsOneReading) {
       {"bytes above 0x7F at the cuts",
        "0 HEAD\n0 @I1@ INDI\n1 NAME \xC3\n0 @I2@ INDI\n"
        "1 NAME \xA9x\xFC\n0 @I3@ INDI\n1 NAME \xC3\xA9\n"},
-      {"control codes and zero bytes", std::string("0 HEAD\n0 @I1@ INDI\n1 NAME \x01\x9F\n", 33) +
-                                           std::string("0 @I2@ IN\0DI\n0 @I3@ INDI\n", 24)},
+      {"control codes and zero bytes", std::string(kControls, sizeof kControls - 1)},
       {"levels of 0 that are not records",
        "0 HEAD\n0\n0 \n00 @I1@ INDI\n0@I2@ INDI\n"
        "0 @I 3@ INDI\n0 @I4@ INDI\n\t0 @I5@ INDI\n"},
