@@ -10,6 +10,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace site {
 
@@ -25,11 +27,12 @@ struct FamilyInput {
 // database, or neither a file nor a folder.
 FamilyInput classifyInput(const std::string& name);
 
-// How a GEDCOM file is converted: the ged2paf to run, and the character set to read
-// the file in (--charset; empty: as the file says).
+// How a GEDCOM file is converted: the ged2paf to run, the character set to read
+// the file in (--charset; empty: as the file says), and variables of its environment.
 struct Conversion {
   std::string ged2paf;
   std::string charset;
+  std::vector<std::pair<std::string, std::string>> setEnv;
 };
 
 // Runs ged2paf; with showSummary its counts are shown under a line of pedsite's,
