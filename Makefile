@@ -37,8 +37,9 @@ test: build
 # `make test-tsan`: the tests of the work on threads (ged2paf's survey in parts)
 # under ThreadSanitizer, built in build-tsan.
 TSAN_BUILD ?= build-tsan
-TSAN_TARGETS = ged2paf import_survey_parts_test hostile_surroundings_e2e_test fuzz_survey_replay
-TSAN_TESTS = ^SurveyParts[.]|^SurveyRecords[.]|^fuzz_replay_survey$$|ReadingInParts|ALargeFile
+TSAN_TARGETS = ged2paf import_survey_parts_test on_threads_test hostile_surroundings_e2e_test \
+	fuzz_survey_replay
+TSAN_TESTS = ^OnThreads[.]|^SurveyParts[.]|^SurveyRecords[.]|^fuzz_replay_survey$$|ReadingInParts|ALargeFile
 
 test-tsan:
 	sh tools/setup-gedzip.sh

@@ -8,8 +8,10 @@
 // its memory from one malloc arena, so that the address space stays near what is
 // used: an arena of its own reserves 64 MB for each thread, and keeps it after the
 // thread has ended, which under a limit of the address space would leave the work
-// after the threads without its memory. The exception of the first item that ended
-// with one is thrown again once every item has ended.
+// after the threads without its memory; for the same reason blocks of 128 KB or
+// more are from then on mapped for themselves, and unmapped when freed. The
+// exception of the first item that ended with one is thrown again once every item
+// has ended.
 //   runOnThreads(parts, threads, [&](size_t part) { ... });  ...  giveBackFreedMemory();
 #pragma once
 

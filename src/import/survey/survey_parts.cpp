@@ -139,8 +139,9 @@ void check(bool holds, const char* rule) {
 //     the malformed lines keep their numbers, in order, and the first are kept;
 //  6. the byte evidence of a part that ends with an LF adds to that of the next
 //     exactly (byte_evidence.h).
-void joinParts(const std::vector<Part>& parts, uint64_t size, Survey& survey) {
-  check(parts.front().begin == 0 && parts.back().end == size, "1: the parts cover the file");
+void joinParts(const ByteSource& file, const std::vector<Part>& parts, Survey& survey) {
+  check(parts.front().begin == 0 && parts.back().end == file.sizeForReadsAt(),
+        "1: the parts cover the file");
   survey.evidence = parts.front().evidence;
   survey.declaration = parts.front().declaration;
   SurveyRecords records(survey);
@@ -149,6 +150,9 @@ void joinParts(const std::vector<Part>& parts, uint64_t size, Survey& survey) {
     const Part& part = parts[i];
     check(i == 0 || part.begin == parts[i - 1].end, "1: each part begins where one ends");
     check(part.bytesRead == part.end - part.begin && !part.failed, "1: each part is read whole");
+    char before = 0;
+    check(i == 0 || (file.readAt(part.begin - 1, &before, 1) == 1 && before == '\n'),
+          "2 and 6: a part begins after an LF");
     check(i == 0 || part.log.beginsWithRecord(), "2 and 4: a part begins with a record");
     check(part.headerEnded, "3: the header ends in the first part");
     if (i > 0) survey.evidence.merge(part.evidence);
@@ -242,7 +246,7 @@ bool surveyInParts(const ByteSource& source, Mark mark, const PartsPolicy& polic
       if (part.failed || !part.headerEnded) return false;
     }
     Survey joined;
-    joinParts(parts, size, joined);
+    joinParts(source, parts, joined);
     survey = std::move(joined);
   } catch (const std::bad_alloc&) {
     // Memory the parts or their join could not have: the parts are given back, and
@@ -250,7 +254,7 @@ bool surveyInParts(const ByteSource& source, Mark mark, const PartsPolicy& polic
     platform::giveBackFreedMemory();
     return false;
   }
-  platform::giveBackFreedMemory();  // what the parts held, in the threads' arenas
+  platform::giveBackFreedMemory();  // what the parts held
   return true;
 }
 

@@ -24,8 +24,8 @@ class RecordLog {
   void take(const GedcomLine& line);
   // The memory the log holds.
   size_t bytes() const { return entries_.capacity() * sizeof(Entry) + texts_.capacity(); }
-  // True when it holds nothing or its first line begins a record.
-  bool beginsWithRecord() const { return entries_.empty() || entries_[0].kind == Kind::kRecord; }
+  // True when its first line begins a record.
+  bool beginsWithRecord() const { return !entries_.empty() && entries_[0].kind == Kind::kRecord; }
 
  private:
   friend class SurveyRecords;
