@@ -100,7 +100,7 @@ TEST(SurveyParts, ASurveyInPartsIsTheSurveyOfOneReading) {
   const Shape shapes[] = {{"LF", "\n", false, false},
                           {"CR LF, mark", "\r\n", true, false},
                           {"GEDCOM 7", "\n", false, true},
-                          {"CR only (read at once)", "\r", false, false}};
+                          {"CR only (read in one reading)", "\r", false, false}};
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.name);
     std::string text = largeFile(shape, 24u << 20);
@@ -114,11 +114,14 @@ TEST(SurveyParts, ASurveyInPartsIsTheSurveyOfOneReading) {
     ASSERT_GT(once.individuals, 65535u);  // beyond what a database holds: counted on
     ASSERT_GT(once.malformed.count, 100u);
     expectSameSurvey(surveyOf(*file.source, mark), once);
+    Survey parts;
+    EXPECT_EQ(gedimport::surveyInParts(*file.source, mark, PartsPolicy(), parts),
+              std::string(shape.end) != "\r");
   }
 }
 
-// A header that runs past where the first part would begin leaves the file to one
-// reading, which gives the same survey.
+// A header that runs past the first part's share and the search beyond it leaves the
+// file to one reading, which gives the same survey.
 TEST(SurveyParts, ALongHeaderIsReadInOneReading) {
   std::string text = "0 HEAD\n1 CHAR UTF-8\n";
   while (text.size() < (12u << 20)) text += "1 NOTE " + std::string(1000, 'h') + "\n";
@@ -127,6 +130,8 @@ TEST(SurveyParts, ALongHeaderIsReadInOneReading) {
   dir.write("header.ged", text);
   gedimport::InputOpening file = gedimport::openInput(dir.file("header.ged"));
   ASSERT_NE(file.source, nullptr);
+  bool version7 = false;
+  EXPECT_TRUE(gedimport::partBeginnings(*file.source, PartsPolicy(), version7).empty());
   gedimport::StringSource memory(text);
   expectSameSurvey(surveyOf(*file.source, gedimport::Mark::kNone),
                    surveyOf(memory, gedimport::Mark::kNone));

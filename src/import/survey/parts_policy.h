@@ -20,7 +20,8 @@ struct PartsPolicy {
   uint64_t smallestPart = 2 << 20;    // the file's size over this gives the parts, ...
   size_t mostParts = 8;               // ... at most this many
   size_t mostLogBytes = 8 << 20;      // a part whose log of lines grows larger gives up
-  uint64_t farthestSearch = 4 << 20;  // a part begins this near its place, or not at all
+  uint64_t farthestSearch = 4 << 20;  // a part begins this near its place, or not at all,
+                                      // and the header ends this near the first share
   size_t window = 64 << 10;           // bytes read at a time to find where a part begins
 
   // True when the file may be read in parts at all.

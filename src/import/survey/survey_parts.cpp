@@ -213,11 +213,14 @@ std::vector<uint64_t> partBeginnings(const ByteSource& file, const PartsPolicy& 
     }         // else none near: the parts join
   }
   // The header: read up to the second part, which it must not reach; a part that
-  // begins before the first record joins the first part.
+  // begins before the first record joins the first part. A header that runs on past
+  // the first part's share and the search beyond it leaves the file to one reading,
+  // which reads it once.
+  uint64_t longestHeader = size / count + std::min(policy.farthestSearch, size);
   LineParser parser;
   uint64_t at = 0;
   while (beginnings.size() > 1) {
-    if (!readHeader(file, at, beginnings[1], parser)) return {};
+    if (beginnings[1] > longestHeader || !readHeader(file, at, beginnings[1], parser)) return {};
     if (parser.headerRead() || endHeader(parser)) break;
     at = beginnings[1];
     beginnings.erase(beginnings.begin() + 1);
