@@ -32,7 +32,8 @@ build: $(BUILD)/CMakeCache.txt
 test: build
 	sh tools/setup-browser.sh
 	sh tools/setup-groff.sh
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	status=0; (cd $(BUILD) && ctest --output-on-failure -j $(JOBS)) || status=$$?; \
+		sh tools/skipped-tests.sh $(BUILD); exit $$status
 
 # `make test-tsan`: the tests of the work on threads (ged2paf's survey in parts)
 # under ThreadSanitizer, built in build-tsan.

@@ -3,8 +3,9 @@
 // begin (16 to 4,111 bytes) and byte 1 the threads (2 to 9); the rest is the file,
 // written to the scratch folder and cut at every record a part can begin at. The
 // surveys must agree in everything the second pass and the choice of the character
-// set read: declarations, byte evidence, malformed lines, counts, xrefs and indexes,
-// the note records named.
+// set read: declarations, byte evidence (the lines' letters too), malformed lines
+// (and the lines skipped under them), counts, xrefs and indexes, the note records
+// named.
 #include <string>
 #include <vector>
 
@@ -33,12 +34,22 @@ void compare(const Survey& parts, const Survey& once) {
     auto b = static_cast<unsigned char>(byte);
     expectSame(parts.evidence.besideLetter(b) == once.evidence.besideLetter(b), "letters");
   }
+  for (auto set : {gedimport::LetterSet::kMacRoman, gedimport::LetterSet::kCp437,
+                   gedimport::LetterSet::kCp850}) {
+    expectSame(
+        parts.evidence.lines().betterInOther(set) == once.evidence.lines().betterInOther(set) &&
+            parts.evidence.lines().betterInSet(set) == once.evidence.lines().betterInSet(set),
+        "the lines' letters");
+  }
   expectSame(parts.malformed.count == once.malformed.count &&
+                 parts.malformed.linesUnder == once.malformed.linesUnder &&
                  parts.malformed.first.size() == once.malformed.first.size(),
              "malformed lines");
   for (size_t i = 0; i < once.malformed.first.size(); ++i) {
-    expectSame(parts.malformed.first[i].lineNumber == once.malformed.first[i].lineNumber &&
-                   std::string(parts.malformed.first[i].reason) == once.malformed.first[i].reason,
+    const gedimport::MalformedLine& one = once.malformed.first[i];
+    const gedimport::MalformedLine& part = parts.malformed.first[i];
+    expectSame(part.lineNumber == one.lineNumber && std::string(part.reason) == one.reason &&
+                   part.linesUnder == one.linesUnder,
                "a malformed line");
   }
   expectSame(parts.individuals == once.individuals && parts.families == once.families &&

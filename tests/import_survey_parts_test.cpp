@@ -51,6 +51,7 @@ std::string largeFile(const Shape& shape, size_t size) {
     if (i % 40009 == 0) line("1 NOTE " + std::string(1100000, 'y'));  // too long to be held
     if (i % 23 == 0) line("2 NOTE \xE9t\xE9 stray bytes");
     if (i % 1409 == 0) line("\xE9t\xE9 no level");
+    if (i % 31 == 0) line("2 NOTE M\x9Fller");  // a MacRoman letter
     line("0 @F" + n + "@ FAM");
     line("1 HUSB @I" + n + "@");
     if (i % 29 == 0) line("0 SOUR no xref");
@@ -74,6 +75,13 @@ void expectSameSurvey(const Survey& parts, const Survey& once) {
   for (size_t i = 0; i < once.malformed.first.size(); ++i) {
     EXPECT_EQ(parts.malformed.first[i].lineNumber, once.malformed.first[i].lineNumber);
     EXPECT_STREQ(parts.malformed.first[i].reason, once.malformed.first[i].reason);
+    EXPECT_EQ(parts.malformed.first[i].linesUnder, once.malformed.first[i].linesUnder);
+  }
+  EXPECT_EQ(parts.malformed.linesUnder, once.malformed.linesUnder);
+  for (auto set : {gedimport::LetterSet::kMacRoman, gedimport::LetterSet::kCp437,
+                   gedimport::LetterSet::kCp850}) {
+    EXPECT_EQ(parts.evidence.lines().betterInOther(set), once.evidence.lines().betterInOther(set));
+    EXPECT_EQ(parts.evidence.lines().betterInSet(set), once.evidence.lines().betterInSet(set));
   }
   EXPECT_EQ(parts.individuals, once.individuals);
   EXPECT_EQ(parts.families, once.families);
@@ -87,6 +95,14 @@ void expectSameSurvey(const Survey& parts, const Survey& once) {
     std::string xref = "@F" + std::to_string(i) + "@";
     ASSERT_EQ(parts.familyNumbers.find(xref), once.familyNumbers.find(xref));
   }
+}
+
+// The large files hold lines that read better in another set and lines under
+// malformed ones, so that the comparison above meets them.
+void expectOddLines(const Survey& once) {
+  EXPECT_GT(once.evidence.lines().betterInOther(gedimport::LetterSet::kMacRoman), 0u);
+  EXPECT_GT(once.evidence.lines().betterInSet(gedimport::LetterSet::kMacRoman), 0u);
+  EXPECT_GT(once.malformed.linesUnder, 0u);
 }
 
 Survey surveyOf(gedimport::ByteSource& source, gedimport::Mark mark,
@@ -113,6 +129,7 @@ TEST(SurveyParts, ASurveyInPartsIsTheSurveyOfOneReading) {
     Survey once = surveyOf(memory, mark);
     ASSERT_GT(once.individuals, 65535u);  // beyond what a database holds: counted on
     ASSERT_GT(once.malformed.count, 100u);
+    expectOddLines(once);
     expectSameSurvey(surveyOf(*file.source, mark), once);
     Survey parts;
     EXPECT_EQ(gedimport::surveyInParts(*file.source, mark, PartsPolicy(), parts),
@@ -133,8 +150,9 @@ TEST(SurveyParts, ALongHeaderIsReadInOneReading) {
   bool version7 = false;
   EXPECT_TRUE(gedimport::partBeginnings(*file.source, PartsPolicy(), version7).empty());
   gedimport::StringSource memory(text);
-  expectSameSurvey(surveyOf(*file.source, gedimport::Mark::kNone),
-                   surveyOf(memory, gedimport::Mark::kNone));
+  Survey once = surveyOf(memory, gedimport::Mark::kNone);
+  expectOddLines(once);
+  expectSameSurvey(surveyOf(*file.source, gedimport::Mark::kNone), once);
 }
 
 // The note records an individual names after they came are marked, however many
@@ -248,6 +266,14 @@ TEST(SurveyParts, SmallFilesCutAtEveryRecordSurveyAsOneReading) {
        "0 HEAD\n0\n0 \n00 @I1@ INDI\n0@I2@ INDI\n"
        "0 @I 3@ INDI\n0 @I4@ INDI\n\t0 @I5@ INDI\n"},
       {"more malformed lines than are kept", manyMalformed},
+      {"lines under malformed lines",
+       "0 HEAD\n0 @I1@ INDI\n1 B!RT\n2 PLAC x\n2 DATE y\n"
+       "0 @I2@ INDI\nno level here\n1 NAME A\n2 GIVN B\n"
+       "0 @I3@ INDI\n1 NAME C\n0 @I 4@ INDI\n1 NOTE z\n0 @I5@ INDI\n"},
+      {"letters of other sets",
+       "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME J\x9Argen /M\x9F"
+       "ller/\n0 @I2@ INDI\n1 NAME Ren\x8E\n0 @I3@ INDI\n1 NAME \x84"
+       "ke /\x94stberg/\n"},
       {"no line end at the end", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI"},
       {"withheld and named notes",
        "0 HEAD\n0 @N1@ NOTE\n0 @I1@ INDI\n1 RESN confidential\n"

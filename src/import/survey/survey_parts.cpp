@@ -136,7 +136,8 @@ void check(bool holds, const char* rule) {
 //  4. a part's log begins with its first record, and the survey's records take the
 //     logs in order, so each record is begun, read and ended as in one reading;
 //  5. the lines of a part are numbered on from those of the parts before it, so
-//     the malformed lines keep their numbers, in order, and the first are kept;
+//     the malformed lines keep their numbers, in order, and the first are kept; the
+//     lines skipped under a malformed line end at the next record, so in its part;
 //  6. the byte evidence of a part that ends with an LF adds to that of the next
 //     exactly (byte_evidence.h).
 void joinParts(const ByteSource& file, const std::vector<Part>& parts, Survey& survey) {
@@ -161,11 +162,8 @@ void joinParts(const ByteSource& file, const std::vector<Part>& parts, Survey& s
       check(malformed.lineNumber > last && malformed.lineNumber <= part.lines,
             "5: a part's malformed lines are its own, in order");
       last = malformed.lineNumber;
-      if (survey.malformed.first.size() < kKeptMalformedLines) {
-        survey.malformed.first.push_back({linesBefore + malformed.lineNumber, malformed.reason});
-      }
     }
-    survey.malformed.count += part.malformed.count;
+    survey.malformed.append(part.malformed, linesBefore);
     linesBefore += part.lines;
     records.replay(part.log);
   }
