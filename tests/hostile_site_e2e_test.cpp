@@ -263,6 +263,7 @@ TEST(HostileInput, LongXrefsGiveShortIdsThatStayTheSameAndAreLinked) {
   for (int i = 0; i < 112; ++i) cjk += "\xE5\xAE\xB6";  // 家
   const std::string letters64(64, 'a');
   const std::string letters45(45, 'b');
+  const std::string letters44(44, 'c');
   struct Xref {
     std::string xref;
     std::string id;
@@ -274,10 +275,12 @@ TEST(HostileInput, LongXrefsGiveShortIdsThatStayTheSameAndAreLinked) {
       {"@I" + colons + "x@", "I-3A-3A-3A-3A-3A-3A-3A-3A-3A-3A-3A-3A-3A-3A-3A--b2a046b38a764394"},
       {"@" + letters64 + "@", letters64},  // 64 bytes: kept whole
       {"@" + letters64 + "a@", std::string(46, 'a') + "--8087e9a889f8a14c"},
-      // The cut would split the escape of ":" after 45 letters: it goes before it.
+      // The cut would split the escape of ":" after 45 letters: it goes before it,
       {"@" + letters45 + ":" + letters45 + "@", letters45 + "--1250648fc65247bd"},
+      // ... and so after 44 letters.
+      {"@" + letters44 + ":" + letters44 + "@", letters44 + "--89b69f1213b2619d"},
       // Twice: the second gets its RIN, as any xref met again does.
-      {"@I" + colons + "@", "R7-"},
+      {"@I" + colons + "@", "R8-"},
   };
   std::string gedcom = "0 HEAD\n1 CHAR UTF-8\n";
   for (size_t i = 0; i < std::size(people); ++i) {
