@@ -89,6 +89,9 @@ std::set<FolderId> foldersOf(const std::string& folder) {
   for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
                                            ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    // The kind the folder's listing gave: only the folders are looked at again.
+    std::error_code unknown;
+    if (it->symlink_status(unknown).type() != fs::file_type::directory) continue;
     if (lstat(it->path().c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
       folders.insert({entry.st_dev, entry.st_ino});
     }
