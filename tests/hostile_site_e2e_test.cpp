@@ -1,7 +1,8 @@
 // pedsite in hostile surroundings and on hostile input, as a process. Files the run
 // reads that lead, by a symbolic link on the way or a bind mount, into OUTDIR or its
 // scratch folder: a PAF file, the PAF folder, the GEDCOM file, the frames folder, a
-// file the frames link to; each refused before any work, nothing removed, while a
+// file the frames link to, the programs; each refused before any work, nothing
+// removed, while a
 // link that leads elsewhere is followed. An INPUT that is no file named by its path
 // (/dev/stdin redirected from a file or a pipe, /dev/fd/0, a FIFO, a device) refused
 // at once with a message that says how to pass a file. Xrefs far longer than any ID
@@ -174,6 +175,24 @@ TEST(HostileSurroundings, FilesTheSiteReadsThatLeadIntoOutdirOrItsScratchFolderA
     EXPECT_EQ(run.err, expected);
     EXPECT_EQ(testsupport::snapshot(dir.path()), before);
   }
+}
+
+TEST(HostileSurroundings, ProgramsThatLieInOutdirAreRefused) {
+  ScratchDir dir;
+  plantEarlierSiteAndPaf(dir);
+  fs::create_directory(dir.file("site/bin"));
+  for (const char* program : {PEDSITE_BIN, PEDCHART_BIN, GED2PAF_BIN}) {
+    fs::copy_file(program, dir.file("site/bin/" + fs::path(program).filename().string()));
+  }
+  auto before = testsupport::snapshot(dir.path());
+  testsupport::SiteRun how;
+  how.program = dir.file("site/bin/pedsite");
+  RunResult run = testsupport::runPedsite(
+      dir.path(), {"--force", "--frames", EXAMPLES_DIR, "paf", "site"}, how);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "pedsite: site holds " + realPath(dir, "site/bin/pedchart") +
+                         ", which replacing it would remove; name another folder\n");
+  EXPECT_EQ(testsupport::snapshot(dir.path()), before);
 }
 
 TEST(HostileSurroundings, AFileReachedThroughABindMountOfOutdirIsRefused) {
