@@ -2,13 +2,12 @@
 // reads that lead, by a symbolic link on the way or a bind mount, into OUTDIR or its
 // scratch folder: a PAF file, the PAF folder, the GEDCOM file, the frames folder, a
 // file the frames link to, the programs; each refused before any work, nothing
-// removed, while a
-// link that leads elsewhere is followed. An INPUT that is no file named by its path
-// (/dev/stdin redirected from a file or a pipe, /dev/fd/0, a FIFO, a device) refused
-// at once with a message that says how to pass a file. Xrefs far longer than any ID
-// may be (400 colons, 112 CJK letters), which give short IDs, each once, the same in
-// every run, that pedchart's chart names link to; and a --title or an input name of
-// invalid UTF-8 and control characters, written as valid UTF-8 on every page.
+// removed, while a link that leads elsewhere is followed. An INPUT that is no file
+// named by its path (/dev/stdin redirected from a file or a pipe, /dev/fd/0, a FIFO,
+// a device) refused at once with a message that says how to pass a file. Xrefs far
+// longer than any ID may be (400 colons, 112 CJK letters), which give short IDs, each
+// once, the same in every run, that pedchart's chart names link to; and a --title or
+// an input name of invalid UTF-8 and control characters, clean on every page.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
