@@ -1,9 +1,9 @@
 // The pass that finds the living people, in this process: against the rule taken
 // literally (every latest birth year lowered by each of its bounds until nothing
-// changes) on small random families with circles and contradictory dates, and on
-// shapes that a family file does not have but a damaged one may: a line of descent
-// as long as a database can hold, dated at either end, closed into a circle, and
-// with a mother who is also her son's remote ancestor.
+// changes) on small random families with circles, deaths, records marked "D" and
+// contradictory dates, and on shapes that a family file does not have but a damaged
+// one may: a line of descent as long as a database can hold, dated at either end,
+// closed into a circle, and with a mother who is also her son's remote ancestor.
 #include "privacy/living_people.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +47,27 @@ TEST(LivingPeople, EveryGenerationOfTheLongestLineIsFifteenYearsOlder) {
   }
 }
 
-// Closed into a circle, the line is held at the floor, 80 years before the cutoff,
-// all round; the youngest, born in 2000, is living by his own date all the same.
-TEST(LivingPeople, ALineClosedIntoACircleIsHeldAtTheFloor) {
+// Closed into a circle above the youngest (the eldest a son of the youngest's
+// father), the line takes no bound from a child round the circle: the father is born
+// by 1985, from his son born in 2000 off the circle, and each one round the circle
+// 80 years after his father at most, all living. (The bounds from children taken
+// round the circle would hold everyone there at the floor, 80 years before the
+// cutoff, and show him.)
+TEST(LivingPeople, ALineClosedIntoACircleTakesNoBoundFromAChildRoundIt) {
   PafWriter w = longestLine();
-  w.addChild(w.addMarriage(1, 0), kPeople);  // the eldest a son of the youngest
+  w.addChild(w.addMarriage(2, 0), kPeople);  // the eldest a son of the youngest's father
   {
     testsupport::OpenedDatabase db(w);
     std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
-    for (uint32_t k = 1; k <= kPeople; ++k) ASSERT_EQ(living[k], k == 1) << k;
+    for (uint32_t k = 1; k <= kPeople; ++k) ASSERT_TRUE(living[k]) << k;
+  }
+  // The youngest born in 1850: his father by 1835, the eldest, that father's son
+  // round the circle, by 1915, and everyone between them living.
+  w.individual(1).birthDate = paf::packDate(1850);
+  {
+    testsupport::OpenedDatabase db(w);
+    std::vector<bool> living = privacy::findLivingPeople(family::readFamilyRelations(), 1926);
+    for (uint32_t k = 1; k <= kPeople; ++k) ASSERT_EQ(living[k], k > 2 && k < kPeople) << k;
   }
   // Undated, the same circle is unknown all round: everyone living.
   w.individual(1).birthDate = paf::PafDate();
@@ -123,11 +135,14 @@ TEST(LivingPeople, ACircleOfContradictoryGenerationsEndsWhereTheFloorStopsIt) {
 }
 
 // The rule as written: every latest birth year starts unknown, above every year, and
-// each round lowers it by every bound below it, until a round changes nothing. Every
-// round but the last lowers a year by one at least, and the years stay between the
-// lowest own bound or the floor and the highest own bound plus 80 years a person
-// (years are at most 4095 + 255): a family of 12 settles in fewer than 12 * 6000
-// rounds, and one that does not is a fault.
+// each round lowers it by every bound below it, until a round changes nothing. His
+// own bounds: his birth, his marriages less 15, his death and each spouse's less 15.
+// A child who is also an ancestor of the parent (by the transitive closure of who
+// is whose parent) bounds him not. Every round but the last lowers a year by one at
+// least, and the years stay between the lowest own bound or the floor and the
+// highest own bound plus 80 years a person (years are at most 4095 + 255): a family
+// of 12 settles in fewer than 12 * 6000 rounds, and one that does not is a fault.
+// A record marked "D" is living.
 std::vector<bool> livingByTheRule(PafWriter& w, int cutoff) {
   constexpr int kNone = INT_MAX;
   auto yearOf = [](const paf::PafDate& date) {
@@ -141,13 +156,35 @@ std::vector<bool> livingByTheRule(PafWriter& w, int cutoff) {
   auto names = [&](uint16_t m, uint16_t rin) {
     return m >= 1 && m <= marriages && (w.marriage(m).husband == rin || w.marriage(m).wife == rin);
   };
-  std::vector<int> own(people + 1, kNone);
+  auto isParentOf = [&](uint16_t parent, uint16_t child) {
+    return isPerson(parent) && isPerson(child) &&
+           names(w.individual(child).parentsMarriage, parent);
+  };
+  // ancestor[a][b]: a is an ancestor of b.
+  std::vector<std::vector<bool>> ancestor(people + 1, std::vector<bool>(people + 1, false));
+  for (uint16_t a = 1; a <= people; ++a) {
+    for (uint16_t b = 1; b <= people; ++b) ancestor[a][b] = isParentOf(a, b);
+  }
+  for (uint16_t via = 1; via <= people; ++via) {
+    for (uint16_t a = 1; a <= people; ++a) {
+      for (uint16_t b = 1; b <= people; ++b) {
+        if (ancestor[a][via] && ancestor[via][b]) ancestor[a][b] = true;
+      }
+    }
+  }
+  std::vector<int> own(people + 1, kNone), bound(people + 1, kNone);
   for (uint16_t rin = 1; rin <= people; ++rin) {
     own[rin] = yearOf(w.individual(rin).birthDate);
+    bound[rin] = yearOf(w.individual(rin).deathDate);
     for (uint16_t m = 1; m <= marriages; ++m) {
+      if (!names(m, rin)) continue;
       int year = yearOf(w.marriage(m).marriageDate);
-      if (names(m, rin) && year != kNone) own[rin] = std::min(own[rin], year - 15);
+      if (year != kNone) own[rin] = std::min(own[rin], year - 15);
+      uint16_t spouse = w.marriage(m).husband == rin ? w.marriage(m).wife : w.marriage(m).husband;
+      int died = isPerson(spouse) && spouse != rin ? yearOf(w.individual(spouse).deathDate) : kNone;
+      if (died != kNone) bound[rin] = std::min(bound[rin], died - 15);
     }
+    bound[rin] = std::min(bound[rin], own[rin]);
   }
   std::vector<int> latest(people + 1, kNone);
   bool changed = true;
@@ -162,18 +199,15 @@ std::vector<bool> livingByTheRule(PafWriter& w, int cutoff) {
     };
     for (uint16_t rin = 1; rin <= people; ++rin) {
       if (!isPerson(rin)) continue;
-      lower(rin, own[rin]);
+      lower(rin, bound[rin]);
       for (uint16_t child = 1; child <= people; ++child) {
-        if (isPerson(child) && names(w.individual(child).parentsMarriage, rin) &&
+        if (isParentOf(rin, child) && child != rin && !ancestor[child][rin] &&
             latest[child] != kNone) {
           lower(rin, std::max(latest[child] - 15, cutoff - 80));
         }
       }
       for (uint16_t parent = 1; parent <= people; ++parent) {
-        if (isPerson(parent) && names(w.individual(rin).parentsMarriage, parent) &&
-            latest[parent] != kNone) {
-          lower(rin, latest[parent] + 80);
-        }
+        if (isParentOf(parent, rin) && latest[parent] != kNone) lower(rin, latest[parent] + 80);
       }
     }
   }
@@ -184,7 +218,7 @@ std::vector<bool> livingByTheRule(PafWriter& w, int cutoff) {
     for (uint16_t piece : person.deathPlace.pieces) recorded = recorded || piece != 0;
     bool young =
         latest[rin] == kNone || latest[rin] > cutoff || (own[rin] != kNone && own[rin] > cutoff);
-    living[rin] = isPerson(rin) && !recorded && young;
+    living[rin] = person.sex == 'D' || (isPerson(rin) && !recorded && young);
   }
   return living;
 }

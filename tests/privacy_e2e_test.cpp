@@ -145,12 +145,14 @@ const LivingCase kLivingCases[] = {
     {"MarriageYearOnlyAtTheCutoff",
      [](F& f) { f.writer.marriage(f.parents).marriageDate = packDate(1941); },
      {F::kSam}},
-    {"ParentLoopBelowADatedPerson",
+    // A child who is also an ancestor of his parent bounds him not: the circle of
+    // George and Frank takes only the bounds of Sam (off it), Mary and Grace.
+    {"ParentLoopBelowADatedPerson",  // Frank and Mary by 1985, Grace by 1970
      [](F& f) {
        f.writer.addChild(f.parents, F::kGeorge);  // George a son of his own son Frank
        f.born(F::kSam, packDate(2000));
      },
-     {F::kSam}},
+     {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
     {"ParentLoopWithoutDates",
      [](F& f) { f.writer.addChild(f.parents, F::kGeorge); },
      {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
@@ -185,25 +187,104 @@ const LivingCase kLivingCases[] = {
      },
      {F::kSam, F::kFrank}},
     // Records that contradict each other: his own dates that say he is young win.
-    {"ParentLoopWithARecentBirthInIt",  // George by 1846 through the loop, born 1990
+    {"ParentLoopWithARecentBirthInIt",  // Mary by 1975 through George, Frank by 1985
      [](F& f) {
        f.writer.addChild(f.parents, F::kGeorge);
        f.born(F::kSam, packDate(2000));
        f.born(F::kGeorge, packDate(1990));
      },
-     {F::kSam, F::kGeorge}},
+     {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
     {"AFatherBornAfterHisSon",  // Frank by 1846 through Sam, born 1990
      [](F& f) {
        f.born(F::kSam, packDate(1800));
        f.born(F::kFrank, packDate(1990));
      },
      {F::kFrank}},
-    {"ParentLoopWithADatedGrandmother",  // the loop bounded from above as well
+    {"ParentLoopWithADatedGrandmother",  // Frank by 1980, George and Sam 2060, Mary 2045
      [](F& f) {
        f.writer.addChild(f.parents, F::kGeorge);
        f.born(F::kGrace, packDate(1900));
      },
-     {}},
+     {F::kSam, F::kFrank, F::kMary, F::kGeorge}},
+    {"AManWhoIsHisOwnFatherWithAChildBorn2000",  // Frank by 1985, his son George by 2065
+     [](F& f) {
+       f.writer.addChild(f.parents, F::kFrank);
+       f.writer.addChild(f.parents, F::kGeorge);
+       f.born(F::kSam, packDate(2000));
+     },
+     {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
+    {"ACircleOfTwoWithAnUndatedBrother",  // Mary by 1985, her son Sam by 2065
+     [](F& f) {
+       f.writer.addChild(f.parents, F::kGeorge);
+       f.born(F::kGeorge, packDate(2000));
+     },
+     {F::kSam, F::kFrank, F::kMary, F::kGeorge, F::kGrace}},
+    // Deaths: his own bounds him, a spouse's bounds him 15 years before it; a death
+    // gives a year as a birth does (none without a year, none for "AFT").
+    {"AnOwnDeathBoundsHisUndatedChildren",  // Sam by 1926, George and Grace 1846
+     [](F& f) {
+       f.writer.individual(F::kMary).sex = 'D';  // no wife to bound Sam by Frank's death
+       f.died(F::kFrank, packDate(1846));
+     },
+     {F::kMary}},
+    {"AnOwnDeathAYearLater",  // Sam by 1927
+     [](F& f) {
+       f.writer.individual(F::kMary).sex = 'D';
+       f.died(F::kFrank, packDate(1847));
+     },
+     {F::kSam, F::kMary}},
+    {"ASpousesDeathBoundsAnUndatedWife",  // Mary by 1926, George and Grace 1926
+     [](F& f) { f.died(F::kFrank, packDate(1941)); },
+     {F::kSam}},
+    {"ASpousesDeathAYearLater",  // Mary, George and Grace by 1927
+     [](F& f) { f.died(F::kFrank, packDate(1942)); },
+     {F::kSam, F::kMary, F::kGeorge, F::kGrace}},
+    {"ASpousesDualYearDeathCountsItsSecondYear",  // 1941/42: Mary by 1927
+     [](F& f) { f.died(F::kFrank, packDate(1941, 0, 0, 2, 1)); },
+     {F::kSam, F::kMary, F::kGeorge, F::kGrace}},
+    {"ADeathWithoutAYearBoundsNothing",  // "10 Jan"
+     [](F& f) { f.died(F::kFrank, packDate(0, 1, 10)); },
+     {F::kSam, F::kMary, F::kGeorge, F::kGrace}},
+    {"ASpousesDeathAfterAYearBoundsNothing",
+     [](F& f) { f.died(F::kFrank, packDate(1800, 0, 0, 3)); },
+     {F::kSam, F::kMary, F::kGeorge, F::kGrace}},
+    {"ASpousesDeathThatIsOnlyAPlaceBoundsNothing",
+     [](F& f) { f.diedIn(F::kFrank, "Deceased"); },
+     {F::kSam, F::kMary, F::kGeorge, F::kGrace}},
+    {"ASpousesDeathAgainstHerOwnYoungBirth",  // Mary by 1885, but born 1990
+     [](F& f) {
+       f.died(F::kFrank, packDate(1900));
+       f.born(F::kMary, packDate(1990));
+     },
+     {F::kSam, F::kMary}},
+    {"ASpousesDeathBeforeHerOwnOldBirth",  // Mary born 1920, by 1885 all the same
+     [](F& f) {
+       f.died(F::kFrank, packDate(1900));
+       f.born(F::kMary, packDate(1920));
+     },
+     {F::kSam}},
+    // A record marked "D" holds no individual, but a marriage that names it draws it:
+    // it is shown as a living person is, whatever its dates say.
+    {"ADrawnRecordMarkedD",
+     [](F& f) {
+       f.writer.individual(F::kMary).sex = 'D';
+       f.born(F::kMary, packDate(1800));
+       f.died(F::kMary, packDate(1850));
+       for (uint16_t rin : {F::kSam, F::kFrank, F::kGeorge, F::kGrace}) {
+         f.died(rin, packDate(1900));
+       }
+     },
+     {F::kMary}},
+    {"ARecordMarkedDNamedByAMarriagePastTheHeaderCount",
+     [](F& f) {
+       f.writer.overrideHeaderCount(paf::kMarriageFile, "1");  // Frank's parents beyond it
+       f.writer.individual(F::kGrace).sex = 'D';
+       f.born(F::kGrace, packDate(1800));
+       for (uint16_t rin : {F::kSam, F::kFrank, F::kMary, F::kGeorge}) {
+         f.died(rin, packDate(1900));
+       }
+     },
+     {F::kGrace}},
     // A death place alone records a death, whatever the dates say.
     {"ADeathPlaceAlone",
      [](F& f) {
@@ -281,6 +362,47 @@ TEST(LivingPerson, IsDrawnWithTheGivenNameLivingAndNothingElse) {
     EXPECT_EQ(pages.charts.find(hidden), std::string::npos) << hidden;
     EXPECT_EQ(pages.index.find(hidden), std::string::npos) << hidden;
     EXPECT_EQ(pages.run.out.find(hidden), std::string::npos) << hidden;
+  }
+}
+
+// A record marked "D" that a marriage names as Sam's mother, with dates, places and a
+// note; the marriage counted by the file's header, or past its count. With -P it is
+// drawn as a living person is, and the couple's marriage shows neither date nor
+// place; without it, as it is stored.
+TEST(LivingPerson, ARecordMarkedDThatTheChartsDrawIsShownAsLiving) {
+  for (bool pastTheCount : {false, true}) {
+    SCOPED_TRACE(pastTheCount);
+    paf::PafWriter w;
+    uint16_t sam =
+        w.addPerson(Person("Sam", "Child", 'M').born(packDate(1850)).died(packDate(1920)));
+    uint16_t frank =
+        w.addPerson(Person("Frank", "Child", 'M').born(packDate(1820)).died(packDate(1890)));
+    uint16_t mary = w.addPerson(
+        Person("Mary", "Mother", 'D').born(packDate(2001), "Hull").died(packDate(2002), "York"));
+    w.setNotes(mary, {"Secret note"});
+    if (pastTheCount) w.addMarriage(0, 0);  // the only marriage the header counts
+    w.addChild(w.addMarriage(frank, mary, packDate(1845), {"Selby", "", "", ""}), sam);
+    if (pastTheCount) w.overrideHeaderCount(paf::kMarriageFile, "1");
+    Pages open = runFamily(w, {"-r", "1", "-n", "1", "-R", "1"});
+    ASSERT_EQ(open.run.status, 0) << open.run.err;
+    EXPECT_EQ(rowsAfterAnchor(open.charts, 3, 5),
+              (std::vector<std::string>{"  |_____Mary Mother-3", "         b.   2001",
+                                        "         bp.  Hull", "         d.   2002",
+                                        "         dp.  York"}));
+    Pages pages = runFamily(w, {"-r", "1", "-n", "1", "-R", "1", "-P", "100"});
+    ASSERT_EQ(pages.run.status, 0) << pages.run.err;
+    EXPECT_EQ(rowsAfterAnchor(pages.charts, 2, 5),
+              (std::vector<std::string>{"  ______Frank Child-2", "  |      b.   1820",
+                                        "  |      bp.", "  |      m.", "  |      mp."}));
+    EXPECT_EQ(rowsAfterAnchor(pages.charts, 3, 5),
+              (std::vector<std::string>{"  |_____Living Mother-3", "         b.", "         bp.",
+                                        "         d.", "         dp."}));
+    EXPECT_NE(pages.index.find(">Mother Living "), std::string::npos);
+    for (const char* hidden : {"Mary", "2001", "Hull", "2002", "York", "Secret", "1845", "Selby"}) {
+      EXPECT_EQ(pages.charts.find(hidden), std::string::npos) << hidden;
+      EXPECT_EQ(pages.index.find(hidden), std::string::npos) << hidden;
+      EXPECT_EQ(pages.run.out.find(hidden), std::string::npos) << hidden;
+    }
   }
 }
 

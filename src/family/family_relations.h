@@ -56,6 +56,10 @@ class FamilyRelations {
     return marriages_.empty() ? 0 : uint32_t(marriages_.size() - 1);
   }
   bool isIndividual(uint32_t rin) const { return rin < people_.size() && people_[rin].present; }
+  // A record of the file marked "D", not in use: no individual, yet a marriage may name it.
+  bool isUnusedRecord(uint32_t rin) const {
+    return rin < people_.size() && people_[rin].sex == 'D';
+  }
   bool isMarriage(uint32_t number) const {
     return number < marriages_.size() && marriages_[number].present;
   }

@@ -1,9 +1,9 @@
 // The pass that finds the living (see living_people.h): every person's latest birth
-// year, lowered from his own bound (unknown, above every year, where he has none) by
-// the bounds that his parents and children give him until none lowers anything, to
-// the largest set of years that meets every bound at once, on any records, however
-// they contradict each other. It reads the family relations only, and keeps a few
-// bytes a person.
+// year, lowered from his own bound (his own dates and the deaths of his own and of
+// his spouses; unknown, above every year, where there is none) by the bounds that
+// his parents and children give him until none lowers anything, to the largest set
+// of years that meets every bound at once, on any records, however they contradict
+// each other. It reads the family relations only, and keeps a few bytes a person.
 #include "privacy/living_people.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "family/descent_circles.h"
 #include "family/family_relations.h"
 #include "format/paf_format.h"
 #include "paf/paf_records.h"
@@ -32,12 +33,26 @@ int32_t yearOf(const paf::PafDate& date) {
   return fields.year + fields.addend;
 }
 
-// His own bound: the smallest of his birth year and his marriages' years less a
+// His own dates: the smallest of his birth year and his marriages' years less a
 // generation.
-int32_t ownBound(const family::FamilyRelations& relations, uint32_t rin) {
+int32_t ownDates(const family::FamilyRelations& relations, uint32_t rin) {
   int32_t bound = yearOf(relations.person(rin).birthDate);
   for (uint16_t m : relations.marriagesOf(rin)) {
     int32_t year = yearOf(relations.marriage(m).date);
+    if (year != kUnknown) bound = std::min(bound, year - kGenerationYears);
+  }
+  return bound;
+}
+
+// The bound that deaths give him: the year of his own death, and that of each
+// spouse's less a generation (one marries while one's spouse lives). A marriage
+// that names him as both partners names no spouse.
+int32_t deathBound(const family::FamilyRelations& relations, uint32_t rin) {
+  int32_t bound = yearOf(relations.person(rin).deathDate);
+  for (uint16_t m : relations.marriagesOf(rin)) {
+    uint16_t spouse = relations.spouseIn(m, rin);
+    if (spouse == 0 || spouse == rin) continue;
+    int32_t year = yearOf(relations.person(spouse).deathDate);
     if (year != kUnknown) bound = std::min(bound, year - kGenerationYears);
   }
   return bound;
@@ -49,12 +64,13 @@ bool deathRecorded(const family::PersonFacts& person) {
 
 // The latest birth years, index RIN. A queue holds the people whose year fell; each
 // one taken from it lowers, where it can, his parents (to his year less 15, but not
-// below the floor, 80 years before the cutoff) and his children (to his year plus
-// 80). The result is the largest set of years that meets every bound: each year set
-// is a bound, so by induction every such set lies at or below the years held (the
-// bounds only grow with the years they come from); and when the queue is empty
-// every bound holds, since each was tried after the last fall of the year it comes
-// from.
+// below the floor, 80 years before the cutoff; not a parent of whom he is also an
+// ancestor, along a link of descent that lies on a circle) and his children (to his
+// year plus 80). The result is the largest set of years that meets every bound:
+// each year set is a bound, so by induction every such set lies at or below the
+// years held (the bounds only grow with the years they come from); and when the
+// queue is empty every bound holds, since each was tried after the last fall of the
+// year it comes from.
 //
 // Why it ends. Years are whole numbers and only fall. None falls below the lowest of
 // the floor and the own bounds: a bound from a child is never below the floor, one
@@ -65,7 +81,7 @@ bool deathRecorded(const family::PersonFacts& person) {
 // Records that agree with each other need far fewer: the queue is taken in order,
 // so the tightest bound, which comes along a chain of relatives that meets nobody
 // twice, reaches everyone within n rounds of the queue. Records that contradict each
-// other (someone his own ancestor, or an ancestor both 2 and 11 generations up) can
+// other (an ancestor both 2 and 11 generations up, by two lines of descent) can
 // make a circle of bounds that lowers itself by 5 years or more a round, down to the
 // floor, from a year that long lines of undated descendants can put millions of
 // years high: rounds by the million. So once every n people taken the circles of
@@ -76,6 +92,7 @@ class LatestBirths {
  public:
   LatestBirths(const family::FamilyRelations& relations, int cutoffYear)
       : relations_(relations),
+        circles_(relations),
         floor_(cutoffYear - kParentSpanYears),
         own_(relations.highestRin() + 1, kUnknown),
         latest_(own_.size(), kUnknown),
@@ -85,7 +102,9 @@ class LatestBirths {
         queue_(own_.size()),
         seen_(own_.size(), 0) {
     for (uint32_t rin = 1; rin < own_.size(); ++rin) {
-      if (relations.isIndividual(rin)) lower(rin, own_[rin] = ownBound(relations, rin), 0, kOwn);
+      if (!relations.isIndividual(rin)) continue;
+      own_[rin] = ownDates(relations, rin);
+      lower(rin, std::min(own_[rin], deathBound(relations, rin)), 0, kOwn);
     }
     for (size_t taken = 1; count_ > 0; ++taken) {
       boundRelatives(take());
@@ -97,7 +116,8 @@ class LatestBirths {
   int32_t latest(uint32_t rin) const { return latest_[rin]; }
 
  private:
-  // Which bound set a year: his own, a child's (above the floor or at it), a parent's.
+  // Which bound set a year: his own bound, a child's (above the floor or at it), a
+  // parent's.
   enum How : uint8_t { kOwn, kFromChild, kFromChildAtFloor, kFromParent };
 
   void lower(uint32_t rin, int32_t year, uint32_t from, How how) {
@@ -129,8 +149,9 @@ class LatestBirths {
     int32_t year = latest_[rin];
     family::Parents parents = relations_.parentsOf(rin);
     auto [bound, how] = parentBound(year);
-    if (parents.father != 0) lower(parents.father, bound, rin, how);
-    if (parents.mother != 0) lower(parents.mother, bound, rin, how);
+    for (uint16_t parent : {parents.father, parents.mother}) {
+      if (parent != 0 && !circles_.onCircle(parent, rin)) lower(parent, bound, rin, how);
+    }
     for (uint16_t m : relations_.marriagesOf(rin)) {
       for (uint16_t child : relations_.childrenOf(m)) {
         lower(child, year + kParentSpanYears, rin, kFromParent);
@@ -185,10 +206,11 @@ class LatestBirths {
   }
 
   const family::FamilyRelations& relations_;
+  family::DescentCircles circles_;
   int32_t floor_;
-  std::vector<int32_t> own_;     // kUnknown where he has no own bound
+  std::vector<int32_t> own_;     // his own dates; kUnknown where he has none
   std::vector<int32_t> latest_;  // kUnknown where nothing bounds him
-  std::vector<uint16_t> from_;   // who set his year: a RIN, 0 for his own dates
+  std::vector<uint16_t> from_;   // who set his year: a RIN, 0 for his own bound
   std::vector<How> how_;
   std::vector<bool> queued_;
   std::vector<uint16_t> queue_;  // a ring: each person at most once in it
@@ -204,7 +226,11 @@ std::vector<bool> findLivingPeople(const family::FamilyRelations& relations, int
   LatestBirths births(relations, cutoffYear);
   std::vector<bool> living(relations.highestRin() + 1, false);
   for (uint32_t rin = 1; rin < living.size(); ++rin) {
-    if (!relations.isIndividual(rin) || deathRecorded(relations.person(rin))) continue;
+    if (!relations.isIndividual(rin)) {
+      living[rin] = relations.isUnusedRecord(rin);
+      continue;
+    }
+    if (deathRecorded(relations.person(rin))) continue;
     int32_t own = births.own(rin), latest = births.latest(rin);
     living[rin] =
         latest == kUnknown || latest > cutoffYear || (own != kUnknown && own > cutoffYear);

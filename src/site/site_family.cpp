@@ -15,9 +15,9 @@ namespace {
 
 constexpr const char* kXrefMapName = "xrefs.txt";
 
-std::vector<bool> livingOf(const family::FamilyRelations& relations, int livingYears) {
+std::vector<bool> livingOf(const SiteFamily& family, int livingYears) {
   if (livingYears <= 0) return {};
-  return privacy::findLivingPeople(relations, privacy::currentYear() - livingYears);
+  return privacy::findLivingPeople(family.relations, privacy::yearAt(family.now) - livingYears);
 }
 
 bool areMarried(const SiteFamily& family, uint16_t rin, uint16_t other) {
@@ -31,11 +31,12 @@ bool areMarried(const SiteFamily& family, uint16_t rin, uint16_t other) {
 
 SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading) {
   SiteFamily family;
+  family.now = privacy::currentSeconds();
   family.source.label = input.shown;
   std::string map;
   if (input.kind == InputKind::kGedcom) {
     map = reading.scratch->path() + "/" + kXrefMapName;
-    Conversion conversion{siblingProgram("ged2paf"), reading.charset};
+    Conversion conversion{siblingProgram("ged2paf"), reading.charset, {clockVariable(family)}};
     convertGedcom(input, conversion, reading.work, map, reading.showSummary);
     family.source.hasXrefs = true;
   }
@@ -46,7 +47,7 @@ SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading
   if (family.source.hasXrefs) attachXrefs(family.people, map);
   assignIds(family.people, family.source.hasXrefs);
   family.relations = family::readFamilyRelations();
-  std::vector<bool> living = livingOf(family.relations, reading.livingYears);
+  std::vector<bool> living = livingOf(family, reading.livingYears);
   markLiving(family.people, living);
   paf::setLivingPeople(std::move(living));  // the readers mask them from here on
   family.byRin.assign(size_t{family.relations.highestRin()} + 1, nullptr);
@@ -54,6 +55,10 @@ SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading
     if (person.rin < family.byRin.size()) family.byRin[person.rin] = &person;
   }
   return family;
+}
+
+std::pair<std::string, std::string> clockVariable(const SiteFamily& family) {
+  return {privacy::kEpochVariable, std::to_string(family.now)};
 }
 
 const Person* chosenSpouse(const SiteFamily& family, const Person& start, const std::string& who) {

@@ -4,13 +4,17 @@
 // marked, and masked from then on by the record readers, as for the charts), their
 // family relations, and the people of the first chart: the start
 // person (--person) and the spouse shown with him (--spouse, by default his first:
-// the first marriage of his chain that has a spouse).
+// the first marriage of his chain that has a spouse). The run's current time is read
+// here, once, before ged2paf runs: the living are those of its year, and every
+// program pedsite runs is given it (SOURCE_DATE_EPOCH).
 //   SiteFamily family = readSiteFamily(input, {&scratch, work, charset, showSummary, years});
 //   const Person& start = startPerson(family, who); const Person* spouse = ...
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "family/family_relations.h"
@@ -28,6 +32,7 @@ struct SiteFamily {
   std::vector<const Person*> byRin;  // index RIN; nullptr where none
   family::FamilyRelations relations;
   PeopleSource source;
+  int64_t now = 0;  // seconds since 1970 (privacy/current_year.h)
 };
 
 // How the family is read: for a GEDCOM file, the scratch and work folders and its
@@ -41,6 +46,9 @@ struct FamilyReading {
   int livingYears = 0;
 };
 SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading);
+
+// The variable that gives a program pedsite runs the run's current time.
+std::pair<std::string, std::string> clockVariable(const SiteFamily& family);
 
 // The spouse of the first chart, or nullptr: "none", his first spouse (for an empty
 // choice), or the person named, who must be married to him.

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
 #include "platform/text/utf8_text.h"
@@ -165,14 +166,14 @@ std::vector<std::string> pedchartArgs(const Person& start, const Person* spouse,
   return args;
 }
 
-void makeCharts(const std::vector<std::string>& args, const SiteOptions& options,
-                const ScratchFolder& scratch, const std::string& work) {
+void makeCharts(const std::vector<std::string>& args, const SiteFamily& family,
+                const SiteOptions& options, const ScratchFolder& scratch, const std::string& work) {
   ChildSpec child;
   child.program = siblingProgram("pedchart");
   child.name = "pedchart";
   child.args = args;
   child.workDir = work;
-  child.setEnv = {{"TMP", scratch.make("sort")}};  // the index sort's run files
+  child.setEnv = {{"TMP", scratch.make("sort")}, clockVariable(family)};  // TMP: the sort's files
   child.output = ChildOutput::kRead;
   ChartProgress progress(stderr, isatty(STDERR_FILENO) == 1);
   int status = runChild(child, [&progress](std::string_view output) { progress.take(output); });
@@ -195,6 +196,7 @@ std::string shownFolder(const std::string& outdir) {
 struct SiteMade {
   int charts = 0;
   unsigned personPages = 0;
+  uint32_t peopleInDatabase = 0;  // as the charts count them
   uint32_t charted = 0;
   uint32_t chartedLiving = 0;
 };
@@ -211,10 +213,10 @@ void sayWhatWasMade(const SiteMade& made, const SiteFamily& family, const SiteOp
         ", " + plural(made.personPages, "page", "pages") + " of people and the index of everyone";
   }
   std::printf("Made %s in %s.\n", what.c_str(), shown.c_str());
-  std::string charted = made.charted == family.people.size()
+  std::string charted = made.charted == made.peopleInDatabase
                             ? plural(made.charted, "person", "people")
                             : withThousands(made.charted) + " of the " +
-                                  plural(family.people.size(), "person", "people") + " in " +
+                                  plural(made.peopleInDatabase, "person", "people") + " in " +
                                   family.source.label;
   std::string privacy = options.livingYears <= 0 ? "everyone shown in full (--show-living)"
                         : made.chartedLiving == 0
@@ -226,10 +228,16 @@ void sayWhatWasMade(const SiteMade& made, const SiteFamily& family, const SiteOp
               shown.c_str(), options.prefix.c_str());
 }
 
+// Everyone the charts draw counts, also a record that holds no individual (marked
+// "D") but that a marriage names: a person on the charts, and with privacy a living
+// one; so does a RIN beyond the database that a marriage names, drawn empty.
 void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteMade& made) {
   made.charted = drawings.peopleDrawn();
-  for (const Person& person : family.people) {
-    if (person.living && !drawings.of(person.rin).empty()) ++made.chartedLiving;
+  made.peopleInDatabase = static_cast<uint32_t>(family.people.size());
+  for (uint32_t rin = 1; rin <= UINT16_MAX; ++rin) {
+    if (drawings.of(rin).empty()) continue;
+    if (rin >= family.byRin.size() || family.byRin[rin] == nullptr) ++made.peopleInDatabase;
+    if (paf::isLiving(static_cast<uint16_t>(rin))) ++made.chartedLiving;
   }
 }
 
@@ -272,7 +280,8 @@ void buildSite(const SiteOptions& options) {
   ChartFiles files{scratch.path() + "/links.txt", scratch.path() + "/drawings.txt"};
   if (!options.ancestorsOnly) writeChartLinkFile(files.links, family.people);
   SiteNaming naming{siteTitle(options, input), options.prefix};
-  makeCharts(pedchartArgs(start, spouse, options, files, naming.title), options, scratch, work);
+  makeCharts(pedchartArgs(start, spouse, options, files, naming.title), family, options, scratch,
+             work);
   std::string finished = work;  // the pages stay where pedchart wrote them
   SiteMade made;
   made.charts = keepChartPages(work, options.prefix, options.ancestorsOnly);

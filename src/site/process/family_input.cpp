@@ -182,8 +182,9 @@ void convertGedcom(const FamilyInput& input, const Conversion& conversion,
   if (!conversion.charset.empty()) child.args.insert(child.args.end(), {"-c", conversion.charset});
   // A name that ged2paf would take for an option goes by its absolute path.
   child.args.insert(child.args.end(), {input.shown[0] == '-' ? input.path : input.shown, folder});
+  child.setEnv = conversion.setEnv;
   // ged2paf's warning of characters it could not read names pedsite's option.
-  child.setEnv = {{gedimport::kCharsetOptionVariable, "--charset"}};
+  child.setEnv.push_back({gedimport::kCharsetOptionVariable, "--charset"});
   child.output = showSummary ? ChildOutput::kRead : ChildOutput::kDiscard;
   if (showSummary) std::printf("Converting %s with ged2paf:\n", input.shown.c_str());
   std::fflush(stdout);

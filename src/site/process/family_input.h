@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace site {
@@ -31,11 +32,12 @@ FamilyInput classifyInput(const std::string& name);
 // What the run reads of the input, as named: INPUT, and a PAF folder's five files.
 std::vector<std::string> inputFiles(const FamilyInput& input);
 
-// How a GEDCOM file is converted: the ged2paf to run, and the character set to read
-// the file in (--charset; empty: as the file says).
+// How a GEDCOM file is converted: the ged2paf to run, the character set to read
+// the file in (--charset; empty: as the file says), and variables of its environment.
 struct Conversion {
   std::string ged2paf;
   std::string charset;
+  std::vector<std::pair<std::string, std::string>> setEnv;
 };
 
 // Runs ged2paf; with showSummary its counts are shown under a line of pedsite's,
