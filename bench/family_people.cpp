@@ -21,12 +21,12 @@ FamilyPeople::FamilyPeople(const FamilyTree& tree, RandomSource& random)
 
 void FamilyPeople::namePerson(int index) {
   const TreePerson& person = tree_.people[index];
-  paf::PersonData& data = people_[index];
+  PersonNames& data = people_[index];
   data.sex = person.sex;
   const TreeCouple* parents = person.parents >= 0 ? &tree_.couples[person.parents] : nullptr;
   data.surname = parents ? people_[parents->husband].surname : texts_.surname();
   int names = random_.chance(35) ? 1 : random_.chance(75) ? 2 : 3;
-  for (int n = 0; n < names; ++n) data.given[n] = texts_.givenName(person.sex);
+  for (int n = 0; n < names; ++n) data.given[n] = texts_.givenName(person.sex) + 1;
   if (parents && random_.chance(25))
     data.given[0] = people_[person.sex == 'M' ? parents->husband : parents->wife].given[0];
   data.title = texts_.title();
@@ -48,7 +48,7 @@ int FamilyPeople::lifeEnd(int birthYear) {
 }
 
 // Where a couple married and had their children: mostly the bride's birth place.
-const PlaceText& FamilyPeople::home(int couple) {
+PlaceRef FamilyPeople::home(int couple) {
   if (!homes_[couple]) {
     const TreeCouple& c = tree_.couples[couple];
     int pick = random_.below(100);
@@ -57,6 +57,23 @@ const PlaceText& FamilyPeople::home(int couple) {
                                  : texts_.place();
   }
   return *homes_[couple];
+}
+
+paf::PersonData FamilyPeople::person(int index) const {
+  const PersonNames& names = people_[index];
+  paf::PersonData data;
+  for (size_t n = 0; n < names.given.size(); ++n) {
+    if (names.given[n] != 0)
+      data.given[n] = TextMaker::givenNameText(names.sex, names.given[n] - 1);
+  }
+  data.surname = texts_.surnameText(names.surname);
+  data.title = TextMaker::titleText(names.title);
+  data.sex = names.sex;
+  data.birthDate = names.birthDate;
+  data.birthPlace = texts_.placeText(names.birthPlace);
+  data.deathDate = names.deathDate;
+  data.deathPlace = texts_.placeText(names.deathPlace);
+  return data;
 }
 
 std::vector<int> FamilyPeople::entryOrder() {
@@ -80,7 +97,7 @@ std::vector<FamilyMarriage> FamilyPeople::marriages() {
     marriage.husband = couple.husband;
     marriage.wife = couple.wife;
     marriage.date = random_.chance(80) ? texts_.date(couple.year) : paf::PafDate{};
-    marriage.place = random_.chance(85) ? home(index) : PlaceText{};
+    marriage.place = random_.chance(85) ? home(index) : PlaceRef{};
     marriage.children = couple.children;
     std::stable_sort(marriage.children.begin(), marriage.children.end(), [this](int a, int b) {
       return tree_.people[a].birthYear < tree_.people[b].birthYear;
@@ -90,9 +107,14 @@ std::vector<FamilyMarriage> FamilyPeople::marriages() {
   return marriages;
 }
 
-std::optional<std::vector<std::string>> FamilyPeople::notesFor(int index) {
+std::optional<std::vector<std::string>> FamilyPeople::notesFor(int index, RandomSource* drawnFrom) {
   if (!random_.chance(33)) return std::nullopt;
+  if (drawnFrom != nullptr) *drawnFrom = random_;
   return texts_.notes(factsOf(index));
+}
+
+std::vector<std::string> FamilyPeople::notesAgain(int index, RandomSource drawnFrom) const {
+  return texts_.notes(factsOf(index), drawnFrom);
 }
 
 std::vector<std::string> FamilyPeople::fullNoteRecords(int index, int records) {
@@ -112,9 +134,10 @@ std::vector<std::string> FamilyPeople::fullNoteRecords(int index, int records) {
 }
 
 NoteFacts FamilyPeople::factsOf(int index) const {
-  const paf::PersonData& data = people_[index];
-  return NoteFacts{data.given[0] + " " + data.surname, tree_.people[index].birthYear,
-                   data.birthPlace, data.sex};
+  const PersonNames& names = people_[index];
+  return NoteFacts{TextMaker::givenNameText(names.sex, names.given[0] - 1) + " " +
+                       texts_.surnameText(names.surname),
+                   tree_.people[index].birthYear, texts_.placeText(names.birthPlace), names.sex};
 }
 
 }  // namespace bench

@@ -139,34 +139,67 @@ std::string TextMaker::townName() {
   return random_.pick(kTownStarts) + random_.pick(kTownEnds);
 }
 
-std::string TextMaker::surname() {
-  // The common names are common: half the people share the short list.
-  if (random_.chance(50)) return random_.pick(kSurnames);
-  return random_.pick(surnames_);
+uint16_t TextMaker::surname() {
+  return surname(random_);
 }
 
-std::string TextMaker::givenName(char sex) {
-  return random_.pick(sex == 'M' ? kMaleNames : kFemaleNames);
+// The common names are common: half the people share the short list (the first
+// names of the pool).
+uint16_t TextMaker::surname(RandomSource& random) const {
+  if (random.chance(50)) return static_cast<uint16_t>(random.below(kSurnames.size()));
+  return static_cast<uint16_t>(random.below(surnames_.size()));
 }
 
-std::string TextMaker::title() {
-  return random_.chance(3) ? random_.pick(kTitles) : "";
+uint8_t TextMaker::givenName(char sex) {
+  return static_cast<uint8_t>(random_.below((sex == 'M' ? kMaleNames : kFemaleNames).size()));
 }
 
-PlaceText TextMaker::place() {
-  PlaceText place = random_.pick(places_);
+const std::string& TextMaker::givenNameText(char sex, uint8_t name) {
+  return (sex == 'M' ? kMaleNames : kFemaleNames)[name];
+}
+
+size_t TextMaker::givenNameCount(char sex) {
+  return (sex == 'M' ? kMaleNames : kFemaleNames).size();
+}
+
+uint8_t TextMaker::title() {
+  return random_.chance(3) ? static_cast<uint8_t>(random_.below(kTitles.size()) + 1) : 0;
+}
+
+const std::string& TextMaker::titleText(uint8_t title) {
+  static const std::string kNoTitle;
+  return title == 0 ? kNoTitle : kTitles[title - 1];
+}
+
+PlaceRef TextMaker::place() {
+  PlaceRef place;
+  place.index = static_cast<uint16_t>(random_.below(places_.size()));
   int shape = random_.below(100);
-  if (shape < 5) {
-    place[0].clear();  // county, state and country only
-  } else if (shape < 10) {
-    place[0].clear();
-    place[1].clear();
-  } else if (shape < 14) {
+  place.shape = shape < 5    ? PlaceRef::kNoTown
+                : shape < 10 ? PlaceRef::kStateAndCountry
+                : shape < 14 ? PlaceRef::kTownOnly
+                             : PlaceRef::kFull;
+  return place;
+}
+
+PlaceText TextMaker::placeText(PlaceRef ref) const {
+  if (ref.empty()) return {};
+  PlaceText place = places_[ref.index];
+  if (ref.shape == PlaceRef::kNoTown || ref.shape == PlaceRef::kStateAndCountry) place[0].clear();
+  if (ref.shape == PlaceRef::kStateAndCountry) place[1].clear();
+  if (ref.shape == PlaceRef::kTownOnly) {
     place[1].clear();
     place[2].clear();
     place[3].clear();
   }
   return place;
+}
+
+const std::vector<std::string>& TextMaker::occupations() {
+  return kOccupations;
+}
+const std::vector<std::string>& TextMaker::churches() {
+  return kChurches;
 }
 
 paf::PafDate TextMaker::date(int year) {
@@ -184,50 +217,51 @@ paf::PafDate TextMaker::date(int year) {
   return paf::packDate(year, random_.between(13, 24), 0);  // a status word
 }
 
-std::string TextMaker::sentence(const NoteFacts& facts) {
+std::string TextMaker::sentence(const NoteFacts& facts, RandomSource& random) const {
   const PlaceText& place = facts.birthPlace;
   std::string town = !place[0].empty() ? place[0] : !place[1].empty() ? place[1] : "the parish";
-  std::string year = std::to_string(std::min(facts.birthYear + random_.between(0, 60), 2020));
-  std::string day = std::to_string(random_.between(1, 28)) + " " + random_.pick(kMonths);
-  switch (random_.below(9)) {
+  std::string year = std::to_string(std::min(facts.birthYear + random.between(0, 60), 2020));
+  std::string day = std::to_string(random.between(1, 28)) + " " + random.pick(kMonths);
+  switch (random.below(9)) {
     case 0:
       return "Baptized " + day + " " + std::to_string(facts.birthYear) + " at " +
-             random_.pick(kChurches) + ", " + town + ".";
-    case 1: return "Occupation: " + random_.pick(kOccupations) + ".";
+             random.pick(kChurches) + ", " + town + ".";
+    case 1: return "Occupation: " + random.pick(kOccupations) + ".";
     case 2:
-      return "Source: " + random_.pick(kSources) + " of " + town + ", " +
+      return "Source: " + random.pick(kSources) + " of " + town + ", " +
              (place[2].empty() ? "unknown county" : place[2]) + ", " + year + ", folio " +
-             std::to_string(random_.between(1, 400)) + ", entry " +
-             std::to_string(random_.between(1, 90)) + ".";
+             std::to_string(random.between(1, 400)) + ", entry " +
+             std::to_string(random.between(1, 90)) + ".";
     case 3:
-      return "Buried " + day + " " + year + " in the churchyard of " + random_.pick(kChurches) +
-             ".";
+      return "Buried " + day + " " + year + " in the churchyard of " + random.pick(kChurches) + ".";
     case 4:
       return "Emigrated with " + std::string(facts.sex == 'M' ? "his" : "her") + " family about " +
-             year + "; they settled first near " + random_.pick(places_)[0] +
+             year + "; they settled first near " + random.pick(places_)[0] +
              " and later moved west.";
     case 5:
-      return "Named in the will of " + random_.pick(kMaleNames) + " " + surname() + ", proved " +
-             year + ".";
+      return "Named in the will of " + random.pick(kMaleNames) + " " + surnames_[surname(random)] +
+             ", proved " + year + ".";
     case 6:
-      return "Residence " + year + ": " + random_.pick(places_)[0] + " & " +
-             random_.pick(places_)[0] + ".";
-    case 7: return "Served in the militia, company of Capt. " + surname() + ", " + year + ".";
+      return "Residence " + year + ": " + random.pick(places_)[0] + " & " +
+             random.pick(places_)[0] + ".";
+    case 7:
+      return "Served in the militia, company of Capt. " + surnames_[surname(random)] + ", " + year +
+             ".";
     default:
       return "Some researchers give " + facts.name + " a different birth year; the " +
-             random_.pick(kSources) + " has not been found.";
+             random.pick(kSources) + " has not been found.";
   }
 }
 
-std::vector<std::string> TextMaker::notes(const NoteFacts& facts) {
+std::vector<std::string> TextMaker::notes(const NoteFacts& facts, RandomSource& random) const {
   std::vector<std::string> lines;
-  for (int n = random_.between(2, 7); n > 0; --n) {
-    std::string line = sentence(facts);
+  for (int n = random.between(2, 7); n > 0; --n) {
+    std::string line = sentence(facts, random);
     // One line in eight is a long paragraph of several sentences.
-    if (random_.chance(12))
-      for (int more = random_.between(2, 5); more > 0; --more) {
+    if (random.chance(12))
+      for (int more = random.between(2, 5); more > 0; --more) {
         line += ' ';
-        line += sentence(facts);
+        line += sentence(facts, random);
       }
     lines.push_back(line);
   }

@@ -34,7 +34,7 @@ struct FamilyTree {
   int youngest = 0;
 };
 
-// Exactly `size` people (at most 65535).
+// Exactly `size` people, any number (make_database takes at most 65535).
 FamilyTree buildFamilyTree(int size, RandomSource& random);
 
 // The number of charts a cascade from the youngest makes (the walk stops at anyone

@@ -47,7 +47,7 @@ class DatabaseMaker {
     for (int person : order) rin[person] = writer_.addPerson(text(people_.person(person)));
     for (const bench::FamilyMarriage& family : people_.marriages()) {
       uint16_t marriage = writer_.addMarriage(rin[family.husband], rin[family.wife], family.date,
-                                              text(family.place));
+                                              text(people_.placeText(family.place)));
       for (int child : family.children) writer_.addChild(marriage, rin[child]);
     }
     // About a third of the people have notes, in order of entry; in the note-heavy

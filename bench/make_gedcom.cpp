@@ -1,155 +1,129 @@
-// make_gedcom SIZE FILE: writes a benchmark GEDCOM 5.5.1 file (UTF-8) of SIZE
-// individuals (at most 65535), the same people, families and notes that
-// make_database SIZE makes, in the shape genealogy programs export them: every
-// individual with NAME (GIVN, SURN, NSFX), SEX, BIRT and DEAT with DATE and PLAC,
-// FAMC and FAMS, notes inline (CONT per line, CONC for long lines) or as note
-// records, and a CHAN date; every family with HUSB, WIFE, CHIL and MARR. It prints
-// the file's size in bytes.
+// make_gedcom SIZE FILE [--plain]: writes a benchmark GEDCOM 5.5.1 file (UTF-8) of SIZE
+// individuals (any number up to 10,000,000), the same people, families and notes that
+// make_database SIZE makes at the sizes it takes (one seed, bench/family_people.*), in
+// the shape genealogy programs export them: every individual with NAME (GIVN, SURN,
+// NSFX), SEX, his events with DATE and PLAC, FAMC and FAMS, notes inline (CONT per
+// line, CONC for long lines) or as note records, and a CHAN date; every family with
+// HUSB, WIFE, CHIL, MARR and now and then DIV; and the source and repository records
+// the events cite (bench/gedcom_facts.*). --plain writes the shape of the files
+// before those facts: names of at most three given names and pieces as the PAF
+// database has them, only BIRT, DEAT and MARR, no sources. Memory grows with SIZE by
+// the family's shape alone (about 120 bytes a person); the lines go out 1 MB at a
+// time. It prints the file's size in bytes.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "family_people.h"
 #include "family_tree.h"
+#include "gedcom_dates.h"
+#include "gedcom_facts.h"
+#include "gedcom_lines.h"
 #include "platform/text/cp437.h"
 
 namespace {
 
-constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-// PAF's status words, in the order of their month numbers from 13 on.
-constexpr const char* kStatusWords[12] = {"SEENOTES",  "SUBMITTED", "CLEARED",   "UNCLEARED",
-                                          "COMPLETED", "CANCELLED", "STILLBORN", "INFANT",
-                                          "DNS/CAN",   "DNS",       "BIC",       "CHILD"};
-// Exporters break note lines with CONC at about this many characters.
-constexpr size_t kConcAt = 200;
-
-// The GEDCOM text of a packed date: "ABT 12 MAR 1750/51"; empty for no date.
-std::string dateText(const paf::PafDate& date) {
-  uint32_t packed = 0;
-  for (uint8_t byte : date.bytes) packed = (packed << 8) | byte;
-  int year = static_cast<int>(packed >> 20), month = static_cast<int>((packed >> 15) & 0x1F);
-  int day = static_cast<int>((packed >> 10) & 0x1F),
-      qualifier = static_cast<int>((packed >> 8) & 3);
-  int addend = static_cast<int>(packed & 0xFF);
-  if (year == 0) return "";
-  if (month > 12) return kStatusWords[(month - 13) % 12];
-  static constexpr const char* kQualifiers[4] = {"BEF ", "ABT ", "", "AFT "};
-  std::string text = kQualifiers[qualifier];
-  if (day != 0) text += std::to_string(day) + " ";
-  if (month != 0) text += std::string(kMonths[month - 1]) + " ";
-  text += std::to_string(year);
-  if (addend != 0) {
-    std::string second = std::to_string(year + addend);
-    text += '/';
-    text += second.substr(second.size() - 2);
-  }
-  return text;
+constexpr int kLargestSize = 10000000;
+std::vector<std::string> inUtf8(std::vector<std::string> lines) {
+  for (std::string& line : lines) line = platform::cp437ToUtf8(line);
+  return lines;
 }
 
-std::string placeText(const bench::PlaceText& place) {
-  std::string text;
-  for (const std::string& part : place) {
-    if (part.empty()) continue;
-    if (!text.empty()) text += ", ";
-    text += platform::cp437ToUtf8(part);
+// A person's families as a spouse, for everyone in one array (the families of person
+// p are numbers [first[p], first[p + 1]) of it), in the order of the families.
+struct SpouseFamilies {
+  std::vector<uint32_t> first;
+  std::vector<uint32_t> families;
+
+  SpouseFamilies(const std::vector<bench::FamilyMarriage>& marriages, size_t people)
+      : first(people + 1, 0), families(2 * marriages.size()) {
+    for (const bench::FamilyMarriage& family : marriages) {
+      ++first[family.husband + 1];
+      ++first[family.wife + 1];
+    }
+    for (size_t p = 0; p < people; ++p) first[p + 1] += first[p];
+    std::vector<uint32_t> next(first.begin(), first.end() - 1);
+    for (size_t f = 0; f < marriages.size(); ++f) {
+      families[next[marriages[f].husband]++] = static_cast<uint32_t>(f + 1);
+      families[next[marriages[f].wife]++] = static_cast<uint32_t>(f + 1);
+    }
   }
-  return text;
-}
+};
 
 class GedcomMaker {
  public:
-  GedcomMaker(const bench::FamilyTree& tree, bench::RandomSource& random, std::FILE* out)
-      : people_(tree, random), extras_(0x6765646361726473ull), out_(out) {}
-
-  void write() {
-    line(0, "HEAD");
-    line(1, "SOUR", "make_gedcom");
-    line(1, "GEDC");
-    line(2, "VERS", "5.5.1");
-    line(2, "FORM", "LINEAGE-LINKED");
-    line(1, "CHAR", "UTF-8");
-    std::vector<int> order = people_.entryOrder();
-    std::vector<int> rin(order.size());
-    for (size_t i = 0; i < order.size(); ++i) rin[order[i]] = static_cast<int>(i + 1);
-    std::vector<bench::FamilyMarriage> families = people_.marriages();
-    std::vector<std::vector<int>> spouseIn(order.size());
-    std::vector<int> childOf(order.size(), 0);
-    for (size_t f = 0; f < families.size(); ++f) {
-      spouseIn[families[f].husband].push_back(static_cast<int>(f + 1));
-      spouseIn[families[f].wife].push_back(static_cast<int>(f + 1));
-      for (int child : families[f].children) childOf[child] = static_cast<int>(f + 1);
-    }
-    std::vector<std::vector<std::string>> noteRecords;
-    for (int person : order) {
-      writePerson(person, rin[person], childOf[person], spouseIn[person], noteRecords);
-    }
-    for (size_t f = 0; f < families.size(); ++f) writeFamily(families[f], f + 1, rin);
-    for (size_t n = 0; n < noteRecords.size(); ++n) {
-      std::fprintf(out_, "0 @N%zu@ NOTE", n + 1);
-      noteText(0, noteRecords[n]);
-    }
-    line(0, "TRLR");
+  GedcomMaker(const bench::FamilyTree& tree, bench::RandomSource& random, int size, bool plain,
+              std::FILE* file)
+      : people_(tree, random), extras_(0x6765646361726473ull), out_(file) {
+    if (!plain) facts_.emplace(people_, size);
   }
+
+  bool write() {
+    out_.line(0, "HEAD");
+    out_.line(1, "SOUR", "make_gedcom");
+    out_.line(1, "GEDC");
+    out_.line(2, "VERS", "5.5.1");
+    out_.line(2, "FORM", "LINEAGE-LINKED");
+    out_.line(1, "CHAR", "UTF-8");
+    std::vector<int> order = people_.entryOrder();
+    std::vector<uint32_t> rin(order.size());
+    for (size_t i = 0; i < order.size(); ++i) rin[order[i]] = static_cast<uint32_t>(i + 1);
+    std::vector<bench::FamilyMarriage> families = people_.marriages();
+    std::vector<uint32_t> childOf(order.size(), 0);
+    for (size_t f = 0; f < families.size(); ++f) {
+      for (int child : families[f].children) childOf[child] = static_cast<uint32_t>(f + 1);
+    }
+    SpouseFamilies spouses(families, order.size());
+    for (int person : order) writePerson(person, rin[person], childOf[person], spouses);
+    for (size_t f = 0; f < families.size(); ++f) writeFamily(families[f], f + 1, rin);
+    if (facts_) facts_->records(out_);
+    // The note records are drawn again from the random source as it was for each.
+    for (size_t n = 0; n < noteRecords_.size(); ++n) {
+      const NoteRecord& record = noteRecords_[n];
+      std::string tag = "@N" + std::to_string(n + 1) + "@ NOTE";
+      out_.text(0, tag, inUtf8(people_.notesAgain(record.person, record.drawnFrom)));
+    }
+    out_.line(0, "TRLR");
+    return out_.finish();
+  }
+
+  uint64_t bytes() const { return out_.bytes(); }
 
  private:
-  void line(int level, const char* tag, const std::string& value = "") {
-    std::fprintf(out_, "%d %s%s%s\n", level, tag, value.empty() ? "" : " ", value.c_str());
-  }
-
-  void pointer(int level, const char* tag, char kind, size_t number) {
-    std::fprintf(out_, "%d %s @%c%zu@\n", level, tag, kind, number);
-  }
+  struct NoteRecord {
+    int person;
+    bench::RandomSource drawnFrom;
+  };
 
   void event(const char* tag, const paf::PafDate& date, const bench::PlaceText& place) {
-    std::string when = dateText(date), where = placeText(place);
+    std::string when = bench::dateText(date), where = bench::placeInUtf8(place);
     if (when.empty() && where.empty()) return;
-    line(1, tag);
-    if (!when.empty()) line(2, "DATE", when);
-    if (!where.empty()) line(2, "PLAC", where);
+    out_.line(1, tag);
+    if (!when.empty()) out_.line(2, "DATE", when);
+    if (!where.empty()) out_.line(2, "PLAC", where);
   }
 
   void changed() {
-    line(1, "CHAN");
-    line(2, "DATE",
-         std::to_string(extras_.between(1, 28)) + " " + kMonths[extras_.below(12)] + " " +
-             std::to_string(extras_.between(2005, 2024)));
+    out_.line(1, "CHAN");
+    // Drawn year first and seconds first, as the files have always been made.
+    int year = extras_.between(2005, 2024);
+    const char* month = bench::monthTag(extras_.between(1, 12));
+    int day = extras_.between(1, 28);
+    out_.line(2, "DATE", std::to_string(day) + " " + month + " " + std::to_string(year));
     char time[16];
-    std::snprintf(time, sizeof time, "%02d:%02d:%02d", extras_.between(0, 23),
-                  extras_.between(0, 59), extras_.between(0, 59));
-    line(3, "TIME", time);
+    int seconds = extras_.between(0, 59);
+    int minutes = extras_.between(0, 59);
+    int hours = extras_.between(0, 23);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", hours, minutes, seconds);
+    out_.line(3, "TIME", time);
   }
 
-  // The rest of a NOTE line (its text) and its CONT and CONC lines at level + 1.
-  void noteText(int level, const std::vector<std::string>& lines) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      std::string text = platform::cp437ToUtf8(lines[i]);
-      if (i > 0) std::fprintf(out_, "%d CONT", level + 1);
-      const char* tag = nullptr;
-      while (text.size() > kConcAt) {
-        // Break inside a word (as GEDCOM asks) and between whole UTF-8 characters.
-        size_t cut = kConcAt;
-        while (cut < text.size() &&
-               (text[cut] == ' ' || text[cut - 1] == ' ' || (text[cut] & 0xC0) == 0x80)) {
-          ++cut;
-        }
-        if (cut == text.size()) break;
-        if (tag != nullptr) std::fprintf(out_, "%d %s", level + 1, tag);
-        std::fprintf(out_, " %s\n", text.substr(0, cut).c_str());
-        text.erase(0, cut);
-        tag = "CONC";
-      }
-      if (tag != nullptr) std::fprintf(out_, "%d %s", level + 1, tag);
-      std::fprintf(out_, "%s%s\n", text.empty() ? "" : " ", text.c_str());
-    }
-  }
-
-  void writePerson(int person, int rin, int childOf, const std::vector<int>& spouseIn,
-                   std::vector<std::vector<std::string>>& noteRecords) {
-    const paf::PersonData& data = people_.person(person);
-    std::fprintf(out_, "0 @I%d@ INDI\n", rin);
+  // The name and the events as the PAF database holds them.
+  void plainNameAndEvents(int person) {
+    paf::PersonData data = people_.person(person);
     std::string given;
     for (const std::string& piece : data.given) {
       if (piece.empty()) continue;
@@ -158,64 +132,84 @@ class GedcomMaker {
     }
     std::string surname = platform::cp437ToUtf8(data.surname);
     std::string title = platform::cp437ToUtf8(data.title);
-    line(1, "NAME", given + " /" + surname + "/" + (title.empty() ? "" : " " + title));
-    if (!given.empty()) line(2, "GIVN", given);
-    if (!surname.empty()) line(2, "SURN", surname);
-    if (!title.empty()) line(2, "NSFX", title);
-    line(1, "SEX", std::string(1, data.sex));
+    out_.line(1, "NAME", given + " /" + surname + "/" + (title.empty() ? "" : " " + title));
+    if (!given.empty()) out_.line(2, "GIVN", given);
+    if (!surname.empty()) out_.line(2, "SURN", surname);
+    if (!title.empty()) out_.line(2, "NSFX", title);
+    out_.line(1, "SEX", std::string(1, data.sex));
     event("BIRT", data.birthDate, data.birthPlace);
     event("DEAT", data.deathDate, data.deathPlace);
-    if (childOf != 0) pointer(1, "FAMC", 'F', static_cast<size_t>(childOf));
-    for (int family : spouseIn) pointer(1, "FAMS", 'F', static_cast<size_t>(family));
-    if (std::optional<std::vector<std::string>> notes = people_.notesFor(person)) {
+  }
+
+  void writePerson(int person, uint32_t rin, uint32_t childOf, const SpouseFamilies& spouses) {
+    out_.record('I', rin, "INDI");
+    if (facts_) {
+      facts_->name(out_, person);
+      out_.line(1, "SEX", std::string(1, people_.names(person).sex));
+      facts_->events(out_, person);
+    } else {
+      plainNameAndEvents(person);
+    }
+    if (childOf != 0) out_.pointer(1, "FAMC", 'F', childOf);
+    for (uint32_t f = spouses.first[person]; f < spouses.first[person + 1]; ++f) {
+      out_.pointer(1, "FAMS", 'F', spouses.families[f]);
+    }
+    bench::RandomSource drawnFrom(0);
+    if (std::optional<std::vector<std::string>> notes = people_.notesFor(person, &drawnFrom)) {
       if (extras_.chance(15)) {
-        noteRecords.push_back(std::move(*notes));
-        pointer(1, "NOTE", 'N', noteRecords.size());
+        noteRecords_.push_back({person, drawnFrom});
+        out_.pointer(1, "NOTE", 'N', noteRecords_.size());
       } else {
-        std::fputs("1 NOTE", out_);
-        noteText(1, *notes);
+        out_.text(1, "NOTE", inUtf8(std::move(*notes)));
       }
     }
     changed();
   }
 
   void writeFamily(const bench::FamilyMarriage& family, size_t number,
-                   const std::vector<int>& rin) {
-    std::fprintf(out_, "0 @F%zu@ FAM\n", number);
-    pointer(1, "HUSB", 'I', static_cast<size_t>(rin[family.husband]));
-    pointer(1, "WIFE", 'I', static_cast<size_t>(rin[family.wife]));
-    for (int child : family.children) pointer(1, "CHIL", 'I', static_cast<size_t>(rin[child]));
-    event("MARR", family.date, family.place);
+                   const std::vector<uint32_t>& rin) {
+    out_.record('F', number, "FAM");
+    out_.pointer(1, "HUSB", 'I', rin[family.husband]);
+    out_.pointer(1, "WIFE", 'I', rin[family.wife]);
+    for (int child : family.children) out_.pointer(1, "CHIL", 'I', rin[child]);
+    if (facts_) {
+      facts_->familyEvents(out_, family);
+    } else {
+      event("MARR", family.date, people_.placeText(family.place));
+    }
     changed();
   }
 
   bench::FamilyPeople people_;
-  bench::RandomSource extras_;  // what make_database does not draw: CHAN, note records
-  std::FILE* out_;
+  bench::RandomSource extras_;               // what make_database does not draw: CHAN, note records
+  std::optional<bench::GedcomFacts> facts_;  // none in the plain shape
+  bench::GedcomLines out_;
+  std::vector<NoteRecord> noteRecords_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::atoi(argv[1]) < 1 || std::atoi(argv[1]) > 65535) {
-    std::fprintf(stderr, "usage: make_gedcom SIZE FILE  (SIZE 1..65535)\n");
+  bool plain = argc == 4 && std::strcmp(argv[3], "--plain") == 0;
+  long size = argc >= 3 ? std::strtol(argv[1], nullptr, 10) : 0;
+  if ((argc != 3 && !plain) || size < 1 || size > kLargestSize) {
+    std::fprintf(stderr, "usage: make_gedcom SIZE FILE [--plain]  (SIZE 1..%d)\n", kLargestSize);
     return 2;
   }
-  int size = std::atoi(argv[1]);
   // The seed of make_database, so that both make the same people.
   bench::RandomSource random(0x7065646368617274ull + static_cast<uint64_t>(size));
-  bench::FamilyTree tree = bench::buildFamilyTree(size, random);
+  bench::FamilyTree tree = bench::buildFamilyTree(static_cast<int>(size), random);
   std::FILE* out = std::fopen(argv[2], "w");
   if (out == nullptr) {
     std::fprintf(stderr, "make_gedcom: cannot write %s\n", argv[2]);
     return 1;
   }
-  GedcomMaker(tree, random, out).write();
-  long bytes = std::ftell(out);
-  if (std::fclose(out) != 0 || bytes < 0) {
+  GedcomMaker maker(tree, random, static_cast<int>(size), plain, out);
+  bool written = maker.write();
+  if (std::fclose(out) != 0 || !written) {
     std::fprintf(stderr, "make_gedcom: cannot write %s\n", argv[2]);
     return 1;
   }
-  std::printf("%ld\n", bytes);
+  std::printf("%llu\n", static_cast<unsigned long long>(maker.bytes()));
   return 0;
 }

@@ -76,7 +76,12 @@ TEST(ImportBuild, DeathsWithNeitherDateNorPlaceStayRecorded) {
       {"1 DEAT\n2 DATE DECEASED\n", none, "Deceased|||"},
       {"1 DEAT\n2 DATE dead.\n2 PLAC Berlin\n", none, "Berlin|||"},
       {"1 DEAT\n2 DATE\n3 PHRASE Deceased\n", none, "Deceased|||"},
-      {"1 DEAT\n2 DATE Deceased\n1 BURI\n2 DATE 1901\n", paf::packDate(1901), "|||"},
+      // A death that says only that he died is a death without date or place: the
+      // burial's date or place is never his death's.
+      {"1 DEAT\n2 DATE Deceased\n1 BURI\n2 DATE 1901\n", none, "Deceased|||"},
+      {"1 DEAT DEAD\n1 BURI\n2 DATE 1902\n2 PLAC Churchyard\n", none, "Deceased|||"},
+      {"1 DEAT deceased\n1 CREM\n2 PLAC Leeds\n", none, "Deceased|||"},
+      {"1 DEAT\n2 DATE DEAD\n1 DEAT\n2 PLAC Hull\n1 BURI\n2 PLAC Leeds\n", none, "Hull|||"},
       {"1 DEAT Y\n1 BURI\n2 PLAC Churchyard\n", none, "Churchyard|||"},
       {"1 DEAT\n2 DATE 1076 or 1088\n", none, "Deceased|||"},  // not read, and reported
       {"1 DEAT\n2 PLAC ,\n", none, "Deceased|||"},
@@ -99,7 +104,7 @@ TEST(ImportBuild, DeathsWithNeitherDateNorPlaceStayRecorded) {
     EXPECT_EQ(c.db.deathDate(rin), bytesOf(cases[i].date)) << cases[i].events;
     EXPECT_EQ(c.db.deathPlace(rin), cases[i].place) << cases[i].events;
   }
-  EXPECT_EQ(c.counts.deceasedDeaths, 9u);
+  EXPECT_EQ(c.counts.deceasedDeaths, 12u);
   EXPECT_EQ(c.counts.unreadableDates, 3u);
 }
 

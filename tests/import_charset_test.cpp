@@ -2,11 +2,13 @@
 // GEDCOM 7 header, each set's text as it reaches the database in code page 437
 // (ANSEL's combining marks before their letter, decomposed UTF-8, UTF-16, the code
 // pages through iconv, code page 437 byte for byte) with "?" for what the code page
-// lacks, counted; the warnings where the declaration disagrees with the bytes; and
-// the refusal of what is not GEDCOM.
+// lacks, counted; the warnings where the declaration disagrees with the bytes; a
+// file of two sets read value by value by the letters of each; a fault in a set
+// read as a stream, skipped by one code unit; and the refusal of what is not GEDCOM.
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "import/charsets/cp437_encoder.h"
 #include "import/charsets/text_decoders.h"
 #include "import/charsets/text_encoder.h"
+#include "import/charsets/value_letters.h"
 #include "import/gedcom_import.h"
 #include "import/input/gedcom_lines.h"
 #include "paf/paf_writer.h"
@@ -50,7 +53,8 @@ Decoded decode(const std::string& bytes) {
   gedimport::Utf16Source units(source, mark == gedimport::Mark::kUtf16Le);
   gedimport::LineReader reader(utf16 ? static_cast<gedimport::ByteSource&>(units) : source);
   gedimport::LineParser parser;
-  std::optional<gedimport::TextDecoder> decoder = gedimport::TextDecoder::make(result.charset);
+  std::optional<gedimport::TextDecoder> decoder = gedimport::TextDecoder::make(
+      gedimport::CharsetChoice(result.charset, "", result.valuesAlso), paf::TextForm::kCp437);
   gedimport::Cp437Encoder encoder(decoder->form());
   std::vector<std::string> values;  // of the lines after the INDI line
   gedimport::RawLine raw;
@@ -158,10 +162,12 @@ TEST(ImportCharset, EachEncodingReachesCodePage437) {
 
 // Every byte a code page 437 file can hold in a value goes into the database as it
 // is: nothing is "?" (control codes, which end notes in the database, are blanks).
+// Each byte stands alone (the bytes in a row would be Latin-1's letters "àáâ..."
+// beside each other, a value read in Windows-1252).
 TEST(ImportCharset, CodePage437KeepsItsBytes) {
   std::string every;
   for (int byte = 0x20; byte <= 0xFF; ++byte) {
-    if (byte != 0x7F && byte != '@') every.push_back(static_cast<char>(byte));
+    if (byte != 0x7F && byte != '@') every += std::string(1, static_cast<char>(byte)) + " ";
   }
   for (const char* name : {"IBMPC", "IBM-PC", "IBM DOS", "CP437", "ibmpc"}) {
     SCOPED_TRACE(name);
@@ -194,8 +200,10 @@ TEST(ImportCharset, ADeclarationTheBytesContradictIsOverruledWithAWarning) {
       {"IBMPC whose letters are Latin-1", fileWithName("IBMPC", "Jos\xE9 M\xFCller Ren\xE9"),
        Charset::kWindows1252, "Jos\x82 M\x81ller Ren\x82", 0,
        "declared IBMPC, but its letters read as Latin-1; read as Windows-1252"},
-      {"two Latin-1 letters are not enough", fileWithName("MACINTOSH", "M\xFCller J\xF6rg"),
-       Charset::kMacRoman, "M?ller J?rg", 2},
+      {"two Latin-1 letters are read value by value",
+       fileWithName("MACINTOSH", "M\xFCller J\xF6rg"), Charset::kMacRoman, "M\x81ller J\x94rg", 0,
+       "declared MACINTOSH, but the letters of 1 line are Latin-1 ones; read value by value: "
+       "those as Windows-1252, the rest as MacRoman"},
       {"ANSEL that is UTF-8", fileWithName("ANSEL", "Jos\xC3\xA9"), Charset::kUtf8, "Jos\x82", 0,
        "declared ANSEL, but its bytes are UTF-8; read as UTF-8"},
       {"ASCII with bytes above 0x7F", fileWithName("ASCII", "M\xFCller"), Charset::kWindows1252,
@@ -355,6 +363,169 @@ TEST(ImportCharset, NamesOnTheCommandLine) {
   }
   EXPECT_FALSE(gedimport::namedCharset("NO-SUCH-SET"));
   EXPECT_FALSE(gedimport::namedCharset(""));
+}
+
+// The rule of the letters: which of a file's main set and Windows-1252 each value
+// reads in. Latin-1 letters among MacRoman or code page 437 text read as Latin-1;
+// the declared set's own letters, its punctuation beside letters, and values the
+// letters cannot decide stay in the main set.
+TEST(ImportCharset, EachValueReadsInTheSetItsLettersFit) {
+  using gedimport::LetterSet;
+  struct LetterCase {
+    const char* value;
+    LetterSet main;
+    bool other;  // reads in Windows-1252
+  };
+  const LetterCase cases[] = {
+      {"J\xE4ger", LetterSet::kMacRoman, true},         // MacRoman "J‰ger"
+      {"D\xFCsseldorf", LetterSet::kMacRoman, true},    // "D¸sseldorf"
+      {"Floren\xE7o", LetterSet::kMacRoman, true},      // "FlorenÁo": a capital inside
+      {"\xD6sterreich", LetterSet::kMacRoman, true},    // "÷sterreich"
+      {"Ren\xE9 Gro\xDF", LetterSet::kMacRoman, true},  // "RenÈ Groﬂ"
+      {"M\x9Fller", LetterSet::kMacRoman, false},       // MacRoman's "Müller"
+      {"J\x8Ager", LetterSet::kMacRoman, false},        // "Jäger", not "JŠger"
+      {"S\xCFur Stra\xA7"
+       "e",
+       LetterSet::kMacRoman, false},                                 // "Sœur Straße"
+      {"\xD2Hans\xD3 Smith\xD0Jones", LetterSet::kMacRoman, false},  // “Hans” Smith–Jones
+      {"\xC0qui\x8En?", LetterSet::kMacRoman, false},                // ¿quién?
+      {"J\xD6RG", LetterSet::kMacRoman, false},             // capitals inside a word: undecided
+      {"\xE4 \xFC", LetterSet::kMacRoman, false},           // no letter beside them
+      {"M\xFC\xDFig", LetterSet::kMacRoman, true},          // "Müßig"; MacRoman "M¸ﬂig"
+      {"\xE0\xE1 \xC9\xCD\xBB", LetterSet::kCp437, false},  // "αß ╔═╗": in no word
+      {"M\x81ller", LetterSet::kCp437, false},              // code page 437's "Müller"
+      {"M\xFCller", LetterSet::kCp437, true},               // "M³ller"
+      {"Stra\xE1"
+       "e",
+       LetterSet::kCp437, false},  // "Straße" or "Straáe": equal
+      {"M\x9Fller", LetterSet::kWindows1252, false},
+  };
+  for (const LetterCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(gedimport::readsBetterIn(LetterSet::kWindows1252, c.main, c.value), c.other);
+    EXPECT_FALSE(gedimport::readsBetterIn(c.main, c.main, c.value));
+  }
+  // MacRoman main, and Windows-1252 main with MacRoman the other set.
+  EXPECT_TRUE(gedimport::readsBetterIn(LetterSet::kMacRoman, LetterSet::kWindows1252, "J\x8Ager"));
+  EXPECT_FALSE(gedimport::readsBetterIn(LetterSet::kMacRoman, LetterSet::kWindows1252, "J\xE4ger"));
+}
+
+// The survey counts the lines that read better in either set as the rule reads each
+// value, wherever the pieces of the file end, and parts of it add up.
+TEST(ImportCharset, TheLinesOfEachSetAreCountedWhereverThePiecesEnd) {
+  using gedimport::LetterSet;
+  const std::string text =
+      "0 HEAD\n1 CHAR MACINTOSH\n1 NAME J\xE4ger\r\n2 PLAC D\xFCsseldorf\r1 NAME M\x9Fller\n"
+      "1 NOTE \xD2Hans\xD3\n1 NOTE Floren\xE7o\n1 NOTE J\x8Ager und M\xFCller\n"
+      "1 NOTE \xD6\n1 NOTE end caf\xE9";
+  auto count = [](const std::vector<std::string>& pieces) {
+    gedimport::ByteEvidence evidence;
+    for (const std::string& piece : pieces) evidence.add(piece);
+    evidence.finish();
+    return std::pair(evidence.lines().betterInOther(LetterSet::kMacRoman),
+                     evidence.lines().betterInSet(LetterSet::kMacRoman));
+  };
+  // By the rule, line by line: Jäger, Düsseldorf, Florenço and "end é" read better in
+  // Windows-1252; Müller better in MacRoman; the rest equally.
+  EXPECT_EQ(count({text}), std::pair(uint64_t{4}, uint64_t{1}));
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> pieces;
+    for (size_t at = 0; at < text.size();) {
+      size_t size = 1 + random() % 9;
+      pieces.push_back(text.substr(at, size));
+      at += size;
+    }
+    ASSERT_EQ(count(pieces), count({text})) << round;
+  }
+  // Parts cut at a line's start add up to the whole.
+  size_t cut = text.find("1 NOTE Floren");
+  gedimport::ByteEvidence first, second;
+  first.add(text.substr(0, cut));
+  first.finish();
+  second.add(text.substr(cut));
+  second.finish();
+  first.merge(second);
+  EXPECT_EQ(first.lines().betterInOther(LetterSet::kMacRoman), 4u);
+  EXPECT_EQ(first.lines().betterInSet(LetterSet::kMacRoman), 1u);
+}
+
+// A file of two sets is read value by value, and says so; a file that is wholly in
+// its declared set is read in it without a word.
+TEST(ImportCharset, AFileOfTwoSetsIsReadValueByValue) {
+  const CharsetCase cases[] = {
+      {"MacRoman with Latin-1 values",
+       "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME Hans /J\xE4ger/\n1 SEX M\n"
+       "0 @I2@ INDI\n1 NAME Eva /M\x9Fller/\n1 NAME M\x9Fller\n",
+       Charset::kMacRoman, "Hans /J\x84ger/", 0,
+       "declared MACINTOSH, but the letters of 1 line are Latin-1 ones; read value by value: "
+       "those as Windows-1252, the rest as MacRoman"},
+      {"honest MacRoman",
+       "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME Eva /M\x9Fller/\n1 SEX M\n"
+       "1 NOTE \xD2Hans\xD3 Smith\xD0Jones, Stra\xA7"
+       "e, \xC0qui\x8En?\n",
+       Charset::kMacRoman, "Eva /M\x81ller/", 3},  // quotes and dash: none in code page 437
+      {"Latin-1 with a MacRoman value",
+       "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME Eva /J\x8Ager/\n1 SEX M\n"
+       "1 NOTE M\xFCller J\xF6rg \xC5se B\xE4r\n",
+       Charset::kWindows1252, "Eva /J\x84ger/", 0,
+       "declared MACINTOSH, but its letters read as Latin-1; read as Windows-1252, except 1 line "
+       "whose letters are MacRoman ones, read as MacRoman"},
+      {"code page 850 with a Latin-1 value", fileWithName("CP850", "M\xFCller"), Charset::kCp850,
+       "M\x81ller", 0,
+       "declared CP850, but the letters of 1 line are Latin-1 ones; read value by value: those "
+       "as Windows-1252, the rest as code page 850"},
+  };
+  for (const CharsetCase& c : cases) expectDecoded(c);
+}
+
+// UTF-16 or UTF-32 read through iconv (a set named with -c): a unit that does not
+// decode is one U+FFFD, and the text after it reads as it would without it.
+TEST(ImportCharset, AFaultInASetReadAsAStreamSkipsOneCodeUnit) {
+  auto units = [](const std::u32string& text, size_t size, bool little, bool mark) {
+    std::string bytes;
+    std::u32string all = mark ? U"\uFEFF" + text : text;
+    for (char32_t code : all) {
+      std::vector<uint32_t> pieces;
+      if (size == 2 && code > 0xFFFF) {
+        pieces = {0xD800 + ((code - 0x10000) >> 10), 0xDC00 + ((code - 0x10000) & 0x3FF)};
+      } else {
+        pieces = {code};
+      }
+      for (uint32_t unit : pieces) {
+        for (size_t k = 0; k < size; ++k) {
+          size_t shift = 8 * (little ? k : size - 1 - k);
+          bytes.push_back(static_cast<char>((unit >> shift) & 0xFF));
+        }
+      }
+    }
+    return bytes;
+  };
+  struct StreamCase {
+    const char* name;
+    size_t unit;
+    bool little, mark;
+  };
+  const StreamCase cases[] = {
+      {"UTF-16LE", 2, true, false}, {"UTF-16BE", 2, false, false}, {"UTF-16", 2, false, true},
+      {"UTF-32LE", 4, true, false}, {"UTF-32BE", 4, false, false},
+  };
+  const std::u32string text = U"0 HEAD\n1 NAME A\U0001F600" + std::u32string(1, 0xD800) +
+                              U"b \u00E9" + std::u32string(1, 0xDC00) + U"\n0 TRLR\n";
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = units(text, c.unit, c.little, c.mark) + std::string(c.unit - 1, 'x');
+    gedimport::StringSource source(bytes);
+    gedimport::Utf8OfIconvSource utf8(source, c.name);
+    std::string read;
+    char buffer[7];  // small reads: the faults fall across them
+    while (size_t got = utf8.read(buffer, sizeof buffer)) read.append(buffer, got);
+    // A lone surrogate of UTF-16 is two units of UTF-32 here: each is one fault.
+    EXPECT_EQ(read,
+              "0 HEAD\n1 NAME A\xF0\x9F\x98\x80\xEF\xBF\xBD"
+              "b \xC3\xA9\xEF\xBF\xBD\n0 TRLR\n"
+              "\xEF\xBF\xBD");
+  }
 }
 
 }  // namespace

@@ -67,6 +67,82 @@ TEST(ImportLines, OnlyTheFirstMalformedLinesAreKept) {
   EXPECT_EQ(read.malformed.first.back().lineNumber, 101u);
 }
 
+// A malformed line takes every line under it along (each line deeper than its level,
+// up to the next of its level or above), so that none of them joins the record or
+// event before it; a line whose level cannot be read stands for level 0. Each case
+// is a person (I1) and what follows him: which lines are read, and the malformed
+// lines with the lines under each.
+TEST(ImportLines, TheLinesUnderAMalformedLineGoWithIt) {
+  struct UnderCase {
+    const char* after;      // after "0 HEAD\n0 @I1@ INDI\n1 DEAT\n2 DATE 1900\n"
+    const char* read;       // the tags of the lines read after those, by level
+    const char* malformed;  // "line:under" of each malformed line
+  };
+  const UnderCase cases[] = {
+      {"0 @I 2@ INDI\n1 BIRT\n2 DATE 2010\n2 PLAC P\n1 NOTE Secret\n0 @I3@ INDI\n", "0INDI", "5:4"},
+      {"0 @I2@ IN?DI\n1 BIRT\n2 DATE 2010\n1 NOTE Secret\n0 TRLR\n", "0TRLR", "5:3"},
+      {"0 @I2@\n1 BIRT\n2 PLAC P\n0 TRLR\n", "0TRLR", "5:2"},
+      {"1 B!RT\n2 PLAC P\n3 MAP\n1 BURI\n2 PLAC Q\n", "1BURI 2PLAC", "5:2"},
+      // A line deeper than the level rule allows takes its own lines along.
+      {"4 DATE 1901\n5 TIME 10:00\n1 SEX M\n", "1SEX", "5:1"},
+      // No level at all: the rest of the record goes; the next record is read.
+      {"@I2@ INDI\n1 BIRT\n2 DATE 2010\n0 @I3@ INDI\n1 SEX M\n", "0INDI 1SEX", "5:2"},
+      // Within lines skipped, a line without a level goes on to the next record.
+      {"1 B!RT\nno level\n1 SEX M\n0 TRLR\n", "0TRLR", "5:0 6:1"},
+      // Empty lines are not counted; a malformed line right after one is on its own.
+      {"1 B!RT\n\n2 PLAC P\n1 B?RT\n1 SEX M\n", "1SEX", "5:1 8:0"},
+      // A line too long to be held is skipped with the lines under it.
+      {"1 NOTE @LONG@\n2 CONT more\n1 SEX M\n", "1SEX", "5:1"},
+  };
+  const std::string before = "0 HEAD\n0 @I1@ INDI\n1 DEAT\n2 DATE 1900\n";
+  const std::string huge(gedimport::kLongestLine + 1, 'x');
+  for (const UnderCase& c : cases) {
+    SCOPED_TRACE(c.after);
+    std::string after = c.after;
+    if (size_t at = after.find("@LONG@"); at != std::string::npos) after.replace(at, 6, huge);
+    importtest::ReadLines read = readLines(before + after);
+    std::string tags;
+    for (size_t i = 4; i < read.lines.size(); ++i) {
+      tags += (tags.empty() ? "" : " ") + std::to_string(read.lines[i].level) + read.lines[i].tag;
+    }
+    std::string malformed;
+    for (const gedimport::MalformedLine& line : read.malformed.first) {
+      malformed += (malformed.empty() ? "" : " ") + std::to_string(line.lineNumber) + ":" +
+                   std::to_string(line.linesUnder);
+    }
+    EXPECT_EQ(tags, c.read);
+    EXPECT_EQ(malformed, c.malformed);
+    uint64_t under = 0;
+    for (const gedimport::MalformedLine& line : read.malformed.first) under += line.linesUnder;
+    EXPECT_EQ(read.malformed.linesUnder, under);
+    // The person before keeps his own lines only.
+    auto trees = recordTrees(before + after);
+    ASSERT_GE(trees.size(), 2u);
+    std::string his;
+    for (const gedimport::GedcomNode& node : trees[1]->root().children()) his += node.tag();
+    EXPECT_EQ(his.substr(0, 4), "DEAT");
+    EXPECT_EQ(trees[1]->root().child("DEAT")->child("PLAC"), nullptr);
+    EXPECT_EQ(trees[1]->root().child("NOTE"), nullptr);
+    EXPECT_EQ(trees[1]->root().child("BIRT"), nullptr);
+  }
+}
+
+// The malformed lines of parts read on their own join as those of one reading.
+TEST(ImportLines, MalformedLinesOfPartsJoinInOrder) {
+  const std::string first = "0 HEAD\n0 INDI\n1 B!RT\n2 PLAC P\n";
+  const std::string second = "0 @I 2@ INDI\n1 NAME A\n1 SEX M\n0 TRLR\n";
+  gedimport::MalformedLines joined = readLines(first).malformed;
+  joined.append(readLines(second).malformed, 4);
+  gedimport::MalformedLines whole = readLines(first + second).malformed;
+  ASSERT_EQ(joined.first.size(), whole.first.size());
+  for (size_t i = 0; i < whole.first.size(); ++i) {
+    EXPECT_EQ(joined.first[i].lineNumber, whole.first[i].lineNumber);
+    EXPECT_EQ(joined.first[i].linesUnder, whole.first[i].linesUnder);
+  }
+  EXPECT_EQ(joined.count, 2u);
+  EXPECT_EQ(joined.linesUnder, 3u);
+}
+
 struct EscapeCase {
   const char* label;
   const char* version;  // GEDC.VERS of the header; empty for none

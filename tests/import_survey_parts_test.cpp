@@ -47,6 +47,7 @@ std::string largeFile(const Shape& shape, size_t size) {
     if (i % 40009 == 0) line("1 NOTE " + std::string(1100000, 'y'));  // too long to be held
     if (i % 23 == 0) line("2 NOTE \xE9t\xE9 stray bytes");
     if (i % 1409 == 0) line("\xE9t\xE9 no level");
+    if (i % 31 == 0) line("2 NOTE M\x9Fller");  // a MacRoman letter
     line("0 @F" + n + "@ FAM");
     line("1 HUSB @I" + n + "@");
     if (i % 29 == 0) line("0 SOUR no xref");
@@ -70,7 +71,17 @@ void expectSameSurvey(const Survey& parts, const Survey& once) {
   for (size_t i = 0; i < once.malformed.first.size(); ++i) {
     EXPECT_EQ(parts.malformed.first[i].lineNumber, once.malformed.first[i].lineNumber);
     EXPECT_STREQ(parts.malformed.first[i].reason, once.malformed.first[i].reason);
+    EXPECT_EQ(parts.malformed.first[i].linesUnder, once.malformed.first[i].linesUnder);
   }
+  EXPECT_EQ(parts.malformed.linesUnder, once.malformed.linesUnder);
+  for (auto set : {gedimport::LetterSet::kMacRoman, gedimport::LetterSet::kCp437,
+                   gedimport::LetterSet::kCp850}) {
+    EXPECT_EQ(parts.evidence.lines().betterInOther(set), once.evidence.lines().betterInOther(set));
+    EXPECT_EQ(parts.evidence.lines().betterInSet(set), once.evidence.lines().betterInSet(set));
+  }
+  EXPECT_GT(once.evidence.lines().betterInOther(gedimport::LetterSet::kMacRoman), 0u);
+  EXPECT_GT(once.evidence.lines().betterInSet(gedimport::LetterSet::kMacRoman), 0u);
+  EXPECT_GT(once.malformed.linesUnder, 0u);
   EXPECT_EQ(parts.individuals, once.individuals);
   EXPECT_EQ(parts.families, once.families);
   EXPECT_EQ(parts.noteRecords, once.noteRecords);

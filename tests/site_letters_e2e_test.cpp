@@ -181,15 +181,16 @@ TEST(SiteLetters, EitherKindOfDatabaseGivesTheSameIndexAndLookup) {
 
 TEST(SiteLetters, CharsetNamesTheCharacterSetOfTheFile) {
   ScratchDir dir;
-  // A MACINTOSH file whose letters are Latin-1, too few for the bytes to decide.
-  dir.write("mac.ged", "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME J\xF6rg /Smith/\n0 TRLR\n");
+  // A MACINTOSH file whose letter is Latin-1, where the bytes cannot decide (a capital
+  // inside a word of capitals counts for neither set).
+  dir.write("mac.ged", "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME J\xD6RG /Smith/\n0 TRLR\n");
   RunResult mac = testsupport::runPedsite(dir.path(), {"--list", "mac.ged"});
   EXPECT_EQ(mac.status, 0) << mac.err;
-  EXPECT_NE(mac.out.find("  Jˆrg Smith"), std::string::npos) << mac.out;
+  EXPECT_NE(mac.out.find("  J÷RG Smith"), std::string::npos) << mac.out;
   RunResult named = testsupport::runPedsite(dir.path(), {"--list", "--charset=latin1", "mac.ged"});
   EXPECT_EQ(named.status, 0) << named.err;
   EXPECT_EQ(named.err, "");
-  EXPECT_NE(named.out.find("  Jörg Smith"), std::string::npos) << named.out;
+  EXPECT_NE(named.out.find("  JÖRG Smith"), std::string::npos) << named.out;
 
   // What ged2paf cannot read it tells with pedsite's option.
   dir.write("bad.ged",

@@ -101,15 +101,26 @@ bool prepareFolder(const std::string& folder) {
   return true;
 }
 
+// "", " with the line under it" or " with the 3 lines under it".
+std::string linesUnderText(uint64_t lines, const char* whose) {
+  if (lines == 0) return "";
+  if (lines == 1) return std::string(" with the line under ") + whose;
+  return " with the " + std::to_string(lines) + " lines under " + whose;
+}
+
 void reportMalformedLines(const std::string& input, const MalformedLines& malformed) {
+  uint64_t toldUnder = 0;
   for (size_t i = 0; i < malformed.first.size() && i < kReportedMalformedLines; ++i) {
-    std::fprintf(stderr, "ged2paf: %s line %llu: %s; line skipped\n", input.c_str(),
-                 static_cast<unsigned long long>(malformed.first[i].lineNumber),
-                 malformed.first[i].reason);
+    const MalformedLine& line = malformed.first[i];
+    std::fprintf(stderr, "ged2paf: %s line %llu: %s; line skipped%s\n", input.c_str(),
+                 static_cast<unsigned long long>(line.lineNumber), line.reason,
+                 linesUnderText(line.linesUnder, "it").c_str());
+    toldUnder += line.linesUnder;
   }
   if (malformed.count > kReportedMalformedLines) {
-    std::fprintf(stderr, "ged2paf: %s: %llu more malformed lines skipped\n", input.c_str(),
-                 static_cast<unsigned long long>(malformed.count - kReportedMalformedLines));
+    std::fprintf(stderr, "ged2paf: %s: %llu more malformed lines skipped%s\n", input.c_str(),
+                 static_cast<unsigned long long>(malformed.count - kReportedMalformedLines),
+                 linesUnderText(malformed.linesUnder - toldUnder, "them").c_str());
   }
 }
 

@@ -49,15 +49,22 @@ std::optional<TextDecoder> decoderFor(const Survey& survey, Mark mark, paf::Text
   CharsetChoice choice = chooseCharset(mark, survey.declaration, survey.evidence);
   result.warning = choice.warning;
   result.charset = choice.charset;
+  result.valuesAlso = choice.valuesAlso;
   result.charsetShown = charsetName(choice.charset);
-  return TextDecoder::make(choice.charset, form);
+  return TextDecoder::make(choice, form);
 }
 
-// The survey's and the build's part, once the text is known to be GEDCOM.
-void importText(ByteSource& text, Mark mark, paf::PafWriter& writer, const ImportRequest& request,
-                GedcomImport& result) {
+// The survey's and the build's part, once the text (of the file) is known to be
+// GEDCOM. A file that changed while a pass read it is refused after that pass.
+void importText(const ByteSource& file, ByteSource& text, Mark mark, paf::PafWriter& writer,
+                const ImportRequest& request, GedcomImport& result) {
   Survey survey;
-  if (!surveyFile(text, mark, survey) || !text.rewind()) return;
+  if (!surveyFile(text, mark, survey)) return;
+  if (file.changedSinceOpened()) {
+    result.refusal = kChangedWhileRead;
+    return;
+  }
+  if (!text.rewind()) return;
   std::optional<TextDecoder> decoder =
       decoderFor(survey, mark, writer.textForm(), request.charset, result);
   if (!decoder) {
@@ -70,6 +77,7 @@ void importText(ByteSource& text, Mark mark, paf::PafWriter& writer, const Impor
   result.refusal = surveyRefusal(survey);
   if (!result.refusal.empty()) return;
   result.refusal = buildDatabase(text, survey, *decoder, writer, result.counts);
+  if (file.changedSinceOpened()) result.refusal = kChangedWhileRead;
   if (request.xrefs && result.refusal.empty()) {
     result.xrefs = xrefMapText(survey.personXrefs, *decoder);
   }
@@ -106,7 +114,7 @@ GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer, const Impor
     Beginning beginning = readBeginning(text, mark);
     if (bytes.failure().empty() && text.rewind()) {
       if (request.checkBeginning) result.refusal = beginningRefusal(beginning);
-      if (result.refusal.empty()) importText(text, mark, writer, request, result);
+      if (result.refusal.empty()) importText(bytes, text, mark, writer, request, result);
     }
   }
   result.readFailure = bytes.failure();

@@ -4,10 +4,13 @@
 // character set, unless the request names one (then a mark of UTF-8 is passed over
 // and no other is read; a set that iconv reads only as a stream is decoded as it is
 // read); the second builds the database as the records come (record_builder.h), in
-// the writer's text form. Nothing is printed here: the result says what to tell.
+// the writer's text form. A file that is no longer as it was opened after either
+// pass (byte_source.h: changedSinceOpened) is refused. Nothing is printed here: the
+// result says what to tell.
 //   paf::PafWriter writer; GedcomImport result = importGedcom(source, writer);
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,8 @@ struct GedcomImport {
   std::string refusal;      // the file is refused; or it is converted
   std::string warning;      // the choice of the character set, when it overruled
   Charset charset = Charset::kUtf8;
-  std::string charsetShown;  // the name of the set read, as the summary prints it
+  std::optional<Charset> valuesAlso;  // read value by value: the other set (charset.h)
+  std::string charsetShown;           // the name of the set read, as the summary prints it
   MalformedLines malformed;
   ImportCounts counts;
   std::string xrefs;  // the RIN-to-xref map's text, when asked for

@@ -11,25 +11,9 @@ bool isAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool isHigh(char c) {
-  return (static_cast<unsigned char>(c) & 0x80) != 0;
-}
-
 // The bytes a sequence with this lead byte takes after it (0 for no lead byte).
 size_t followers(unsigned char lead) {
   return lead >= 0xF5 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
-}
-
-// The first byte above 0x7F at or after from, or the size.
-size_t nextHigh(std::string_view bytes, size_t from) {
-  while (from + 8 <= bytes.size()) {
-    uint64_t word;
-    std::memcpy(&word, bytes.data() + from, 8);
-    if (word & 0x8080808080808080ull) break;
-    from += 8;
-  }
-  while (from < bytes.size() && !isHigh(bytes[from])) ++from;
-  return from;
 }
 
 }  // namespace
@@ -37,11 +21,11 @@ size_t nextHigh(std::string_view bytes, size_t from) {
 // Counts the sequences and stray bytes from from on; unless this is the last of the
 // bytes, stops at a sequence that may go on past their end and returns where.
 size_t ByteEvidence::readSequences(std::string_view bytes, size_t from, bool last) {
-  size_t i = nextHigh(bytes, from);
+  size_t i = nextHighByte(bytes, from);
   while (i < bytes.size()) {
     if (!last && i + followers(static_cast<unsigned char>(bytes[i])) >= bytes.size()) return i;
     countUtf8At(bytes, i, utf8_);
-    i = nextHigh(bytes, i);
+    i = nextHighByte(bytes, i);
   }
   return i;
 }
@@ -51,7 +35,7 @@ size_t ByteEvidence::readSequences(std::string_view bytes, size_t from, bool las
 void ByteEvidence::countNeighbours(std::string_view piece) {
   if (lastWaits_ && isAsciiLetter(piece[0])) ++besideLetter_[lastByte_ & 0x7F];
   lastWaits_ = false;
-  for (size_t i = nextHigh(piece, 0); i < piece.size(); i = nextHigh(piece, i + 1)) {
+  for (size_t i = nextHighByte(piece, 0); i < piece.size(); i = nextHighByte(piece, i + 1)) {
     unsigned char byte = static_cast<unsigned char>(piece[i]);
     controlCodes_ = controlCodes_ || byte < 0xA0;
     char before = i > 0 ? piece[i - 1] : started_ ? lastByte_ : 0;
@@ -67,6 +51,7 @@ void ByteEvidence::countNeighbours(std::string_view piece) {
 
 void ByteEvidence::add(std::string_view piece) {
   if (piece.empty()) return;
+  lines_.add(piece);
   size_t from = 0;
   if (!cut_.empty()) {
     std::string joined = cut_ + std::string(piece.substr(0, 3));
@@ -93,11 +78,13 @@ void ByteEvidence::merge(const ByteEvidence& after) {
   utf8_.strayBytes += after.utf8_.strayBytes;
   controlCodes_ = controlCodes_ || after.controlCodes_;
   for (size_t i = 0; i < besideLetter_.size(); ++i) besideLetter_[i] += after.besideLetter_[i];
+  lines_.merge(after.lines_);
 }
 
 void ByteEvidence::finish() {
   readSequences(cut_, 0, true);
   cut_.clear();
+  lines_.finish();
 }
 
 }  // namespace gedimport

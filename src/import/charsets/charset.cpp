@@ -93,6 +93,11 @@ bool lettersReadAsLatin1(const ByteEvidence& evidence, const ByteTable& declared
   return latin1Only >= 3 && latin1Only > 2 * declaredOnly;
 }
 
+// "1 line", "3 lines".
+std::string linesOf(uint64_t lines) {
+  return lines == 1 ? "1 line" : std::to_string(lines) + " lines";
+}
+
 // UTF-8 that was declared (by the header or a byte-order mark): stray bytes are each
 // a "?" while the valid sequences are at least as many, else the file is Latin.
 CharsetChoice declaredUtf8(const ByteEvidence& evidence, const std::string& declared) {
@@ -131,16 +136,40 @@ CharsetChoice declaredBytes(const ByteEvidence& evidence, Charset charset,
       evidence.holdsControlCodes()) {
     return overruled(Charset::kWindows1252, "it holds bytes 0x80 to 0x9F, control codes there");
   }
-  if (charset == Charset::kMacRoman || charset == Charset::kCp437 || charset == Charset::kCp850) {
+  if (std::optional<LetterSet> letters = letterSetOf(charset)) {
     std::optional<ByteTable> table = ByteTable::make(iconvName(charset));
     if (table && lettersReadAsLatin1(evidence, *table)) {
-      return overruled(Charset::kWindows1252, "its letters read as Latin-1");
+      CharsetChoice choice = overruled(Charset::kWindows1252, "its letters read as Latin-1");
+      uint64_t lines = evidence.lines().betterInSet(*letters);
+      if (lines > 0) {
+        choice.valuesAlso = charset;
+        choice.warning += std::string(", except ") + linesOf(lines) + " whose letters are " +
+                          charsetName(charset) + " ones, read as " + charsetName(charset);
+      }
+      return choice;
+    }
+    uint64_t lines = evidence.lines().betterInOther(*letters);
+    if (lines > 0) {
+      return {charset,
+              "declared " + declared + ", but the letters of " + linesOf(lines) +
+                  " are Latin-1 ones; read value by value: those as Windows-1252, the rest as " +
+                  charsetName(charset),
+              Charset::kWindows1252};
     }
   }
   return {charset, ""};
 }
 
 }  // namespace
+
+std::optional<LetterSet> letterSetOf(Charset charset) {
+  switch (charset) {
+    case Charset::kMacRoman: return LetterSet::kMacRoman;
+    case Charset::kCp437: return LetterSet::kCp437;
+    case Charset::kCp850: return LetterSet::kCp850;
+    default: return std::nullopt;
+  }
+}
 
 const char* charsetName(Charset charset) {
   switch (charset) {

@@ -6,9 +6,18 @@
 // not (stray bytes become "?" while UTF-8 sequences are as many, else the file is
 // Windows-1252), an 8-bit set whose bytes are all UTF-8, ASCII with bytes above
 // 0x7F, ISO-8859-1 or -15 with the control codes 0x80 to 0x9F, and MacRoman or a DOS
-// code page whose letters read as Latin-1 (see lettersReadAsLatin1). A code page 437
-// file keeps its bytes, which are the database's own; the others become UTF-8
-// (text_decoders.h). Whether the file begins as GEDCOM is decided from its first bytes.
+// code page whose letters read as Latin-1 (see lettersReadAsLatin1). A file declared
+// MacRoman, code page 437 or 850 is further read value by value when some of its
+// lines read better in the other of the two sets, the declared one and Windows-1252
+// (value_letters.h holds the rule): each such value is read in that set
+// (CharsetChoice::valuesAlso), and the warning says how many lines read so. A code
+// page 437 file keeps its bytes, which are the database's own; the others become
+// UTF-8 (text_decoders.h). Whether the file begins as GEDCOM is decided from its
+// first bytes.
+//
+// Every reader of a GEDCOM file gets the same letters by the same calls: the survey's
+// evidence of the bytes (survey.h) into chooseCharset, its choice into
+// TextDecoder::make, and each value, as its line gives it, through decode.
 //   Mark m = markOf(first4);  BeginningCheck c; c.take(bytes);  DeclarationReader d;
 //   d.take(line); ... CharsetChoice choice = chooseCharset(m, d.declaration(), evidence);
 #pragma once
@@ -59,8 +68,14 @@ struct NamedCharset {
 std::optional<NamedCharset> namedCharset(std::string_view name);
 
 struct CharsetChoice {
+  CharsetChoice() = default;
+  CharsetChoice(Charset chosen, std::string why, std::optional<Charset> also = std::nullopt)
+      : charset(chosen), warning(std::move(why)), valuesAlso(also) {}
   Charset charset = Charset::kUtf8;
   std::string warning;  // empty, or why the declaration was overruled or bytes replaced
+  // The other set of a file read value by value: a value whose letters read better
+  // in it than in charset is read in it (value_letters.h).
+  std::optional<Charset> valuesAlso;
 };
 
 // What the first bytes say before any declaration: a byte-order mark, or UTF-16's
@@ -85,6 +100,10 @@ class DeclarationReader {
   Declaration declaration_;
   bool firstLine_ = true, inGedc_ = false, ended_ = false;
 };
+
+// The sets a file may be read in value by value, as the rule of their letters knows
+// them (value_letters.h); nothing for the others.
+std::optional<LetterSet> letterSetOf(Charset charset);
 
 // The character set the file's bytes are read in: by the mark, else by the
 // declaration checked against the evidence of all the bytes (without the mark).

@@ -4,6 +4,7 @@
 
 #include <iconv.h>  // glibc's character-set conversion: the code page tables
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -45,6 +46,27 @@ char32_t convertByte(iconv_t converter, unsigned char byte) {
   size_t length = 0;
   char32_t code = utf8.empty() ? kReplacement : decodeUtf8At(utf8, 0, length);
   return length == utf8.size() ? code : kReplacement;
+}
+
+// The bytes of one code unit of a set iconv knows: what one more ASCII character adds
+// to the text written in it (2 in UTF-16, 4 in UTF-32, 1 in a set that writes ASCII
+// in one byte); 1 when that cannot be told.
+size_t codeUnitOf(const std::string& iconvName) {
+  iconv_t converter = iconv_open(iconvName.c_str(), "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return 1;
+  auto written = [converter](std::string text) -> size_t {
+    char out[32];
+    char* from = text.data();
+    char* to = out;
+    size_t inLeft = text.size(), outLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &from, &inLeft, &to, &outLeft) == static_cast<size_t>(-1)) return 0;
+    iconv(converter, nullptr, nullptr, &to, &outLeft);  // a closing shift, if any
+    return sizeof out - outLeft;
+  };
+  size_t one = written("0"), two = written("00");
+  iconv_close(converter);
+  return one > 0 && two > one && two - one <= 4 ? two - one : 1;
 }
 
 }  // namespace
@@ -190,7 +212,23 @@ std::optional<TextDecoder> TextDecoder::make(const NamedCharset& named, paf::Tex
   return withTable(Charset::kNamed, named.iconvName.c_str());
 }
 
+// A file read value by value is read through both tables into UTF-8, code page 437
+// too (a code page 437 database gets its bytes back from the encoder).
+std::optional<TextDecoder> TextDecoder::make(const CharsetChoice& choice, paf::TextForm database) {
+  if (!choice.valuesAlso) return make(choice.charset, database);
+  std::optional<TextDecoder> decoder = withTable(choice.charset, iconvName(choice.charset));
+  std::optional<ByteTable> other = ByteTable::make(iconvName(*choice.valuesAlso));
+  if (!decoder || !other) return std::nullopt;
+  decoder->otherTable_ = std::make_shared<const ByteTable>(std::move(*other));
+  decoder->letters_ = letterSetOf(choice.charset).value_or(LetterSet::kWindows1252);
+  decoder->otherLetters_ = letterSetOf(*choice.valuesAlso).value_or(LetterSet::kWindows1252);
+  return decoder;
+}
+
 std::string TextDecoder::decode(std::string_view bytes) const {
+  if (otherTable_ != nullptr && readsBetterIn(otherLetters_, letters_, bytes)) {
+    return otherTable_->decode(bytes);
+  }
   if (table_ != nullptr) return table_->decode(bytes);
   switch (charset_) {
     case Charset::kAnsel: return decodeAnsel(bytes);
@@ -266,7 +304,9 @@ bool Utf16Source::rewind() {
 }
 
 Utf8OfIconvSource::Utf8OfIconvSource(ByteSource& bytes, const std::string& iconvName)
-    : bytes_(bytes), converter_(iconv_open("UTF-8", iconvName.c_str())) {
+    : bytes_(bytes),
+      converter_(iconv_open("UTF-8", iconvName.c_str())),
+      codeUnit_(codeUnitOf(iconvName)) {
   if (converter_ == reinterpret_cast<void*>(-1)) {
     converter_ = nullptr;
     failure_ = "iconv cannot read " + iconvName;
@@ -294,8 +334,8 @@ void Utf8OfIconvSource::convert() {
     at = raw_.size() - inLeft;
     if (error == 0 || error == E2BIG) continue;
     if (error == EINVAL && !atEnd_) break;  // the rest of the sequence comes with the next bytes
-    platform::appendUtf8(decoded_, kReplacement);  // for one byte, then on
-    ++at;
+    platform::appendUtf8(decoded_, kReplacement);  // for one code unit, then on
+    at += std::min(codeUnit_, raw_.size() - at);
   }
   raw_.erase(0, at);
   if (atEnd_) iconv(converter, nullptr, nullptr, nullptr, nullptr);

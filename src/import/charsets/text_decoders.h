@@ -6,8 +6,12 @@
 // is a set named on the command line that iconv reads other than byte by byte
 // (Utf8OfIconvSource); the other sets value by value, as the lines are read
 // (TextDecoder), so that a set named otherwise than the file declares it can be put
-// in its place.
-//   std::optional<TextDecoder> d = TextDecoder::make(charset, form); d->decode(value);
+// in its place, and so that a file of two sets is read value by value: a decoder
+// made of a choice with valuesAlso (charset.h) reads each value in the set its
+// letters fit (value_letters.h). That is the entry point for every reader of GEDCOM
+// values: TextDecoder::make(chooseCharset(mark, declaration, evidence), form), then
+// decode(value) for each line's value, whole.
+//   std::optional<TextDecoder> d = TextDecoder::make(choice, form); d->decode(value);
 //   Utf16Source utf8(source, littleEndian);  Utf8OfIconvSource utf8(source, name);
 #pragma once
 
@@ -59,6 +63,9 @@ class TextDecoder {
                                          paf::TextForm database = paf::TextForm::kCp437);
   // For a set named on the command line (after its stream stage, if it has one).
   static std::optional<TextDecoder> make(const NamedCharset& named, paf::TextForm database);
+  // For the set chosen for a file, value by value when the choice says so.
+  static std::optional<TextDecoder> make(const CharsetChoice& choice, paf::TextForm database);
+  // The text of one value (the whole value of a line: its letters decide its set).
   std::string decode(std::string_view bytes) const;
   Charset charset() const { return charset_; }
   TextForm form() const { return form_; }
@@ -69,6 +76,9 @@ class TextDecoder {
   Charset charset_ = Charset::kUtf8;
   TextForm form_ = TextForm::kUtf8;
   std::shared_ptr<const ByteTable> table_;  // for the code pages read through iconv
+  // Read value by value: the other set's table, and the two sets as the rule knows them.
+  std::shared_ptr<const ByteTable> otherTable_;
+  LetterSet letters_ = LetterSet::kWindows1252, otherLetters_ = LetterSet::kWindows1252;
 };
 
 // A stage that turns the bytes of a source into UTF-8 a piece at a time, as it is read.
@@ -104,8 +114,9 @@ class Utf16Source : public DecodingSource {
 
 // The UTF-8 of a source in a set that iconv reads as a stream, as it is read: a
 // sequence that does not decode, or that the end of the file cuts short, gives
-// U+FFFD for its first byte and is read on from the next; a byte-order mark at the
-// start is left out.
+// U+FFFD for its first code unit (two bytes in UTF-16, four in UTF-32, one byte in
+// a set that writes ASCII in one) and is read on from the next, so that the rest
+// reads as it would without the fault; a byte-order mark at the start is left out.
 class Utf8OfIconvSource : public DecodingSource {
  public:
   Utf8OfIconvSource(ByteSource& bytes, const std::string& iconvName);
@@ -120,6 +131,7 @@ class Utf8OfIconvSource : public DecodingSource {
 
   ByteSource& bytes_;
   void* converter_;  // an iconv_t
+  size_t codeUnit_;  // the bytes a fault skips
 };
 
 }  // namespace gedimport

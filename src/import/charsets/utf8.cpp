@@ -78,4 +78,15 @@ bool isPrintableAscii(std::string_view text) {
   return true;
 }
 
+size_t nextHighByte(std::string_view text, size_t from) {
+  while (from + 8 <= text.size()) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + from, 8);
+    if (word & 0x8080808080808080ull) break;
+    from += 8;
+  }
+  while (from < text.size() && !(static_cast<unsigned char>(text[from]) & 0x80)) ++from;
+  return from;
+}
+
 }  // namespace gedimport

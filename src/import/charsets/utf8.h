@@ -5,6 +5,7 @@
 //   char32_t c = decodeUtf8At(text, i, length); readUtf8(text).strayBytes;
 //   countUtf8At(text, i, reading);
 //   if (isPrintableAscii(value)) ...  // the text as it is, in every form
+//   for (size_t i = nextHighByte(text, 0); i < text.size(); i = nextHighByte(text, i + 1))
 #pragma once
 
 #include <cstddef>
@@ -40,5 +41,9 @@ size_t utf8Length(std::string_view text);
 // page 437 holds as they are, so that such a text needs neither decoding nor
 // encoding.
 bool isPrintableAscii(std::string_view text);
+
+// The first byte above 0x7F of the text at or after from, or its size (looked for a
+// word of eight bytes at a time).
+size_t nextHighByte(std::string_view text, size_t from);
 
 }  // namespace gedimport

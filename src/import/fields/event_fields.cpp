@@ -48,6 +48,18 @@ std::string_view dateText(const GedcomNode& event) {
   return phrase == nullptr ? std::string_view() : trimmed(phrase->value());
 }
 
+// True when a DEAT of the record says only that he died: its value, or its date, is
+// only the word DECEASED or DEAD (and it has no place).
+bool saysOnlyDead(const GedcomNode& record) {
+  for (const GedcomNode& event : record.children()) {
+    if (event.id() == TagId::kDeat &&
+        (isDeathWord(trimmed(event.value())) || isDeathWord(dateText(event)))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool isHeldEmpty(const FieldReader::Death& death) {
   for (uint8_t byte : death.date.bytes) {
     if (byte != 0) return false;
@@ -229,6 +241,8 @@ FieldReader::Death FieldReader::death(const GedcomNode& record) {
       }
       break;
     }
+    // Such a death is one without date or place: no burial stands in for it.
+    if (tag == TagId::kDeat && saysOnlyDead(record)) break;
   }
   if (isHeldEmpty(death)) {
     death.place = {kDeceasedPlace, "", "", ""};

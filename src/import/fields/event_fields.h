@@ -70,7 +70,9 @@ class FieldReader {
   };
   // An individual's death: the date and place of his first DEAT that has either, else
   // of his first such BURI, else CREM (a date that is only the word DECEASED or DEAD
-  // is none). When he has one of those events but the database would hold neither a
+  // is none); a DEAT whose value or date is only that word is a death without date or
+  // place, for which no BURI or CREM stands in. When he has one of those events but
+  // the database would hold neither a
   // date nor a place of it (DEAT Y, a DEAT with only a note, the word DECEASED, a date
   // not read), the place is "Deceased" and the death counted.
   Death death(const GedcomNode& record);

@@ -15,9 +15,19 @@
 namespace gedimport {
 namespace {
 
+std::optional<FileStamp> stampOfStatus(int result, const struct stat& status) {
+  if (result != 0) return std::nullopt;
+  auto nanoseconds = [](const struct timespec& time) {
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+  };
+  return FileStamp{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+                   static_cast<uint64_t>(status.st_size), nanoseconds(status.st_mtim),
+                   nanoseconds(status.st_ctim)};
+}
+
 class FileSource : public ByteSource {
  public:
-  explicit FileSource(int descriptor) : descriptor_(descriptor) {}
+  explicit FileSource(int descriptor) : descriptor_(descriptor), opened_(stampOf(descriptor)) {}
   ~FileSource() override { ::close(descriptor_); }
 
   size_t read(char* buffer, size_t size) override {
@@ -42,9 +52,14 @@ class FileSource : public ByteSource {
       if (got >= 0 || errno != EINTR) return static_cast<long>(got);
     }
   }
+  bool changedSinceOpened() const override {
+    std::optional<FileStamp> now = stampOf(descriptor_);
+    return !opened_ || !now || !(*now == *opened_);
+  }
 
  private:
   int descriptor_;
+  std::optional<FileStamp> opened_;
 };
 
 const char* openFailureText(int error) {
@@ -52,6 +67,18 @@ const char* openFailureText(int error) {
 }
 
 }  // namespace
+
+std::optional<FileStamp> stampOf(int descriptor) {
+  struct stat status;
+  int result = fstat(descriptor, &status);
+  return stampOfStatus(result, status);
+}
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+  struct stat status;
+  int result = stat(path.c_str(), &status);
+  return stampOfStatus(result, status);
+}
 
 size_t RangeSource::read(char* buffer, size_t size) {
   if (failed_ || at_ >= end_) return 0;

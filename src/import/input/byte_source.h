@@ -7,11 +7,13 @@
 //   in.source->rewind();  ... in.source->failure()
 //   (a regular file also: in.source->sizeForReadsAt(), readAt(offset, buffer, size),
 //   RangeSource part(*in.source, begin, end))
+//   after each pass: in.source->changedSinceOpened()
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace gedimport {
@@ -30,6 +32,10 @@ class ByteSource {
   virtual long readAt(uint64_t /*offset*/, char* /*buffer*/, size_t /*size*/) const { return -1; }
   // Empty, or why reading failed ("Input/output error", a damaged archive, ...).
   const std::string& failure() const { return failure_; }
+  // True when the file is no longer as it was when it was opened: its size, its
+  // modification or change time (or, by its path, which file it is) differ, as when
+  // it is rewritten while it is read. False for bytes in memory.
+  virtual bool changedSinceOpened() const { return false; }
 
  protected:
   std::string failure_;
@@ -65,6 +71,19 @@ class RangeSource : public ByteSource {
   uint64_t at_, end_;
   bool failed_ = false;
 };
+
+// The refusal of a file that changed while it was read.
+constexpr const char* kChangedWhileRead = "it changed while it was read";
+
+// What tells whether a file changed: its identity, size and times.
+struct FileStamp {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modified = 0, changed = 0;  // in nanoseconds
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of an open descriptor, or of a path; nothing on a failure.
+std::optional<FileStamp> stampOf(int descriptor);
+std::optional<FileStamp> stampOf(const std::string& path);
 
 struct InputOpening {
   std::unique_ptr<ByteSource> source;  // null when the input cannot be read

@@ -40,6 +40,7 @@ uint8_t classOf(char c) {
 // Where a line, its cross-reference, tag and value lie, as offsets into it.
 struct LineParts {
   int level = 0;
+  bool levelRead = false;           // the level is known, even if the rest of the line is not
   size_t xref = 0, xrefLength = 0;  // no cross-reference: xrefLength 0
   size_t tag = 0, tagLength = 0;
   size_t value = 0, valueLength = 0;
@@ -69,6 +70,7 @@ const char* readLevel(std::string_view line, size_t& i, LineParts& parts) {
     if (parts.level <= kDeepestLevel) parts.level = parts.level * 10 + (line[i] - '0');
   }
   if (digits == 0) return "no level number";
+  parts.levelRead = true;
   if (parts.level > kDeepestLevel) return "level number too high";
   return nullptr;
 }
@@ -89,6 +91,7 @@ const char* readLevelPart(std::string_view line, size_t& i, LineParts& parts) {
   // Most lines begin with a level of one digit and one blank: "2 DATE ...".
   if (line.size() >= 3 && (classOf(line[0]) & kDigit) && line[1] == ' ' && line[2] != ' ') {
     parts.level = line[0] - '0';
+    parts.levelRead = true;
     i = 2;
     return nullptr;
   }
@@ -237,9 +240,20 @@ TagId tagIdOf(std::string_view tag) {
   }
 }
 
-void MalformedLines::add(uint64_t lineNumber, const char* reason) {
-  if (first.size() < kKeptMalformedLines) first.push_back({lineNumber, reason});
+bool MalformedLines::add(uint64_t lineNumber, const char* reason) {
   ++count;
+  if (first.size() >= kKeptMalformedLines) return false;
+  first.push_back({lineNumber, reason});
+  return true;
+}
+
+void MalformedLines::append(const MalformedLines& part, uint64_t lines) {
+  for (const MalformedLine& malformed : part.first) {
+    if (first.size() >= kKeptMalformedLines) break;
+    first.push_back({lines + malformed.lineNumber, malformed.reason, malformed.linesUnder});
+  }
+  count += part.count;
+  linesUnder += part.linesUnder;
 }
 
 LineParser LineParser::afterHeader(bool version7) {
@@ -249,22 +263,41 @@ LineParser LineParser::afterHeader(bool version7) {
   return parser;
 }
 
+// Counts the malformed line, whose level is level (-1 when it cannot be read: it may
+// have begun a record), and skips the lines under it from here on.
+LineResult LineParser::malformed(uint64_t lineNumber, const char* reason, int level) {
+  bool kept = malformed_.add(lineNumber, reason);
+  skipUnder_ = std::max(level, 0);
+  skipping_ = kept ? malformed_.first.size() - 1 : kNotKept;
+  return LineResult::kMalformed;
+}
+
 LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
-  if (raw.tooLong) {
-    malformed_.add(raw.number, "line too long");
-    return LineResult::kMalformed;
-  }
   std::string_view text(raw.text, raw.size);
-  if (text.empty() || (isBlank(text[0]) && trimmed(text).empty())) return LineResult::kEmpty;
+  if (text.empty() || (isBlank(text[0]) && trimmed(text).empty())) {
+    if (!raw.tooLong) return LineResult::kEmpty;
+  }
   LineParts parts;
-  const char* reason = readParts(raw.text, raw.size, parts);
+  const char* reason = nullptr;
+  if (raw.tooLong) {
+    size_t i = 0;
+    readLevelPart(text, i, parts);  // only its first bytes are held: only its level counts
+    reason = "line too long";
+  } else {
+    reason = readParts(raw.text, raw.size, parts);
+  }
+  if (skipUnder_ >= 0) {
+    if (parts.levelRead && parts.level > skipUnder_) {
+      ++malformed_.linesUnder;
+      if (skipping_ != kNotKept) ++malformed_.first[skipping_].linesUnder;
+      return LineResult::kUnder;
+    }
+    if (parts.levelRead) skipUnder_ = -1;
+  }
   if (reason == nullptr && parts.level > depth_) {
     reason = depth_ == 0 ? "no record of level 0 before it" : "level jumps too deep";
   }
-  if (reason != nullptr) {
-    malformed_.add(raw.number, reason);
-    return LineResult::kMalformed;
-  }
+  if (reason != nullptr) return malformed(raw.number, reason, parts.levelRead ? parts.level : -1);
   // The header is whole when the next record begins: its version rules the rest.
   if (parts.level == 0 && header_ != Header::kNone && header_ != Header::kRead) {
     version7_ = header_ == Header::kHead && versionSeen_ && versionIs7_;
@@ -272,8 +305,7 @@ LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
   }
   line.escaped = unescapeValue(raw.text, parts, version7_);
   if (parts.value - (parts.xrefLength ? parts.xref : parts.tag) > kFarthestValue) {
-    malformed_.add(raw.number, "line too long before its value");
-    return LineResult::kMalformed;
+    return malformed(raw.number, "line too long before its value", parts.level);
   }
   depth_ = parts.level + 1;
   line.level = parts.level;

@@ -2,7 +2,12 @@
 // tie a line to those before it. A line that does not read so, or whose level lies
 // deeper than one below the line before it, or that is too long to be held
 // (line_reader.h), is malformed: it is skipped and counted, and the first of them
-// are listed with their line numbers. Empty lines are passed over. Tags are
+// are listed with their line numbers. Every line under a malformed line goes with
+// it: each line deeper than its level, up to the next line of its level or above,
+// is skipped too and counted with it, so that no line of a record or event that
+// could not be read is ever given to the one before it. A line whose level cannot
+// be read at all may have begun a record, so it stands for level 0 (the rest of
+// the record goes with it). Empty lines are passed over. Tags are
 // upper-cased and the at signs of values unescaped in place: "@@" stands for "@"
 // anywhere in a value of a GEDCOM 5 file, only at the start of a value in a GEDCOM 7
 // file (the header's GEDC.VERS 7.x, which rules from the record after the header).
@@ -77,6 +82,7 @@ struct GedcomLine {
 struct MalformedLine {
   uint64_t lineNumber;
   const char* reason;
+  uint64_t linesUnder = 0;  // the lines under it skipped with it
 };
 
 // Malformed lines kept with their numbers; the rest are only counted.
@@ -85,10 +91,15 @@ constexpr size_t kKeptMalformedLines = 100;
 struct MalformedLines {
   std::vector<MalformedLine> first;  // the first kKeptMalformedLines
   uint64_t count = 0;
-  void add(uint64_t lineNumber, const char* reason);
+  uint64_t linesUnder = 0;  // of all of them, the lines under them skipped with them
+  // Keeps or counts the line; true when it was kept (in first).
+  bool add(uint64_t lineNumber, const char* reason);
+  // Adds those of a part of the file read after these, its line numbers lines on.
+  void append(const MalformedLines& part, uint64_t lines);
 };
 
-enum class LineResult { kLine, kEmpty, kMalformed };
+// kUnder: a line under a malformed line, skipped with it.
+enum class LineResult { kLine, kEmpty, kMalformed, kUnder };
 
 class LineParser {
  public:
@@ -96,7 +107,8 @@ class LineParser {
   // A parser for the lines after a header already read (that decided the version),
   // from a line of level 0 on.
   static LineParser afterHeader(bool version7);
-  // Reads the line (its text is changed in place); malformed lines go to the list.
+  // Reads the line (its text is changed in place); malformed lines go to the list,
+  // and the lines under them are counted with them.
   LineResult parse(const RawLine& raw, GedcomLine& line);
   bool isVersion7() const { return version7_; }
   // True once the header has ended (the version is decided).
@@ -105,9 +117,15 @@ class LineParser {
 
  private:
   void watchHeader(const GedcomLine& line);
+  LineResult malformed(uint64_t lineNumber, const char* reason, int level);
 
   MalformedLines malformed_;
   int depth_ = 0;  // the next line's level may be 0 to depth_
+  // While the lines under a malformed line are skipped: its level (else -1), and
+  // its place in malformed_.first (else kNotKept).
+  static constexpr size_t kNotKept = static_cast<size_t>(-1);
+  int skipUnder_ = -1;
+  size_t skipping_ = kNotKept;
   bool version7_ = false;
   // The header's version, read while the first record lasts.
   enum class Header { kNone, kHead, kOther, kRead } header_ = Header::kNone;

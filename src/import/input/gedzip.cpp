@@ -14,7 +14,9 @@ constexpr const char* kGedcomEntry = "gedcom.ged";
 
 class GedzipSource : public ByteSource {
  public:
-  GedzipSource(zip_t* archive, zip_uint64_t index) : archive_(archive), index_(index) {}
+  GedzipSource(zip_t* archive, zip_uint64_t index, std::string path,
+               std::optional<FileStamp> opened)
+      : archive_(archive), index_(index), path_(std::move(path)), opened_(opened) {}
   ~GedzipSource() override {
     if (entry_ != nullptr) zip_fclose(entry_);
     zip_discard(archive_);
@@ -38,10 +40,17 @@ class GedzipSource : public ByteSource {
     if (failure_.empty()) failure_ = openEntry();
     return failure_.empty();
   }
+  // The package is read by its path (libzip opens it).
+  bool changedSinceOpened() const override {
+    std::optional<FileStamp> now = stampOf(path_);
+    return !opened_ || !now || !(*now == *opened_);
+  }
 
  private:
   zip_t* archive_;
   zip_uint64_t index_;
+  std::string path_;
+  std::optional<FileStamp> opened_;
   zip_file_t* entry_ = nullptr;
 };
 
@@ -63,6 +72,7 @@ bool isZipArchive(std::string_view firstBytes) {
 #ifdef GED2PAF_WITH_LIBZIP
 std::string openGedzip(const std::string& path, std::unique_ptr<ByteSource>& source) {
   int code = 0;
+  std::optional<FileStamp> opened = stampOf(path);
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (archive == nullptr) {
     zip_error_t error;
@@ -77,7 +87,8 @@ std::string openGedzip(const std::string& path, std::unique_ptr<ByteSource>& sou
     zip_discard(archive);
     return index < 0 ? "the GEDZIP package holds no gedcom.ged" : "its gedcom.ged is encrypted";
   }
-  auto package = std::make_unique<GedzipSource>(archive, static_cast<zip_uint64_t>(index));
+  auto package =
+      std::make_unique<GedzipSource>(archive, static_cast<zip_uint64_t>(index), path, opened);
   std::string problem = package->openEntry();
   if (problem.empty()) source = std::move(package);
   return problem;

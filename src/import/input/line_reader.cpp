@@ -72,10 +72,12 @@ void LineReader::skipMark() {
   }
 }
 
-// Reads through the rest of a line that does not fit, to its line end.
+// Reads through the rest of a line that does not fit, to its line end; its first
+// bytes are kept.
 void LineReader::skipLongLine(RawLine& line) {
-  line.text = nullptr;
-  line.size = 0;
+  line.size = std::min(kLongLineHead, end_ - begin_);
+  std::memcpy(head_, buffer_.get() + begin_, line.size);
+  line.text = head_;
   while (true) {
     size_t end = lineEnd(begin_);
     if (end < end_) {

@@ -1,7 +1,8 @@
 // The lines of a byte source, one at a time, read through a buffer of a few MB: a
 // line ends in LF, CR LF or CR, and lines are numbered from 1 as they come, empty
 // ones included. A line longer than kLongestLine bytes is read through without
-// being held: it comes back marked tooLong, with its number and no text. A UTF-8
+// being held: it comes back marked tooLong, with its number and only its first
+// kLongLineHead bytes (enough to tell its level). A UTF-8
 // byte-order mark before the first line is passed over.
 //   LineReader reader(source);  RawLine line;  while (reader.next(line)) ...
 #pragma once
@@ -17,9 +18,12 @@ namespace gedimport {
 // GEDCOM 5.5.1 allows 255 characters a line and GEDCOM 7 sets no limit; a line of a
 // MB is already far longer than any program writes.
 constexpr size_t kLongestLine = 1 << 20;
+// The first bytes of a line too long to be held that come back with it.
+constexpr size_t kLongLineHead = 16;
 
 struct RawLine {
   char* text = nullptr;  // without its line end; the reader's own, valid until next()
+                         // (of a line too long, only its first bytes)
   size_t size = 0;
   uint64_t number = 0;
   bool tooLong = false;
@@ -51,6 +55,7 @@ class LineReader {
   bool atEnd_ = false;          // the source has no more bytes
   bool started_ = false;
   uint64_t number_ = 0;
+  char head_[kLongLineHead];  // the first bytes of a line too long
 };
 
 }  // namespace gedimport

@@ -172,7 +172,7 @@ std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDe
       if (parser.parse(raw, line) == LineResult::kLine) reading->take(line);
     }
     kept = &reading->finish();
-    if (reading->changed()) return "it changed while it was read";
+    if (reading->changed()) return kChangedWhileRead;
     givePeople(kept->people, kept->pieces, writer);
   }
   DatabaseEnd end(*kept, writer, counts);

@@ -113,12 +113,7 @@ void joinParts(const std::vector<Part>& parts, Survey& survey) {
   for (size_t i = 0; i < parts.size(); ++i) {
     const Part& part = parts[i];
     if (i > 0) survey.evidence.merge(part.evidence);
-    for (const MalformedLine& malformed : part.malformed.first) {
-      if (survey.malformed.first.size() < kKeptMalformedLines) {
-        survey.malformed.first.push_back({linesBefore + malformed.lineNumber, malformed.reason});
-      }
-    }
-    survey.malformed.count += part.malformed.count;
+    survey.malformed.append(part.malformed, linesBefore);
     survey.parts.push_back({part.begin, part.end, linesBefore, survey.individuals, survey.families,
                             survey.noteRecords});
     linesBefore += part.lines;
