@@ -4,10 +4,10 @@
 #include "paf/paf_records.h"
 #include "privacy/current_year.h"
 #include "privacy/living_people.h"
+#include "site/failure/site_failure.h"
 #include "site/people/people_table.h"
 #include "site/people/person_ids.h"
 #include "site/process/program_location.h"
-#include "site/site_failure.h"
 #include "site/site_options.h"
 
 namespace site {

@@ -16,7 +16,7 @@
 #include <set>
 #include <utility>
 
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
 #include "platform/text/utf8_text.h"
+#include "site/failure/site_failure.h"
 #include "site/pages/chart_drawings.h"
 #include "site/pages/frames/frame_assets.h"
 #include "site/pages/frames/frames_folder.h"
@@ -26,7 +27,6 @@
 #include "site/pages/html_text.h"
 #include "site/pages/index/everyone_index.h"
 #include "site/pages/person/person_pages.h"
-#include "site/pages/site_pages.h"
 #include "site/people/people_table.h"
 #include "site/people/person_lookup.h"
 #include "site/process/chart_progress.h"
@@ -35,10 +35,10 @@
 #include "site/process/family_input.h"
 #include "site/process/program_location.h"
 #include "site/process/scratch_folder.h"
-#include "site/site_failure.h"
 #include "site/site_family.h"
 #include "site/site_options.h"
 #include "site/site_output.h"
+#include "site/site_pages.h"
 
 namespace site {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "site/failure/site_failure.h"
 #include "site/people/people_table.h"
-#include "site/site_failure.h"
 
 namespace site {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "site/failure/site_failure.h"
 #include "site/pages/html_text.h"
 #include "site/pages/page_file.h"
 #include "site/process/ending_signals.h"
-#include "site/site_failure.h"
 
 namespace site {
 namespace {

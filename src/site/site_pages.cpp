@@ -1,14 +1,14 @@
 // Keeping the chart pages and copying the frames' linked files (see site_pages.h).
-#include "site/pages/site_pages.h"
+#include "site/site_pages.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "site/failure/site_failure.h"
 #include "site/pages/frames/frame_assets.h"
 #include "site/pages/frames/frames_folder.h"
 #include "site/process/ending_signals.h"
-#include "site/site_failure.h"
 
 namespace site {
 namespace {
