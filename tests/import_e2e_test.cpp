@@ -9,17 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
-
-#ifdef GED2PAF_WITH_LIBZIP
-#include <zip.h>
-#endif
-
 #include <utility>
+#include <vector>
 
 #include "import_database_view.h"
 #include "paf/paf_writer.h"
 #include "support/e2e.h"
+#include "support/zip_fixture.h"
 
 #ifdef GED2PAF_BIN
 
@@ -28,6 +24,9 @@ namespace {
 using testsupport::runGed2paf;
 using testsupport::RunResult;
 using testsupport::ScratchDir;
+#ifdef GED2PAF_WITH_LIBZIP
+using testsupport::writeZip;
+#endif
 
 const std::vector<std::string> kDatabaseFiles = {"indiv2.dat", "marr2.dat", "namadd2.dat",
                                                  "name2.dat", "notes2.dat"};
@@ -343,21 +342,6 @@ TEST(ImportProgram, WarnsWhenTheDeclaredCharacterSetDoesNotFit) {
   EXPECT_EQ(db.name(1), "J\x94rg|||M\x81ller|");
   EXPECT_EQ(db.birthPlace(1), "K\x94ln|||");
 }
-
-// A zip archive of the entries (name, content), written with libzip (deflated).
-#ifdef GED2PAF_WITH_LIBZIP
-void writeZip(const std::string& path,
-              const std::vector<std::pair<std::string, std::string>>& entries) {
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  ASSERT_NE(archive, nullptr);
-  for (const auto& [name, content] : entries) {
-    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
-  }
-  ASSERT_EQ(zip_close(archive), 0);
-}
-#endif
 
 TEST(ImportProgram, ReadsGedzipPackages) {
   ScratchDir dir;

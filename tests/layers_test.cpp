@@ -214,9 +214,13 @@ const std::vector<Library> kLibraries = {
      {"pedchart_paf", "pedchart_platform"}},
     {"pedchart_command", {"command"}, {}},
     {"ged2paf_core", {"import"}, {"pedchart_paf", "pedchart_platform", "pedchart_command"}},
-    {"pedsite_core",
-     {"model", "site"},
+    {"family_model_core",
+     {"model"},
      {"ged2paf_core", "pedchart_core", "pedchart_paf", "pedchart_platform", "pedchart_command"}},
+    {"pedsite_core",
+     {"site"},
+     {"family_model_core", "ged2paf_core", "pedchart_core", "pedchart_paf", "pedchart_platform",
+      "pedchart_command"}},
 };
 
 // The library that holds the folder, or nullptr.

@@ -33,6 +33,13 @@ const Person* personWithXref(const std::vector<Person>& people, const std::strin
   return nullptr;
 }
 
+const Person* personWithId(const std::vector<Person>& people, const std::string& id) {
+  for (const Person& person : people) {
+    if (person.id == id) return &person;
+  }
+  return nullptr;
+}
+
 const Person& personByName(const std::string& who, const std::vector<Person>& people,
                            const PeopleSource& source, const char* option) {
   Words query = foldedWords(unicodeOfUtf8(who));
@@ -70,6 +77,7 @@ const Person& findPerson(const std::string& who, const std::vector<Person>& peop
     if (const Person* person = personWithXref(people, who)) return *person;
     fail("%s has no individual %s; 'pedsite --list %s' shows the xrefs", label, who.c_str(), label);
   }
+  if (const Person* person = personWithId(people, who)) return *person;
   return personByName(who, people, source, option);
 }
 
