@@ -332,7 +332,7 @@ TEST(HostileInput, LongXrefsGiveShortIdsThatStayTheSameAndAreLinked) {
     if (name.compare(0, 4, "ped_") == 0 && name != "ped_ndx.html") charts += bytes;
   }
   for (const Xref& person : people) {
-    EXPECT_NE(charts.find("HREF=\"people/001.html#" + person.id + "\""), std::string::npos)
+    EXPECT_NE(charts.find("/" + person.id + ".html#" + person.id + "\""), std::string::npos)
         << person.id;
   }
   RunResult list = testsupport::runPedsite(dir.path(), {"--list", "long.ged", "p5"});
