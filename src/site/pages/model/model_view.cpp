@@ -83,8 +83,7 @@ void ModelView::finish() {
   for (const model::Source& source : model.sources) uses.count(source.notes);
   std::vector<std::string> recordNoteIds = recordIds(model.notes, 'N');
   for (Index n = 0; n < model.notes.size(); ++n) {
-    if (!model.notes[n].xref.empty() && !model.notes[n].withheld && uses.uses()[n] > 1)
-      noteIds[n] = recordNoteIds[n];
+    if (!model.notes[n].withheld && uses.uses()[n] > 1) noteIds[n] = recordNoteIds[n];
   }
 }
 

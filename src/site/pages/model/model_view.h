@@ -33,9 +33,11 @@ struct ModelView {
 
   // Made by finish():
   std::vector<std::string> sourceIds;  // index source
-  std::vector<std::string> noteIds;    // index note: the ID of its page when it is a
-                                       // record used more than once where shown;
-                                       // empty: printed where it is used
+  std::vector<std::string> noteIds;    // index note: the ID of its page when it is
+                                       // used more than once where shown (a note
+                                       // record, or the notes several people of a
+                                       // PAF database begin with); empty: printed
+                                       // where it is used
 
   void finish();
 
