@@ -10,22 +10,23 @@
 
 namespace platform {
 
-inline uint32_t fnv1a32(std::string_view bytes) {
-  uint32_t hash = 2166136261u;
+// FNV-1a with the offset basis and prime of its width.
+template <typename Hash, Hash kBasis, Hash kPrime>
+Hash fnv1a(std::string_view bytes) {
+  Hash hash = kBasis;
   for (char byte : bytes) {
     hash ^= static_cast<unsigned char>(byte);
-    hash *= 16777619u;
+    hash *= kPrime;
   }
   return hash;
 }
 
+inline uint32_t fnv1a32(std::string_view bytes) {
+  return fnv1a<uint32_t, 2166136261u, 16777619u>(bytes);
+}
+
 inline uint64_t fnv1a64(std::string_view bytes) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
+  return fnv1a<uint64_t, 0xcbf29ce484222325ULL, 0x100000001b3ULL>(bytes);
 }
 
 }  // namespace platform
