@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "import/survey/parts_policy.h"
 #include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
@@ -276,17 +278,35 @@ std::string surnameLetters(const SiteFamily& family) {
   return letters;
 }
 
+// The threads the person pages are written on: PEDSITE_THREADS (a whole number
+// from 1 to 1024; 1 writes them on the main thread alone), else one for each core.
+// The pages are the same on any number.
+constexpr const char* kPageThreadsVariable = "PEDSITE_THREADS";
+
+unsigned pageThreads() {
+  const char* value = std::getenv(kPageThreadsVariable);
+  if (value == nullptr || *value == '\0') return 0;
+  std::optional<unsigned> threads = gedimport::threadsSetting(value);
+  if (!threads) {
+    fail(
+        "%s must be a whole number of threads from 1 to 1024 (1 writes the pages on one "
+        "thread), not '%s'",
+        kPageThreadsVariable, value);
+  }
+  return *threads;
+}
+
 // pedsite's own pages: the pages of the people, the sources and the shared notes,
 // the places, the index of everyone, the front door and their style.
 void writeOwnPages(const std::string& finished, const SiteFamily& family,
                    const model::FamilyModel& model, const ChartDrawings& drawings,
                    const SiteNaming& naming, const SiteOptions& options, const Person& start,
-                   SiteMade& made) {
+                   unsigned threads, SiteMade& made) {
   std::string shown = shownFolder(options.outdir);
   writeSiteStyle(finished, shown);
   ModelView view = viewOfModel(model, family, &drawings, naming.prefix, options.notes);
   MediaShelf shelf(model.origin, finished, shown);
-  made.personPages = writePersonPages(finished, view, shelf, naming, shown);
+  made.personPages = writePersonPages(finished, view, shelf, naming, shown, threads);
   FactCatalog catalog = catalogFacts(view);
   made.sourcePages = writeSourcePages(finished, view, catalog, shelf, naming, shown);
   writeNotePages(finished, view, naming, shown);
@@ -316,6 +336,7 @@ const Person& startPerson(const SiteFamily& family, const SiteOptions& options) 
 
 void buildSite(const SiteOptions& options) {
   siblingProgram("pedchart");
+  unsigned threads = pageThreads();
   std::string frames = checkedFrames(options);
   FamilyInput input = classifiedInput(options);
   if (input.kind == InputKind::kGedcom) siblingProgram("ged2paf");
@@ -350,7 +371,8 @@ void buildSite(const SiteOptions& options) {
   std::jthread writingOut = writeOutMeanwhile(finished);  // the charts, while pedsite works
   ChartDrawings drawings = readChartDrawings(files.drawings);
   countCharted(drawings, family, made);
-  if (model) writeOwnPages(finished, family, *model, drawings, naming, options, start, made);
+  if (model)
+    writeOwnPages(finished, family, *model, drawings, naming, options, start, threads, made);
   copyFrameAssets(frames, finished);
   writingOut.join();
   putInPlace(finished, plan, scratch.path());
