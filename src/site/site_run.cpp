@@ -22,6 +22,7 @@
 #include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
+#include "platform/on_threads.h"
 #include "platform/text/utf8_text.h"
 #include "site/failure/site_failure.h"
 #include "site/pages/chart_drawings.h"
@@ -308,12 +309,21 @@ void writeOwnPages(const std::string& finished, const SiteFamily& family,
   MediaShelf shelf(model.origin, finished, shown);
   made.personPages = writePersonPages(finished, view, shelf, naming, shown, threads);
   FactCatalog catalog = catalogFacts(view);
-  made.sourcePages = writeSourcePages(finished, view, catalog, shelf, naming, shown);
-  writeNotePages(finished, view, naming, shown);
-  made.places = writePlacesIndex(finished, view, catalog, naming, shown);
+  // The sources and notes, the places and the index of everyone, side by side: each
+  // writes files of its own, reads what all share, and counts into a field of its
+  // own; the media shelf guards its copies itself.
+  platform::runOnThreads(3, threads, [&](size_t part) {
+    if (part == 0) {
+      made.sourcePages = writeSourcePages(finished, view, catalog, shelf, naming, shown);
+      writeNotePages(finished, view, naming, shown);
+    } else if (part == 1) {
+      made.places = writePlacesIndex(finished, view, catalog, naming, shown);
+    } else {
+      writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown,
+                         otherNamesOf(model, family));
+    }
+  });
   made.media = shelf.copied();
-  writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown,
-                     otherNamesOf(model, family));
   FrontDoor door;
   door.people = family.people.size();
   door.families = model.families.size();
