@@ -2,6 +2,7 @@
 #include "site/site_model.h"
 
 #include <cstdlib>
+#include <future>
 #include <optional>
 
 #include "import/survey/parts_policy.h"
@@ -52,11 +53,31 @@ unsigned readingThreads() {
 
 }  // namespace
 
+ModelOnTheWay::~ModelOnTheWay() {
+  if (!reading_.valid()) return;
+  stop_->store(true);
+  reading_.wait();
+}
+
+ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& charset) {
+  ModelOnTheWay early;
+  if (input.kind != InputKind::kGedcom) return early;
+  early.stop_ = std::make_unique<std::atomic<bool>>(false);
+  early.reading_ =
+      std::async(std::launch::async, [path = input.path, charset, stop = early.stop_.get()] {
+        return model::readGedcomModel(path, {charset, readingThreads(), stop});
+      });
+  return early;
+}
+
 model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
-                                 const std::string& charset) {
+                                 const std::string& charset, ModelOnTheWay* early) {
   model::FamilyModel model;
   if (input.kind == InputKind::kGedcom) {
-    model::ModelReading reading = model::readGedcomModel(input.path, {charset, readingThreads()});
+    model::ModelReading reading =
+        early != nullptr && early->valid()
+            ? early->take()
+            : model::readGedcomModel(input.path, {charset, readingThreads()});
     if (!reading.model) fail("%s", reading.failure.c_str());  // it names the file
     model = std::move(*reading.model);
   } else {

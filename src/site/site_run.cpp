@@ -360,10 +360,13 @@ void buildSite(const SiteOptions& options) {
     std::printf("Reading the PAF database in %s\n", input.shown.c_str());
     linkPafFiles(input, work);
   }
+  // The model is read from the file while ged2paf makes the charts' database of it.
+  ModelOnTheWay early;
+  if (!options.ancestorsOnly) early = readModelMeanwhile(input, options.charset);
   SiteFamily family =
       readSiteFamily(input, {&scratch, work, options.charset, true, options.livingYears});
   std::optional<model::FamilyModel> model;
-  if (!options.ancestorsOnly) model.emplace(readSiteModel(input, family, options.charset));
+  if (!options.ancestorsOnly) model.emplace(readSiteModel(input, family, options.charset, &early));
   const Person& start = startPerson(family, options);
   const Person* spouse = chosenSpouse(family, start, options.spouse);
   copyFrames(frames, work);
