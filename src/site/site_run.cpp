@@ -170,7 +170,9 @@ std::vector<std::string> pedchartArgs(const Person& start, const Person* spouse,
   if (spouse != nullptr) args.insert(args.end(), {"-s", std::to_string(spouse->rin)});
   if (!options.ancestorsOnly) args.insert(args.end(), {"-a", "1", "-l", files.links});
   args.insert(args.end(), {"-w", files.drawings, "-t", title});
-  if (options.notes) args.insert(args.end(), {"-n", "1"});
+  // Notes that several people's chains share are printed once (a crafted database
+  // would otherwise print one chain for everyone who names it).
+  if (options.notes) args.insert(args.end(), {"-n", "1", "-N", "1"});
   if (options.rins) args.insert(args.end(), {"-R", "1"});
   if (options.livingYears > 0) args.insert(args.end(), {"-P", std::to_string(options.livingYears)});
   return args;
