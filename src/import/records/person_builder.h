@@ -44,7 +44,7 @@ class ReadPieces {
     uint32_t serial = 0;
     std::array<uint32_t, 4> numbers{};
   };
-  static constexpr size_t kPlaceSlots = 4096;
+  static constexpr size_t kPlaceSlots = 1024;
   std::vector<PlaceSlot> places_;
 };
 
