@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "import/fields/restrictions.h"
 #include "model/fact_tags.h"
 #include "model/link_resolution.h"
 #include "model/structure_reading.h"
@@ -141,6 +142,7 @@ void GedcomRecords::readIndividual(const GedcomNode& record) {
       readFactLine(context_, line, RecordKind::kIndividual, person.facts);
     }
   }
+  person.withheld = gedimport::isWithheld(record);
   person.names.shrink_to_fit();
   person.facts.shrink_to_fit();
   person.parentFamilies.shrink_to_fit();
@@ -168,6 +170,7 @@ void GedcomRecords::readFamily(const GedcomNode& record) {
       readFactLine(context_, line, RecordKind::kFamily, family.facts);
     }
   }
+  family.withheld = gedimport::isWithheld(record);
   family.children.shrink_to_fit();
   family.facts.shrink_to_fit();
   shrinkShared(family);
@@ -210,6 +213,7 @@ void GedcomRecords::readNoteRecord(const GedcomNode& record) {
   Note note;
   note.xref = define(record, Target::kNote, index);
   note.text = context_.joined(record);
+  note.withheld = gedimport::isWithheld(record);
   for (const GedcomNode& line : record.children()) {
     if (line.tag() == "SOUR") readCitation(context_, line, note.citations);
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "import/fields/gedcom_date.h"
+#include "import/fields/restrictions.h"
 #include "import/input/gedcom_lines.h"
 #include "model/fact_tags.h"
 
@@ -233,6 +234,8 @@ Fact readFact(RecordsContext& context, const GedcomNode& line) {
       addSpouseAge(context, part, ages);
     } else if (partTag == "ADDR") {
       fact.address = addressOf(context, part);
+    } else if (partTag == "RESN") {
+      fact.withheld = fact.withheld || gedimport::withholds(part.value());
     }
   }
   if (!ages.empty() && fact.age.empty()) fact.age = context.texts.keep(ages);
