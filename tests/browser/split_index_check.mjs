@@ -6,7 +6,8 @@
 // lands there, and words typed show, within a second of the keystroke (timed in the
 // page, the first answer with the loading of the search file), only lines that match
 // (every word typed begins a word of the name, the years or another name, case and
-// accents ignored), the first 200 of them in the index's order, and how many match.
+// accents ignored), the first 200 of them in the index's order, each as his line on his
+// index page (the same name, years and links), and how many match.
 //   node split_index_check.mjs CHROMIUM INDEX_FOLDER WHAT MIN_LINES QUERY...
 // Prints one "ok"/"not ok" line per check and ends with status 1 if any failed.
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
@@ -36,13 +37,13 @@ let repeated = 0;
 for (const page of pages) {
   const text = readFileSync(join(dir, page), 'utf8');
   const noSurname = text.indexOf('<h2');
-  const pattern = /\n<li(?: id="([^"]*)")?(?: data-names="([^"]*)")?><a href="[^"#]*#([^"]*)">([^<]*)<\/a>(?: <small>([^<]*)<\/small>)?/g;
+  const pattern = /\n<li(?: id="([^"]*)")?(?: data-names="([^"]*)")?>(<a href="[^"#]*#([^"]*)">([^<]*)<\/a>(?: <small>([^<]*)<\/small>)?[^\n]*)<\/li>/g;
   for (const match of text.matchAll(pattern)) {
-    const name = decode(match[4]);
-    const shown = match[5] ? `${name} ${decode(match[5])}` : name;
+    const name = decode(match[5]);
+    const shown = match[6] ? `${name} ${decode(match[6])}` : name;
     const search = match[2] ? `${shown} ${decode(match[2])}` : shown;
-    if (byId.has(match[3])) repeated++;
-    byId.set(match[3], { page, anchor: match[1], name, shown, search, noSurname: noSurname >= 0 && match.index > noSurname });
+    if (byId.has(match[4])) repeated++;
+    byId.set(match[4], { page, anchor: match[1], name, shown, search, html: match[3], noSurname: noSurname >= 0 && match.index > noSurname });
   }
 }
 // The search file, in the index's order.
@@ -79,11 +80,7 @@ const lines = order.map((id) => byId.get(id));
 const folded = lines.map((line) => foldedWords(line.search));
 const expectedOf = (query) => {
   const wanted = foldedWords(query);
-  const hits = [];
-  lines.forEach((line, i) => {
-    if (wanted.every((w) => folded[i].some((word) => word.startsWith(w)))) hits.push(line.shown);
-  });
-  return hits;
+  return lines.filter((line, i) => wanted.every((w) => folded[i].some((word) => word.startsWith(w))));
 };
 const url = (page) => pathToFileURL(join(dir, page)).href;
 
@@ -128,7 +125,7 @@ const timedSearch = (page, query) =>
     const shown = [...document.querySelectorAll('ul.index')]
       .filter((ul) => !ul.hidden && !ul.closest('[hidden]'))
       .flatMap((ul) => [...ul.children].filter((li) => !li.hidden))
-      .map((li) => li.textContent.replace(/ chart \d+$/, ''));
+      .map((li) => li.innerHTML);
     return { ms, shown, count: count.textContent };
   }, query);
 
@@ -141,9 +138,11 @@ await withBrowser(chromiumPath, { viewport: WIDE }, async (page) => {
     const answer = await timedSearch(page, query);
     const expected = expectedOf(query);
     const count = `${expected.length.toLocaleString('en-US')} of ${total} people`;
+    // Each found line as the person's line on his index page: name, years, links.
+    const wanted = expected.slice(0, SHOWN_AT_ONCE).map((line) => line.html);
     check(
-      JSON.stringify(answer.shown) === JSON.stringify(expected.slice(0, SHOWN_AT_ONCE)) && answer.count === count,
-      `${what}: "${query}" shows only lines that match, the first ${SHOWN_AT_ONCE} of the ${expected.length}`,
+      JSON.stringify(answer.shown) === JSON.stringify(wanted) && answer.count === count,
+      `${what}: "${query}" shows only lines that match, the first ${SHOWN_AT_ONCE} of the ${expected.length}, as their index lines`,
       `${answer.shown.length} shown, count "${answer.count}", wanted "${count}"`,
     );
     check(answer.ms < ANSWER_MS,
