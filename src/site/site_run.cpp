@@ -173,7 +173,9 @@ std::vector<std::string> pedchartArgs(const Person& start, const Person* spouse,
   if (spouse != nullptr) args.insert(args.end(), {"-s", std::to_string(spouse->rin)});
   if (!options.ancestorsOnly) args.insert(args.end(), {"-a", "1", "-l", files.links});
   args.insert(args.end(), {"-w", files.drawings, "-t", title});
-  if (options.notes) args.insert(args.end(), {"-n", "1"});
+  // Notes that several people's chains share are printed once (a crafted database
+  // would otherwise print one chain for everyone who names it).
+  if (options.notes) args.insert(args.end(), {"-n", "1", "-N", "1"});
   if (options.rins) args.insert(args.end(), {"-R", "1"});
   if (options.livingYears > 0) args.insert(args.end(), {"-P", std::to_string(options.livingYears)});
   return args;
@@ -264,21 +266,6 @@ void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteM
   }
 }
 
-// The initials of the index's surnames, in its order: A to Z, then '#'.
-std::string surnameLetters(const SiteFamily& family) {
-  bool seen[27] = {};
-  for (const Person& person : family.people) {
-    std::string key = foldedKey(person.surname);
-    if (key.empty()) continue;
-    seen[key[0] >= 'a' && key[0] <= 'z' ? key[0] - 'a' : 26] = true;
-  }
-  std::string letters;
-  for (int i = 0; i < 27; ++i) {
-    if (seen[i]) letters += i < 26 ? static_cast<char>('A' + i) : '#';
-  }
-  return letters;
-}
-
 // The threads the person pages are written on: PEDSITE_THREADS (a whole number
 // from 1 to 1024; 1 writes them on the main thread alone), else one for each core.
 // The pages are the same on any number.
@@ -312,6 +299,7 @@ void writeOwnPages(const std::string& finished, const SiteFamily& family,
   // The sources and notes, the places and the index of everyone, side by side: each
   // writes files of its own, reads what all share, and counts into a field of its
   // own; the media shelf guards its copies itself.
+  IndexPages index;
   platform::runOnThreads(3, threads, [&](size_t part) {
     if (part == 0) {
       made.sourcePages = writeSourcePages(finished, view, catalog, shelf, naming, shown);
@@ -319,8 +307,8 @@ void writeOwnPages(const std::string& finished, const SiteFamily& family,
     } else if (part == 1) {
       made.places = writePlacesIndex(finished, view, catalog, naming, shown);
     } else {
-      writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown,
-                         otherNamesOf(model, family));
+      index = writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown,
+                                 otherNamesOf(model, family));
     }
   });
   made.media = shelf.copied();
@@ -331,7 +319,8 @@ void writeOwnPages(const std::string& finished, const SiteFamily& family,
   door.sources = model.sources.size();
   for (const Person& person : family.people) door.keptPrivate += person.living;
   door.firstChartOf = fullName(shownName(start));
-  door.letters = surnameLetters(family);
+  door.letters = index.letters;
+  door.letterLinks = index.letterLinks;
   writeFrontDoor(finished, naming, door, shown);
 }
 
