@@ -1,6 +1,9 @@
 // The family model of a pedsite run (see site_model.h).
 #include "site/site_model.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdlib>
 #include <future>
 #include <optional>
@@ -65,6 +68,9 @@ ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& ch
   early.stop_ = std::make_unique<std::atomic<bool>>(false);
   early.reading_ =
       std::async(std::launch::async, [path = input.path, charset, stop = early.stop_.get()] {
+        sigset_t all;  // the signals that end a run are for the main thread's handler
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
         return model::readGedcomModel(path, {charset, readingThreads(), stop});
       });
   return early;
