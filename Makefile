@@ -40,8 +40,7 @@ test: build
 TSAN_BUILD ?= build-tsan
 TSAN_TARGETS = ged2paf import_survey_parts_test on_threads_test hostile_surroundings_e2e_test \
 	fuzz_survey_replay pedsite pedchart site_pages_e2e_test
-TSAN_TESTS = ^OnThreads[.]|^SurveyParts[.]|^SurveyRecords[.]|^fuzz_replay_survey$$|ReadingInParts|ALargeFile|\
-	^SitePagesOnThreads[.]
+TSAN_TESTS = ^OnThreads[.]|^SurveyParts[.]|^SurveyRecords[.]|^fuzz_replay_survey$$|ReadingInParts|ALargeFile|^SitePagesOnThreads[.]
 
 test-tsan:
 	sh tools/setup-gedzip.sh
