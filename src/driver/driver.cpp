@@ -30,6 +30,7 @@
 #include "privacy/living_people.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
+#include "textio/text_files.h"
 #include "workfiles/continuations.h"
 #include "workfiles/placements.h"
 
@@ -166,6 +167,7 @@ void run(int argc, char* argv[]) {
   fsort::resetSortModule();
   chart::resetPersonLinks();
   resetChartPages();
+  textio::forgetFrameFiles();
   run::runState = run::RunState();
   readOptions(argc, argv);
   claimCurrentFolder();
