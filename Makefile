@@ -32,7 +32,8 @@ build: $(BUILD)/CMakeCache.txt
 test: build
 	sh tools/setup-browser.sh
 	sh tools/setup-groff.sh
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	status=0; (cd $(BUILD) && ctest --output-on-failure -j $(JOBS)) || status=$$?; \
+		sh tools/skipped-tests.sh $(BUILD); exit $$status
 
 demo: build
 	sh tools/demo.sh $(BUILD)

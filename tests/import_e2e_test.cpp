@@ -1,5 +1,5 @@
-// ged2paf as a program: the summary, the database it leaves (and nothing else), the
-// refusals (an existing database without -f, an unreadable file, too many
+// ged2paf as a program: its command line, the summary, the database it leaves (and
+// nothing else), the refusals (an existing database without -f, an unreadable file, too many
 // individuals, a failed write, an input that is not a regular file), malformed lines
 // reported by number, and notes read back through pedchart's notes pages.
 #include <gtest/gtest.h>
@@ -9,17 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
-
-#ifdef GED2PAF_WITH_LIBZIP
-#include <zip.h>
-#endif
-
 #include <utility>
+#include <vector>
 
 #include "import_database_view.h"
 #include "paf/paf_writer.h"
 #include "support/e2e.h"
+#include "support/zip_fixture.h"
 
 #ifdef GED2PAF_BIN
 
@@ -28,6 +24,9 @@ namespace {
 using testsupport::runGed2paf;
 using testsupport::RunResult;
 using testsupport::ScratchDir;
+#ifdef GED2PAF_WITH_LIBZIP
+using testsupport::writeZip;
+#endif
 
 const std::vector<std::string> kDatabaseFiles = {"indiv2.dat", "marr2.dat", "namadd2.dat",
                                                  "name2.dat", "notes2.dat"};
@@ -189,6 +188,69 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
             (std::vector<std::string>{"empty.ged", "families.ged", "letter.txt", "many.ged"}));
 }
 
+// Usage errors say what is wrong above the usage line, with nothing written; the
+// long forms, joined values and grouped letters read as the short options do.
+TEST(ImportProgram, ReadsItsCommandLineGnuStyle) {
+  const std::string usage = "usage: ged2paf [-f] [-u] [-c CHARSET] [-x XREFS] INPUT [FOLDER]\n";
+  struct Refused {
+    std::vector<std::string> args;
+    std::string said;  // the line above the usage line
+  } refused[] = {
+      {{"-f"}, ""},
+      {{"-q", "a.ged"}, "invalid option -- 'q'"},
+      {{"-fq", "a.ged"}, "invalid option -- 'q'"},
+      {{"a.ged", "-x"}, "option requires an argument -- 'x'"},
+      {{"a.ged", "--charset"}, "option '--charset' requires an argument"},
+      {{"--force=1", "a.ged"}, "option '--force' doesn't allow an argument"},
+      {{"--forc", "a.ged"}, "unrecognized option '--forc'"},
+      {{"a.ged", "b", "c"}, "extra operand 'c'"},
+  };
+  for (const Refused& r : refused) {
+    ScratchDir dir;
+    RunResult run = runGed2paf(dir, r.args);
+    EXPECT_EQ(run.status, 1) << r.said;
+    EXPECT_EQ(run.out, "") << r.said;
+    EXPECT_EQ(run.err, (r.said.empty() ? "" : "ged2paf: " + r.said + "\n") + usage);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{}) << r.said;
+  }
+
+  ScratchDir dir;
+  RunResult help = runGed2paf(dir, {"a.ged", "--help", "--bogus"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: ged2paf [OPTION]... INPUT [FOLDER]\n", 0), 0u) << help.out;
+  for (const char* option : {"-f, --force", "-u, --utf8", "-c, --charset CHARSET",
+                             "-x, --xrefs XREFS", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(help.err, "");
+  RunResult version = runGed2paf(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "ged2paf (pedchart) 1.0.0\n");
+  EXPECT_EQ(dir.list(), std::vector<std::string>{});
+
+  dir.write("family.ged", kFamily);
+  RunResult shortForms = runGed2paf(dir, {"-u", "-c", "UTF-8", "-x", "x1", "family.ged", "one"});
+  ASSERT_EQ(shortForms.status, 0) << shortForms.err;
+  struct Spelling {
+    std::vector<std::string> args;
+  } spellings[] = {
+      {{"--utf8", "--charset", "UTF-8", "--xrefs", "x2", "family.ged", "two"}},
+      {{"--utf8", "--charset=UTF-8", "--xrefs=x2", "family.ged", "two"}},
+      {{"-ucUTF-8", "-xx2", "family.ged", "--", "two"}},
+      {{"family.ged", "two", "-fu", "-cUTF-8", "--force", "-x", "x2"}},
+  };
+  for (const Spelling& spelling : spellings) {
+    RunResult run = runGed2paf(dir, spelling.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, shortForms.err);
+    for (const std::string& file : kDatabaseFiles) {
+      EXPECT_EQ(dir.read("two/" + file), dir.read("one/" + file)) << file;
+    }
+    EXPECT_EQ(dir.read("x2"), dir.read("x1"));
+    std::filesystem::remove_all(dir.file("two"));
+  }
+}
+
 TEST(ImportProgram, WritesTheXrefOfEveryRin) {
   ScratchDir dir;
   // RINs follow the INDI records in file order, whatever their xrefs and whatever
@@ -280,21 +342,6 @@ TEST(ImportProgram, WarnsWhenTheDeclaredCharacterSetDoesNotFit) {
   EXPECT_EQ(db.name(1), "J\x94rg|||M\x81ller|");
   EXPECT_EQ(db.birthPlace(1), "K\x94ln|||");
 }
-
-// A zip archive of the entries (name, content), written with libzip (deflated).
-#ifdef GED2PAF_WITH_LIBZIP
-void writeZip(const std::string& path,
-              const std::vector<std::pair<std::string, std::string>>& entries) {
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  ASSERT_NE(archive, nullptr);
-  for (const auto& [name, content] : entries) {
-    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
-  }
-  ASSERT_EQ(zip_close(archive), 0);
-}
-#endif
 
 TEST(ImportProgram, ReadsGedzipPackages) {
   ScratchDir dir;

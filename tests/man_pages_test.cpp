@@ -1,7 +1,7 @@
 // The manual pages: groff reads each without a warning, their sections stand in the
 // order of Debian's manual pages, and each describes every option of its program
-// (pedsite's from its --help, pedchart's from the README's table, ged2paf's from its
-// usage line).
+// (pedsite's and ged2paf's from their --help, pedchart's from the README's table, and
+// ged2paf's letters from its usage line).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -90,8 +90,18 @@ TEST(ManPages, EveryOptionIsDescribed) {
   EXPECT_EQ(items, letters);
 
   page = testsupport::readFile(kManDir + "ged2paf.1");
-  EXPECT_EQ(optionsIn(page, "\\n\\.BI? \\\\-([a-z])\\b"),
+  EXPECT_EQ(optionsIn(page, "\\n\\.B[IR]? \\\\-([a-z])\\b"),
             (std::set<std::string>{"c", "f", "u", "x"}));
+  testsupport::ScratchDir dir;
+  RunResult ged2paf = testsupport::runGed2paf(dir, {"--help"});
+  std::set<std::string> longOptions = optionsIn(ged2paf.out, "\\n +(?:-[a-z], )?(--[a-z0-9-]+)");
+  EXPECT_EQ(longOptions, (std::set<std::string>{"--charset", "--force", "--help", "--utf8",
+                                                "--version", "--xrefs"}));
+  std::set<std::string> entries = optionsIn(page, "\\n\\.BI? (\\\\-\\\\-[a-z0-9]+)");
+  entries.merge(optionsIn(page, "\\n\\.B[IR] \\\\-[a-z] .*?(\\\\-\\\\-[a-z0-9]+)"));
+  for (const std::string& option : longOptions) {
+    EXPECT_EQ(entries.count(std::regex_replace(option, std::regex("-"), "\\-")), 1u) << option;
+  }
 }
 
 }  // namespace

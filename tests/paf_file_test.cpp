@@ -295,7 +295,7 @@ TEST(PafFileRealData, JunkInUninterpretedBytesIsNeverRead) {
   const std::string base = std::string(SHARED_DATA_DIR) + "/paf/";
   if (!testsupport::fileExists(base + "Queen/indiv2.dat") ||
       !testsupport::fileExists(base + "Queen_junk/indiv2.dat")) {
-    GTEST_SKIP() << "the shared databases Queen and Queen_junk are not present";
+    GTEST_SKIP() << "the shared databases Queen and Queen_junk are not here (" << base << ")";
   }
   struct Database {
     std::vector<paf::IndividualRecord> people;

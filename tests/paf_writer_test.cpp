@@ -162,7 +162,6 @@ TEST(PafWriter, PiecesAreSharedAndCutTo17Bytes) {
   EXPECT_EQ(w.addPiece("ABCDEFGHIJKLMNOPQRSTU"), full);  // cut to the same 17
   EXPECT_EQ(w.addPiece(std::string("Smith\0junk", 10)), smith);
   EXPECT_EQ(w.pieceCount(), 2);
-  EXPECT_EQ(w.cutPieceCount(), 1u);
 
   OpenedDatabase db(w);
   std::string file = db.dir().read("name2.dat");
@@ -194,7 +193,6 @@ TEST(PafWriter, Utf8PiecesAreCutWhereACharacterBegins) {
   w.setTextForm(paf::TextForm::kUtf8);
   std::vector<uint16_t> numbers;
   for (const Case& c : cases) numbers.push_back(w.addPiece(c.text));
-  EXPECT_EQ(w.cutPieceCount(), 8u);
   OpenedDatabase db(w);
   for (size_t i = 0; i < numbers.size(); ++i) {
     EXPECT_EQ(std::string(paf::readNameRecord(numbers[i]).text), cases[i].piece) << i;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "site/people/person_address.h"
 #include "support/site_support.h"
 
 #ifdef PEDSITE_BIN
@@ -36,23 +37,32 @@ struct StartCase {
 };
 
 // The file of links pedsite gives pedchart for the example, whose xrefs are @I1@ to
-// @I101@ in RIN order: each RIN to his part, 100 RINs a page.
+// @I101@ in RIN order: each RIN to his page.
 std::string exampleChartLinks() {
   std::string links;
   for (int rin = 1; rin <= 101; ++rin) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%d\tpeople/%3.3d.html#I%d\n", rin, (rin - 1) / 100 + 1, rin);
-    links += line;
+    std::string id = "I" + std::to_string(rin);
+    links += std::to_string(rin) + "\t" + site::pageAddress("people", id) + "#" + id + "\n";
   }
   return links;
+}
+
+// Whether a file of the site is one of pedsite's own pages (or their folders).
+bool isOwnPage(const std::string& name, const std::string& prefix) {
+  const std::vector<std::string> ownFolders = {"people/", "sources/", "notes/", "places/",
+                                               "media/"};
+  const std::vector<std::string> ownPages = {prefix + "_ndx.html", "index.html", "places.html",
+                                             "sources.html"};
+  bool own = std::count(ownPages.begin(), ownPages.end(), name) != 0;
+  for (const std::string& folder : ownFolders) own = own || name.rfind(folder, 0) == 0;
+  return own;
 }
 
 // The site less pedsite's own pages: the chart pages and what the frames link to.
 std::map<std::string, std::string> chartPagesOf(std::map<std::string, std::string> site,
                                                 const std::string& prefix) {
   for (auto at = site.begin(); at != site.end();) {
-    bool own = at->first.rfind("people/", 0) == 0 || at->first == prefix + "_ndx.html";
-    at = own ? site.erase(at) : std::next(at);
+    at = isOwnPage(at->first, prefix) ? site.erase(at) : std::next(at);
   }
   return site;
 }
@@ -64,9 +74,10 @@ TEST(SiteBuild, ChartsAreThoseOfTheWholeFamilyRunMadeByHand) {
   const StartCase cases[] = {
       {{"--person", "101"}, {"-n", "1", "-P", "100", "-r", "101"}},
       {{"--person", "@I101@"}, {"-n", "1", "-P", "100", "-r", "101"}},
+      {{"--person", "I101"}, {"-n", "1", "-P", "100", "-r", "101"}},  // the ID --list prints
       {{"--person", "maren ASHDOWN"}, {"-n", "1", "-P", "100", "-r", "101"}},
       {{"--person=JURGEN jr"}, {"-s", "76", "-n", "1", "-P", "100", "-r", "72"}},  // Jürgen Jr.
-      {{}, {"-s", "2", "-n", "1", "-P", "100", "-r", "1"}},  // the first individual
+      {{}, {"-n", "1", "-P", "100", "-r", "95"}},  // the most known ancestors
       {{"--person", "72", "--living-years", "30", "--no-notes", "--rins", "--prefix", "tree",
         "--spouse", "none", "--title", "Ashdowns & Co"},
        {"-P", "30", "-R", "1", "-f", "tree", "-r", "72"}},
@@ -90,9 +101,9 @@ TEST(SiteBuild, ChartsAreThoseOfTheWholeFamilyRunMadeByHand) {
     auto site = testsupport::snapshot(dir.file("site"));
     EXPECT_EQ(chartPagesOf(site, prefix),
               chartPagesOf(testsupport::pagesByHand(gedcom, byHand), prefix));
-    EXPECT_EQ(site.count("people/001.html") + site.count("people/002.html") +
+    EXPECT_EQ(site.count("index.html") + site.count("places.html") + site.count("sources.html") +
                   site.count("people/site.css") + site.count(prefix + "_ndx.html"),
-              4u);
+              5u);
     EXPECT_EQ(dir.list(), std::vector<std::string>{"site"});  // no scratch folder left
   }
 }
@@ -143,27 +154,27 @@ TEST(SiteBuild, SaysWhatItDoesAndWhereThePagesAre) {
           "  Families:                    40\n"
           "  Individuals with notes:      13\n"
           "  Note records:                21\n"
-          "  Name and place pieces:       136\n"
+          "  Name and place pieces:       138\n"
           "  Malformed lines skipped:     0\n"
           "  Dangling references skipped: 0\n"
           "  Unreadable dates left out:   0\n"
           "  Dates PAF cannot hold:       0\n"
           "  Days not in their month:     0\n"
           "  Deaths stored as Deceased:   0\n"
-          "  Pieces cut to 17 bytes:      0\n"
+          "  Pieces cut to 17 bytes:      1\n"
           "  Characters replaced by '?':  0\n"
           "  Individuals kept private:    0\n"
           "  Marriages kept private:      0\n"
           "  Shared notes withheld:       0\n"
-          "Starting from RIN 1 (@I1@): Casimir Ashdown\n"
-          "  with the spouse RIN 2 (@I2@): Liesl Fairbairn\n"
+          "Starting from RIN 95 (@I95@): Jonas Emil Ashdown\n"
           "Privacy: anyone who may be living is shown as \"Living\", without dates, places or "
           "notes (--living-years 100).\n"
-          "Made 33 charts, 2 pages of people and the index of everyone in out.\n"
+          "Made 39 charts, 101 person pages, 1 source page, the index of 21 places, 0 media "
+          "files, the index of everyone and the front door in out.\n"
           "101 people charted, " +
           std::to_string(living) +
           " of them kept private as living.\n"
-          "Open out/ped_001.html in a browser; the index of everyone is out/ped_ndx.html.\n");
+          "Open out/index.html in a browser; the index of everyone is out/ped_ndx.html.\n");
   EXPECT_EQ(run.err, "");
 
   RunResult open =
@@ -233,7 +244,7 @@ TEST(SiteBuild, APafFolderIsReadWhereItIsAndLeftAsItWas) {
   EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), "Reading the PAF database in tree\n");
   EXPECT_EQ(testsupport::snapshot(dir.file("tree")), before);
   EXPECT_EQ(fs::last_write_time(dir.file("tree")), times);
-  EXPECT_EQ(testsupport::snapshot(dir.file("site")).count("people/001.html"), 1u);
+  EXPECT_EQ(testsupport::snapshot(dir.file("site")).count(site::pageAddress("people", "R101")), 1u);
   RunResult ancestors =
       testsupport::runPedsite(dir.path(), {"--ancestors-only", "--person", "Maren", "tree", "anc"});
   ASSERT_EQ(ancestors.status, 0) << ancestors.err;
@@ -304,9 +315,7 @@ TEST(SiteBuild, FilesTheFramesLinkToTravelWithThePagesAndNothingElse) {
   auto site = testsupport::snapshot(dir.file("site"));
   std::vector<std::string> others;  // beside the pages
   for (const auto& [name, bytes] : site) {
-    if (name.compare(0, 4, "ped_") != 0 && name.compare(0, 7, "people/") != 0) {
-      others.push_back(name);
-    }
+    if (name.compare(0, 4, "ped_") != 0 && !isOwnPage(name, "ped")) others.push_back(name);
   }
   EXPECT_EQ(others,
             (std::vector<std::string>{"img/", "img/logo.png", "img/paper.png", "style.css"}));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "site/people/person_address.h"
 #include "support/link_check.h"
 #include "support/scripts_family.h"
 #include "support/site_pages.h"
@@ -130,7 +131,7 @@ void checkWholeFamilySite(const std::string& site, const std::string& gedcom) {
     ASSERT_FALSE(line.chart.empty()) << id << " is drawn on no chart";
     EXPECT_TRUE(fullPlaces.insert(line.chart).second) << line.chart << " holds two people";
     ASSERT_FALSE(part.charts.empty()) << id;
-    EXPECT_EQ(part.charts.front(), "../" + line.chart) << id;  // drawn in full first
+    EXPECT_EQ(part.charts.front(), "../../../" + line.chart) << id;  // drawn in full first
     std::string chart =
         testsupport::readFile(site + "/" + line.chart.substr(0, line.chart.find('#')));
     EXPECT_NE(chart.find("\"" + line.part + "\""), std::string::npos)
@@ -295,9 +296,9 @@ TEST(SiteFamily, ChildrenComeByBirthYearThenTheUndatedAndMarriagesInChainOrder) 
   EXPECT_EQ(adam.marriages[1].spouse, "I5");
   EXPECT_EQ(adam.marriages[1].children, (std::vector<std::string>{"I7", "I6"}));  // 1835, none
   EXPECT_EQ(adam.facts.at("Sex"), "male");
-  EXPECT_EQ(adam.facts.at("Born"), "1800");
+  EXPECT_EQ(adam.facts.at("Birth"), "1800");
   EXPECT_EQ(parts.at("I4").siblings, std::vector<std::string>{"I3"});
-  EXPECT_TRUE(parts.at("I6").facts.count("Born") == 0);
+  EXPECT_TRUE(parts.at("I6").facts.count("Birth") == 0);
 }
 
 TEST(SiteFamily, ALivingPersonShowsHisSurnameAndHisLinksOnly) {
@@ -307,7 +308,7 @@ TEST(SiteFamily, ALivingPersonShowsHisSurnameAndHisLinksOnly) {
   std::map<std::string, PersonPart> parts = testsupport::personParts(dir.file("site"));
   const PersonPart& kai = parts.at("K1");
   EXPECT_EQ(kai.name, "Living Roth");
-  EXPECT_EQ(kai.facts.count("Born"), 0u);
+  EXPECT_EQ(kai.facts.count("Birth"), 0u);
   EXPECT_EQ(kai.facts.at("Sex"), "male");
   EXPECT_EQ(kai.father, "P1");
   EXPECT_EQ(kai.mother, "P2");
@@ -323,7 +324,7 @@ TEST(SiteFamily, ALivingPersonShowsHisSurnameAndHisLinksOnly) {
   EXPECT_NE(parts.at("P1").html.find(">Living Roth</a>"), std::string::npos);  // his son
   // The dead keep everything, their marriage with a living partner too.
   EXPECT_EQ(parts.at("P1").name, "Paul Roth");
-  EXPECT_EQ(parts.at("P1").facts.at("Born"), "1900");
+  EXPECT_EQ(parts.at("P1").facts.at("Birth"), "1900");
   EXPECT_EQ(parts.at("P1").notes, "Paul kept bees.");
   EXPECT_EQ(parts.at("P1").marriages[0].facts, "1925, Kiel");
   EXPECT_EQ(parts.at("K2").marriages[0].facts, "1950, Lund");
@@ -415,7 +416,13 @@ TEST(SiteFamily, IdsComeFromTheXrefsAndStayTheSame) {
     for (const auto& [id, part] : parts) ids.insert(id);
     EXPECT_EQ(ids, std::set<std::string>(expected.begin(), expected.end()));
     EXPECT_TRUE(testsupport::checkLinks(dir.file(site)).broken.empty());
-    pages.push_back(dir.read(std::string(site) + "/people/001.html"));
+    for (const auto& [id, part] : parts) EXPECT_EQ(part.page, site::pageAddress("people", id));
+    std::string everyPage;
+    for (const auto& [name, bytes] :
+         testsupport::snapshot(dir.file(std::string(site) + "/people"))) {
+      everyPage += name + "\n" + bytes;
+    }
+    pages.push_back(everyPage);
   }
   EXPECT_EQ(pages[0], pages[1]);
   RunResult list = testsupport::runPedsite(dir.path(), {"--list", "ids.ged", "ed"});
@@ -432,10 +439,10 @@ TEST(SiteFamily, IdsComeFromTheXrefsAndStayTheSame) {
   EXPECT_EQ(ids, (std::set<std::string>{"R1", "R2", "R3", "R4", "R5", "R6"}));
 }
 
-TEST(SiteFamily, PeopleAreGroupedAHundredRinsAPage) {
+TEST(SiteFamily, EveryoneHasAPageOfHisOwnInFoldersOfAtMostAThousandFiles) {
   ScratchDir dir;
   std::string records;
-  for (int i = 1; i <= 250; ++i) {
+  for (int i = 1; i <= 1500; ++i) {
     records += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i) +
                " /Many/\n1 BIRT\n2 DATE 1800\n";
   }
@@ -443,23 +450,23 @@ TEST(SiteFamily, PeopleAreGroupedAHundredRinsAPage) {
   RunResult run = makeSite(dir, "many.ged", "site", {"--title", "Many & more"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"many.ged", "site"}));  // no scratch left
-  std::map<std::string, int> perPage;
-  for (const auto& [id, part] : testsupport::personParts(dir.file("site"))) ++perPage[part.page];
-  EXPECT_EQ(perPage,
-            (std::map<std::string, int>{
-                {"people/001.html", 100}, {"people/002.html", 100}, {"people/003.html", 50}}));
-  std::string second = dir.read("site/people/002.html");
-  EXPECT_NE(second.find("<title>P101 Many to P200 Many \xE2\x80\x93 Many &amp; more</title>"),
-            std::string::npos);
-  EXPECT_NE(second.find("<p class=\"site-title\">Many &amp; more</p>"), std::string::npos);
-  EXPECT_NE(second.find("<a href=\"001.html\" rel=\"prev\">Previous page</a> "
-                        "<a href=\"003.html\" rel=\"next\">Next page</a>"),
-            std::string::npos);
+  std::map<std::string, PersonPart> parts = testsupport::personParts(dir.file("site"));
+  EXPECT_EQ(parts.size(), 1500u);
+  std::map<std::string, size_t> perFolder;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.file("site/people"))) {
+    ++perFolder[entry.path().parent_path().string()];
+  }
+  for (const auto& [folder, files] : perFolder) EXPECT_LE(files, 1000u) << folder;
+  EXPECT_EQ(parts.at("I101").page, site::pageAddress("people", "I101"));
+  std::string page = dir.read("site/" + parts.at("I101").page);
+  EXPECT_NE(page.find("<title>P101 Many \xE2\x80\x93 Many &amp; more</title>"), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"site-title\">Many &amp; more</p>"), std::string::npos);
   EXPECT_NE(
       dir.read("site/ped_001.html").find("<title>P1 Many, chart 1 &#8211; Many &amp; more</title>"),
       std::string::npos);
-  EXPECT_NE(run.out.find("Made 250 charts, 3 pages of people and the index of everyone in site.\n"
-                         "250 people charted, none of them kept private as living.\n"),
+  EXPECT_NE(run.out.find("Made 1,500 charts, 1,500 person pages, 0 source pages, the index of 0 "
+                         "places, 0 media files, the index of everyone and the front door in "
+                         "site.\n1,500 people charted, none of them kept private as living.\n"),
             std::string::npos)
       << run.out;
 }
@@ -469,9 +476,12 @@ TEST(SiteFamily, TheFirstChartShowsTheSpouseAskedFor) {
   const std::string gedcom = testsupport::exampleGedcom();
   // RIN 12 married @I16@ first, then @I14@.
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{}, "people/001.html#I16\">Ottilie Lindqvist</A>"},
-      {{"--spouse", "14"}, "people/001.html#I14\">"},
-      {{"--spouse", "@I16@"}, "people/001.html#I16\">"},
+      {{}, site::pageAddress("people", "I16") + "#I16\">Ottilie Lindqvist</A>"},
+      {{"--spouse", "14"}, site::pageAddress("people", "I14") + "#I14\">"},
+      {{"--spouse", "@I16@"}, site::pageAddress("people", "I16") + "#I16\">"},
+      {{"--spouse", "I14"}, site::pageAddress("people", "I14") + "#I14\">"},
+      // Two people are called Philippa; one of them is his wife.
+      {{"--spouse", "philippa"}, site::pageAddress("people", "I14") + "#I14\">"},
       {{"--spouse", "none"}, ""},
   };
   for (const auto& [options, spouseLink] : cases) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "site/people/person_address.h"
 #include "support/scripts_family.h"
 #include "support/site_pages.h"
 #include "support/site_support.h"
@@ -56,25 +57,27 @@ TEST(SiteLetters, PersonPagesTheIndexAndTheChartsShowEveryLetter) {
   std::map<std::string, PersonPart> parts = testsupport::personParts(dir.file("site"));
   ASSERT_EQ(parts.size(), testsupport::scriptsFamily().size());
   for (unsigned rin = 1; rin <= parts.size(); ++rin) {
-    EXPECT_EQ(parts["I" + std::to_string(rin)].name, testsupport::scriptsFullName(rin));
+    EXPECT_EQ(parts["I" + std::to_string(rin)].name, testsupport::scriptsWholeName(rin));
   }
   EXPECT_NE(parts["I1"].notes.find("Født i Tromsø – «Ødegård» på Ålgårds gård\n"),
             std::string::npos);
   EXPECT_NE(parts["I1"].notes.find("\nZoe\u0308 &amp; &lt;Łódź&gt;"), std::string::npos);
   EXPECT_EQ(parts["I8"].notes, testsupport::longMarkedNoteLine() + "\nfin");
-  EXPECT_NE(parts["I3"].facts["Died"].find("Žluťoučký ků"), std::string::npos);
-  // By surname, its letters folded (Ø as o), then the other scripts by code point.
+  EXPECT_NE(parts["I3"].facts["Death"].find("Žluťoučký ků"), std::string::npos);
+  // Whole names, by surname, its letters folded (Ø as o), then the other scripts by
+  // code point.
   EXPECT_EQ(
       indexNames(dir.file("site")),
       (std::vector<std::string>{
-          "Dvořák, Řehoř b. 1860", "Holmenkollbakken, Bjørg b. 1805",
-          "Kővári-Szűcsn, Erzsébet Őrsi b. 1865", "Lefe\u0300vre, Rene\u0301e Zoe\u0308 b. 1837",
-          "Ødegård, Søren Åge Jr. b. 1890", "Wierzbicki-Łęck, Kristiansandsbrø b. 1802",
-          "Żółkiewska, Małgorzata Łucja b. 1892", "Παπαδόπο, Αλέξανδρ b. 1830",
-          "Кузнецов, Ольга Николаев b. 1835", "כהן, אברהם b. 1833", "山田, 花子 b. 1806",
+          "Dvořák, Řehoř b. 1860", "Holmenkollbakkenø, Bjørg b. 1805",
+          "Kővári-Szűcsné, Erzsébet Őrsi b. 1865", "Lefe\u0300vre, Rene\u0301e Zoe\u0308 b. 1837",
+          "Ødegård, Søren Åge Jr. b. 1890", "Wierzbicki-Łęcki, Kristiansandsbrø b. 1802",
+          "Żółkiewska, Małgorzata Łucja b. 1892", "Παπαδόπουλος, Αλέξανδρος b. 1830",
+          "Кузнецова, Ольга Николаевна b. 1835", "כהן, אברהם b. 1833", "山田, 花子 b. 1806",
           "李, 梅 b. 1775", "王, 大明 b. 1770", "王, 小明 b. 1800"}));
   std::string chart = dir.read("site/ped_001.html");
-  EXPECT_NE(chart.find("<A HREF=\"people/001.html#I8\">Rene\u0301e Zoe\u0308 Lefe\u0300vre</A>"),
+  EXPECT_NE(chart.find("<A HREF=\"" + site::pageAddress("people", "I8") +
+                       "#I8\">Rene\u0301e Zoe\u0308 Lefe\u0300vre</A>"),
             std::string::npos);
 }
 

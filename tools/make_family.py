@@ -428,7 +428,8 @@ def extras(b):
     extra_person(b, "c256a", "Gideon", "Ashdown", "M", "9 APR 1792", "BEF 1860")
     b.add_child((256, "w256a"), "c256a")
     # Brothers and sisters along the male line and elsewhere.
-    sibling(b, 8, "s8a", "Clémence", "F", "14 AUG 1917", "2 JAN 1999")
+    sibling(b, 8, "s8a", "Clémence Adelheid Sophia Theodora Wilhelmina", "F", "14 AUG 1917",
+            "2 JAN 1999")  # five given names
     sibling(b, 8, "s8b", "Oskar", "M", "ABT 1920", "BEF 1945")
     sibling(b, 16, "s16a", "Henrietta", "F", "21 FEB 1889", "1960")
     sibling(b, 32, "s32a", "Cornelius", "M", "5 MAY 1862", "ABT 1900")
@@ -443,6 +444,53 @@ def extras(b):
     sibling(b, 56, "s56a", "Adelaide", "F", "11 JAN 1860", "AFT 1930")
     sibling(b, 36, "s36a", "Lorenz", "M", "22 OCT 1859", "15 SEP 1918")
     sibling(b, 260, "s260a", "Gudrun", "F", "BET 1770 AND 1774", "1830")
+
+
+# --- Facts beyond birth and death, sources and media -----------------------------------
+
+# Lines under a person's INDI record, after his birth and death: every kind of fact
+# the site's person pages show (a christening, an occupation over a period, a
+# residence on a day without a year in a place of more than 17 bytes, an event with
+# its type and a range of years, a burial), citations of a source record with their
+# pages and one by its text only, a note on an event, and media: a picture and a
+# document named relative to the file's folder (a GEDZIP package of the example
+# holds them), a path that leaves the folder and a web address.
+MORE_FACTS = {
+    8: [  # Jürgen Ashdown Jr.
+        "1 CHR", "2 DATE 1 JUN 1913", "2 PLAC St Michael's, Wexcombe, Harlshire, England",
+        "2 SOUR @S1@", "3 PAGE Baptisms 1913, folio 12",
+        "1 OCCU Blacksmith and farrier", "2 DATE FROM 1931 TO 1975",
+        "2 PLAC Wexcombe, Harlshire, England",
+        "1 RESI", "2 DATE 11 JUN", "2 PLAC Dissen am Teutoburger Wald, Osnabrück, Germany",
+        "2 NOTE He spent a summer at the forge of a cousin.",
+        "2 SOUR Letters of the Núñez family, kept by Theodora",
+        "1 EVEN", "2 TYPE Apprenticeship", "2 DATE BET 1927 AND 1931",
+        "2 PLAC Fenny Stour, Harlshire, England",
+        "1 BURI", "2 DATE 12 JUN 1982",
+        "2 PLAC St Michael's churchyard, Wexcombe, Harlshire, England",
+        "2 SOUR @S1@", "3 PAGE Burials 1982, entry 7",
+        "1 OBJE", "2 FILE photos/juergen-forge.jpg", "2 FORM jpg",
+        "2 TITL Jürgen at the forge, 1950",
+        "1 OBJE", "2 FILE papers/apprenticeship.pdf", "2 FORM pdf",
+        "2 TITL His indenture of apprenticeship",
+        "1 OBJE", "2 FILE ../elsewhere/portrait.jpg", "2 FORM jpg",
+        "2 TITL A portrait kept elsewhere",
+        "1 OBJE", "2 FILE https://example.org/wexcombe/forge.jpg", "2 TITL The forge today",
+    ],
+}
+
+# Lines under a family's FAM record, after its marriage, by (husband, wife).
+MORE_FAMILY_FACTS = {
+    (8, 9): ["1 ENGA", "2 DATE 24 JUN 1939", "2 PLAC Wexcombe, Harlshire, England",
+             "2 SOUR @S1@", "3 PAGE Banns 1939"],
+}
+
+SOURCE_RECORDS = [
+    "0 @S1@ SOUR", "1 TITL Parish registers of St Michael's, Wexcombe",
+    "1 AUTH The vicars of Wexcombe", "1 PUBL Harlshire Record Office, 1990 (microfilm)",
+    "1 REPO @R1@", "1 NOTE Baptisms from 1653, marriages and burials from 1701.",
+    "0 @R1@ REPO", "1 NAME Harlshire Record Office",
+]
 
 
 # --- Writing GEDCOM --------------------------------------------------------------------
@@ -504,6 +552,7 @@ def write(b):
             if event:
                 tag, date, place = event
                 out += ["1 " + tag, "2 DATE " + date, "2 PLAC " + place]
+        out += MORE_FACTS.get(key, [])
         if p.famc:
             out.append("1 FAMC @%s@" % fids[p.famc])
         for f in p.fams:
@@ -520,10 +569,12 @@ def write(b):
             out.append("1 WIFE @%s@" % ids[f.wife])
         if f.husband and f.wife:
             out += ["1 MARR", "2 DATE " + f.date, "2 PLAC " + f.place]
+            out += MORE_FAMILY_FACTS.get((f.husband, f.wife), [])
         for c in sorted(f.children, key=lambda c: (b.people[c].year, str(c))):
             out.append("1 CHIL @%s@" % ids[c])
     for xref, text in NOTE_RECORDS.items():
         out += note_lines(0, "NOTE", text, xref)
+    out += SOURCE_RECORDS
     out.append("0 TRLR")
 
     youngest = max(people, key=lambda kv: kv[1].year)[0]

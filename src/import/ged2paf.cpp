@@ -1,8 +1,9 @@
-// The ged2paf run: arguments, the folder claimed (its lock, a replacement an earlier
-// run left unfinished, a database already there), the input's first bytes, the
-// survey of the file and its conversion in two passes, writing the new files under
-// temporary names, swapping them in, and the summary. With -u or -c the characters
-// written as "?" are also shown in context.
+// The ged2paf run: its command line (command/option_reader.h), the folder claimed
+// (its lock, a replacement an earlier run left unfinished, a database already there),
+// the input's first bytes, the survey of the file and its conversion in two passes,
+// writing the new files under temporary names, swapping them in, and the summary.
+// With -u or -c the characters written as "?" are also shown in context. Every way
+// the run ends early goes through command::fail, which only runGed2paf catches.
 #include "import/ged2paf.h"
 
 #include <sys/stat.h>
@@ -14,6 +15,8 @@
 #include <new>
 #include <optional>
 
+#include "command/failure.h"
+#include "command/option_reader.h"
 #include "import/gedcom_import.h"
 #include "import/import_summary.h"
 #include "import/input/byte_source.h"
@@ -32,10 +35,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kProgram = "ged2paf";
+constexpr const char* kUsage = "usage: ged2paf [-f] [-u] [-c CHARSET] [-x XREFS] INPUT [FOLDER]\n";
+
 // Malformed lines reported one by one; the rest are only counted.
 constexpr size_t kReportedMalformedLines = kKeptMalformedLines;
 
+enum Option { kForce, kUtf8, kCharset, kXrefs, kHelp, kVersion };
+
+constexpr command::OptionName kOptions[] = {
+    {"force", 'f', false, kForce}, {"utf8", 'u', false, kUtf8}, {"charset", 'c', true, kCharset},
+    {"xrefs", 'x', true, kXrefs},  {"help", 0, false, kHelp},   {"version", 0, false, kVersion},
+};
+
+enum class Request { kConvert, kHelp, kVersion };
+
 struct Arguments {
+  Request request = Request::kConvert;
   bool force = false;
   bool utf8 = false;                   // -u: a database of UTF-8 texts
   std::optional<std::string> charset;  // -c: the set the file is read in, else as it says
@@ -44,29 +60,53 @@ struct Arguments {
   std::string folder = ".";
 };
 
-std::optional<Arguments> readArguments(const std::vector<std::string>& args) {
+// A usage error: what is wrong, when there is more to say than the usage line.
+[[noreturn]] void usageError(const std::string& error) {
+  if (!error.empty()) command::report(kProgram, "%s", error.c_str());
+  std::fputs(kUsage, stderr);
+  throw command::Failure();
+}
+
+Arguments readArguments(const std::vector<std::string>& args) {
   Arguments arguments;
-  std::vector<std::string> names;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "-f") {
-      arguments.force = true;
-    } else if (arg == "-u") {
-      arguments.utf8 = true;
-    } else if (arg == "-c" && i + 1 < args.size()) {
-      arguments.charset = args[++i];
-    } else if (arg == "-x" && i + 1 < args.size()) {
-      arguments.xrefMap = args[++i];
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      return std::nullopt;
-    } else {
-      names.push_back(arg);
+  command::OptionReader reader(kOptions, args);
+  while (std::optional<command::GivenOption> given = reader.next()) {
+    switch (given->id) {
+      case kForce: arguments.force = true; break;
+      case kUtf8: arguments.utf8 = true; break;
+      case kCharset: arguments.charset = given->value; break;
+      case kXrefs: arguments.xrefMap = given->value; break;
+      case kHelp: arguments.request = Request::kHelp; return arguments;
+      case kVersion: arguments.request = Request::kVersion; return arguments;
     }
   }
-  if (names.empty() || names.size() > 2) return std::nullopt;
+  if (!reader.error().empty()) usageError(reader.error());
+  const std::vector<std::string>& names = reader.operands();
+  if (names.empty()) usageError("");
+  if (names.size() > 2) usageError("extra operand '" + names[2] + "'");
   arguments.input = names[0];
   if (names.size() == 2) arguments.folder = names[1];
   return arguments;
+}
+
+void printHelp() {
+  std::fputs(
+      "Usage: ged2paf [OPTION]... INPUT [FOLDER]\n"
+      "Convert a GEDCOM file (5.5, 5.5.1, 7.0 or 7.1) or a GEDZIP package into the five\n"
+      "files of a PAF 2.x database in FOLDER (default: the current folder), made when it\n"
+      "is missing. The database is replaced all or nothing.\n"
+      "\n"
+      "  -f, --force              overwrite a PAF database that FOLDER already holds\n"
+      "  -u, --utf8               write a database of UTF-8 texts, which keeps every letter\n"
+      "  -c, --charset CHARSET    read INPUT in the character set CHARSET (any name iconv\n"
+      "                           knows, or ANSEL), whatever the file declares\n"
+      "  -x, --xrefs XREFS        also write the map of RINs to GEDCOM xrefs into XREFS\n"
+      "      --help               display this help and exit\n"
+      "      --version            output version information and exit\n"
+      "\n"
+      "Exit status: 0 on success, 1 on bad usage or bad input.\n"
+      "Full documentation: man ged2paf\n",
+      stdout);
 }
 
 std::string databasePath(const std::string& folder, int kind) {
@@ -86,19 +126,14 @@ const char* openFailureText(int error) {
   return error == platform::kNotARegularFile ? "not a regular file" : std::strerror(error);
 }
 
-bool prepareFolder(const std::string& folder) {
+void prepareFolder(const std::string& folder) {
   std::error_code ec;
-  if (fs::is_directory(folder, ec)) return true;
-  if (fs::exists(folder, ec)) {
-    std::fprintf(stderr, "ged2paf: %s is not a folder\n", folder.c_str());
-    return false;
-  }
+  if (fs::is_directory(folder, ec)) return;
+  if (fs::exists(folder, ec)) command::fail(kProgram, "%s is not a folder", folder.c_str());
   if (!fs::create_directories(folder, ec)) {
-    std::fprintf(stderr, "ged2paf: cannot create the folder %s: %s\n", folder.c_str(),
-                 ec.message().c_str());
-    return false;
+    command::fail(kProgram, "cannot create the folder %s: %s", folder.c_str(),
+                  ec.message().c_str());
   }
-  return true;
 }
 
 // "", " with the line under it" or " with the 3 lines under it".
@@ -112,22 +147,20 @@ void reportMalformedLines(const std::string& input, const MalformedLines& malfor
   uint64_t toldUnder = 0;
   for (size_t i = 0; i < malformed.first.size() && i < kReportedMalformedLines; ++i) {
     const MalformedLine& line = malformed.first[i];
-    std::fprintf(stderr, "ged2paf: %s line %llu: %s; line skipped%s\n", input.c_str(),
-                 static_cast<unsigned long long>(line.lineNumber), line.reason,
-                 linesUnderText(line.linesUnder, "it").c_str());
+    command::report(kProgram, "%s line %llu: %s; line skipped%s", input.c_str(),
+                    static_cast<unsigned long long>(line.lineNumber), line.reason,
+                    linesUnderText(line.linesUnder, "it").c_str());
     toldUnder += line.linesUnder;
   }
   if (malformed.count > kReportedMalformedLines) {
-    std::fprintf(stderr, "ged2paf: %s: %llu more malformed lines skipped%s\n", input.c_str(),
-                 static_cast<unsigned long long>(malformed.count - kReportedMalformedLines),
-                 linesUnderText(malformed.linesUnder - toldUnder, "them").c_str());
+    command::report(kProgram, "%s: %llu more malformed lines skipped%s", input.c_str(),
+                    static_cast<unsigned long long>(malformed.count - kReportedMalformedLines),
+                    linesUnderText(malformed.linesUnder - toldUnder, "them").c_str());
   }
 }
 
-int refuse(const std::string& input, const std::string& reason) {
-  std::fprintf(stderr, "ged2paf: %s is refused: %s; nothing was written\n", input.c_str(),
-               reason.c_str());
-  return 1;
+[[noreturn]] void refuse(const std::string& input, const std::string& reason) {
+  command::fail(kProgram, "%s is refused: %s; nothing was written", input.c_str(), reason.c_str());
 }
 
 // Only regular files: a link planted at a temporary name stays as it was.
@@ -138,42 +171,37 @@ void removeTemporaries(const std::string& folder) {
 }
 
 // Locks the folder, finishes a replacement of the database that an earlier run left
-// unfinished, and checks for a database already there; false, with the message
-// given, when the run cannot go on.
-bool claimFolder(const Arguments& arguments) {
+// unfinished, and checks for a database already there; a failure when the run
+// cannot go on.
+void claimFolder(const Arguments& arguments) {
   const char* folder = arguments.folder.c_str();
   if (platform::lockFolder(arguments.folder) == platform::FolderLock::kHeldByAnother) {
-    std::fprintf(stderr, "ged2paf: another run is using the folder %s\n", folder);
-    return false;
+    command::fail(kProgram, "another run is using the folder %s", folder);
   }
   std::string problem;
   switch (paf::finishDatabaseSwap(arguments.folder, problem)) {
     case paf::SwapRecovery::kNoSwap: break;
     case paf::SwapRecovery::kFinished:
-      std::fprintf(stderr,
-                   "ged2paf: %s: finished the replacement of the database that an earlier run "
-                   "left unfinished\n",
-                   folder);
+      command::report(kProgram,
+                      "%s: finished the replacement of the database that an earlier run left "
+                      "unfinished",
+                      folder);
       break;
     case paf::SwapRecovery::kCannotFinish:
-      std::fprintf(stderr,
-                   "ged2paf: %s: the database is half replaced and the replacement cannot be "
-                   "finished: %s\n",
-                   folder, problem.c_str());
-      return false;
+      command::fail(kProgram,
+                    "%s: the database is half replaced and the replacement cannot be finished: %s",
+                    folder, problem.c_str());
   }
   std::string existing = existingDatabaseFile(arguments.folder);
   if (!existing.empty() && !arguments.force) {
-    std::fprintf(stderr, "ged2paf: %s already holds a PAF database (%s); give -f to overwrite it\n",
-                 folder, existing.c_str());
-    return false;
+    command::fail(kProgram, "%s already holds a PAF database (%s); give -f to overwrite it", folder,
+                  existing.c_str());
   }
-  return true;
 }
 
 // Writes the five files under temporary names, synced, then swaps them in (the new
 // files are removed if the run is interrupted before the swap).
-bool writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
+void writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
   platform::InterruptRemoval removals[paf::kPafFileCount];
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
     removals[kind].hold(paf::temporaryDatabaseName(folder, kind).c_str());
@@ -191,32 +219,25 @@ bool writeDatabase(const paf::PafWriter& writer, const std::string& folder) {
   if (!written) {
     removeTemporaries(folder);
     if (failure.path.empty()) {
-      std::fprintf(stderr, "ged2paf: cannot write the database into %s\n", folder.c_str());
-    } else {
-      std::fprintf(stderr, "ged2paf: cannot write the database into %s: %s: %s\n", folder.c_str(),
-                   failure.path.c_str(), openFailureText(failure.error));
+      command::fail(kProgram, "cannot write the database into %s", folder.c_str());
     }
-    return false;
+    command::fail(kProgram, "cannot write the database into %s: %s: %s", folder.c_str(),
+                  failure.path.c_str(), openFailureText(failure.error));
   }
   platform::DeferredInterrupts deferred;  // from here on the swap's journal keeps the files
   for (platform::InterruptRemoval& removal : removals) removal.release();
   std::string problem;
   switch (paf::replaceDatabase(folder, problem)) {
-    case paf::SwapResult::kReplaced: return true;
+    case paf::SwapResult::kReplaced: return;
     case paf::SwapResult::kKeptOld:
-      std::fprintf(stderr,
-                   "ged2paf: cannot replace the database in %s: %s; the folder is left as it "
-                   "was\n",
-                   folder.c_str(), problem.c_str());
-      return false;
+      command::fail(kProgram, "cannot replace the database in %s: %s; the folder is left as it was",
+                    folder.c_str(), problem.c_str());
     case paf::SwapResult::kLeftToFinish:
-      std::fprintf(stderr,
-                   "ged2paf: cannot finish replacing the database in %s: %s; the next ged2paf "
-                   "or pedchart run there finishes it\n",
-                   folder.c_str(), problem.c_str());
-      return false;
+      command::fail(kProgram,
+                    "cannot finish replacing the database in %s: %s; the next ged2paf or "
+                    "pedchart run there finishes it",
+                    folder.c_str(), problem.c_str());
   }
-  return false;
 }
 
 // What the input became.
@@ -225,31 +246,26 @@ struct Conversion {
   GedcomImport result;
 };
 
-// Reads the input in its two passes into the conversion; 0, or the exit status after
-// the message that says why not. The character set's warning and the malformed
-// lines are told first, as for any file that was read.
-int convertInput(const std::string& input, const ImportRequest& request, Conversion& conversion) {
+// Reads the input in its two passes into the conversion, or fails with the message
+// that says why not. The character set's warning and the malformed lines are told
+// first, as for any file that was read.
+void convertInput(const std::string& input, const ImportRequest& request, Conversion& conversion) {
   InputOpening opening = openInput(input);
-  if (!opening.refusal.empty()) return refuse(input, opening.refusal);
+  if (!opening.refusal.empty()) refuse(input, opening.refusal);
   if (opening.source == nullptr) {
-    std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(),
-                 opening.cannotRead.c_str());
-    return 1;
+    command::fail(kProgram, "cannot read %s: %s", input.c_str(), opening.cannotRead.c_str());
   }
   GedcomImport& result = conversion.result;
   result = importGedcom(*opening.source, conversion.writer, request);
   if (!result.readFailure.empty()) {
-    if (opening.package) return refuse(input, result.readFailure);
-    std::fprintf(stderr, "ged2paf: cannot read %s: %s\n", input.c_str(),
-                 result.readFailure.c_str());
-    return 1;
+    if (opening.package) refuse(input, result.readFailure);
+    command::fail(kProgram, "cannot read %s: %s", input.c_str(), result.readFailure.c_str());
   }
   if (!result.warning.empty()) {
-    std::fprintf(stderr, "ged2paf: %s: %s\n", input.c_str(), result.warning.c_str());
+    command::report(kProgram, "%s: %s", input.c_str(), result.warning.c_str());
   }
   reportMalformedLines(input, result.malformed);
-  if (!result.refusal.empty()) return refuse(input, result.refusal);
-  return 0;
+  if (!result.refusal.empty()) refuse(input, result.refusal);
 }
 
 // The folder lock is held until the run ends.
@@ -257,50 +273,53 @@ struct FolderUnlock {
   ~FolderUnlock() { platform::unlockFolder(); }
 };
 
-}  // namespace
-
-int runGed2paf(const std::vector<std::string>& args) {
-  std::optional<Arguments> arguments = readArguments(args);
-  if (!arguments) {
-    std::fprintf(stderr, "usage: ged2paf [-f] [-u] [-c CHARSET] [-x XREFS] INPUT [FOLDER]\n");
-    return 1;
-  }
+void convert(const Arguments& arguments) {
   std::optional<NamedCharset> charset;
-  if (arguments->charset && !(charset = namedCharset(*arguments->charset))) {
-    std::fprintf(stderr,
-                 "ged2paf: unknown character set '%s' for -c: this system's iconv does not know "
-                 "it (iconv -l lists the names it knows; ANSEL is read by ged2paf itself)\n",
-                 arguments->charset->c_str());
-    return 1;
+  if (arguments.charset && !(charset = namedCharset(*arguments.charset))) {
+    command::fail(kProgram,
+                  "unknown character set '%s' for -c: this system's iconv does not know it "
+                  "(iconv -l lists the names it knows; ANSEL is read by ged2paf itself)",
+                  arguments.charset->c_str());
   }
-  const std::string& input = arguments->input;
-  const std::string& folder = arguments->folder;
+  const std::string& input = arguments.input;
+  const std::string& folder = arguments.folder;
   FolderUnlock unlock;
   // A folder that is there is claimed before anything else; one still to be made, once made.
   std::error_code ec;
   bool claimed = fs::is_directory(folder, ec);
-  if (claimed && !claimFolder(*arguments)) return 1;
+  if (claimed) claimFolder(arguments);
   Conversion conversion;
-  if (arguments->utf8) conversion.writer.setTextForm(paf::TextForm::kUtf8);
-  ImportRequest request{.xrefs = !arguments->xrefMap.empty(),
+  if (arguments.utf8) conversion.writer.setTextForm(paf::TextForm::kUtf8);
+  ImportRequest request{.xrefs = !arguments.xrefMap.empty(),
                         .charset = charset ? &*charset : nullptr};
-  if (int status = convertInput(input, request, conversion); status != 0) return status;
+  convertInput(input, request, conversion);
   const ImportCounts& counts = conversion.result.counts;
-  const paf::PafWriter& writer = conversion.writer;
   reportDates(stderr, input, counts);
   reportReplacements(stderr, input, conversion.result.charsetShown, counts);
-  if (!prepareFolder(folder) || (!claimed && !claimFolder(*arguments)) ||
-      !writeDatabase(writer, folder)) {
-    return 1;
-  }
-  if (!arguments->xrefMap.empty() && !writeXrefMap(arguments->xrefMap, conversion.result.xrefs)) {
-    std::fprintf(stderr,
-                 "ged2paf: the database was written into %s, but the xref map %s cannot be "
-                 "written: %s\n",
-                 folder.c_str(), arguments->xrefMap.c_str(), openFailureText(errno));
-    return 1;
+  prepareFolder(folder);
+  if (!claimed) claimFolder(arguments);
+  writeDatabase(conversion.writer, folder);
+  if (!arguments.xrefMap.empty() && !writeXrefMap(arguments.xrefMap, conversion.result.xrefs)) {
+    command::fail(kProgram,
+                  "the database was written into %s, but the xref map %s cannot be written: %s",
+                  folder.c_str(), arguments.xrefMap.c_str(), openFailureText(errno));
   }
   printSummary(stdout, input, conversion.result.charsetShown, folder, counts);
+}
+
+}  // namespace
+
+int runGed2paf(const std::vector<std::string>& args) {
+  try {
+    Arguments arguments = readArguments(args);
+    switch (arguments.request) {
+      case Request::kHelp: printHelp(); break;
+      case Request::kVersion: command::printVersion(kProgram); break;
+      case Request::kConvert: convert(arguments); break;
+    }
+  } catch (const command::Failure&) {
+    return command::kFailureStatus;
+  }
   return 0;
 }
 

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "import/charsets/text_decoders.h"
-#include "import/survey/survey.h"
 #include "import/xref_map.h"
 
 namespace gedimport {
@@ -54,10 +53,10 @@ std::optional<TextDecoder> decoderFor(const Survey& survey, Mark mark, paf::Text
   return TextDecoder::make(choice, form);
 }
 
-// The survey's and the build's part, once the text (of the file) is known to be
-// GEDCOM. A file that changed while a pass read it is refused after that pass.
-void importText(const ByteSource& file, ByteSource& text, Mark mark, paf::PafWriter& writer,
-                const ImportRequest& request, GedcomImport& result) {
+// The survey's and the second pass's part, once the text (of the file) is known to
+// be GEDCOM. A file that changed while a pass read it is refused after that pass.
+void importText(const ByteSource& file, ByteSource& text, Mark mark, paf::TextForm form,
+                const ImportRequest& request, const SecondPass& pass, GedcomImport& result) {
   Survey survey;
   if (!surveyFile(text, mark, survey)) return;
   if (file.changedSinceOpened()) {
@@ -65,8 +64,7 @@ void importText(const ByteSource& file, ByteSource& text, Mark mark, paf::PafWri
     return;
   }
   if (!text.rewind()) return;
-  std::optional<TextDecoder> decoder =
-      decoderFor(survey, mark, writer.textForm(), request.charset, result);
+  std::optional<TextDecoder> decoder = decoderFor(survey, mark, form, request.charset, result);
   if (!decoder) {
     result.refusal = "the character set " + result.charsetShown +
                      " cannot be read: this system's iconv lacks it";
@@ -74,12 +72,10 @@ void importText(const ByteSource& file, ByteSource& text, Mark mark, paf::PafWri
     return;
   }
   result.malformed = survey.malformed;
-  result.refusal = surveyRefusal(survey);
-  if (!result.refusal.empty()) return;
-  result.refusal = buildDatabase(text, survey, *decoder, writer, result.counts);
-  if (file.changedSinceOpened()) result.refusal = kChangedWhileRead;
-  if (request.xrefs && result.refusal.empty()) {
-    result.xrefs = xrefMapText(survey.personXrefs, *decoder);
+  pass(text, survey, *decoder, result);
+  if (file.changedSinceOpened()) {
+    result.refusal = kChangedWhileRead;
+    result.xrefs.clear();
   }
 }
 
@@ -104,7 +100,8 @@ std::unique_ptr<ByteSource> textStage(ByteSource& bytes, Mark mark, const NamedC
 
 }  // namespace
 
-GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer, const ImportRequest& request) {
+GedcomImport readGedcom(ByteSource& bytes, paf::TextForm form, const ImportRequest& request,
+                        const SecondPass& pass) {
   GedcomImport result;
   std::string first;
   if (readFirstBytes(bytes, first)) {
@@ -114,11 +111,24 @@ GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer, const Impor
     Beginning beginning = readBeginning(text, mark);
     if (bytes.failure().empty() && text.rewind()) {
       if (request.checkBeginning) result.refusal = beginningRefusal(beginning);
-      if (result.refusal.empty()) importText(bytes, text, mark, writer, request, result);
+      if (result.refusal.empty()) importText(bytes, text, mark, form, request, pass, result);
     }
   }
   result.readFailure = bytes.failure();
   return result;
+}
+
+GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer, const ImportRequest& request) {
+  auto build = [&](ByteSource& text, const Survey& survey, const TextDecoder& decoder,
+                   GedcomImport& result) {
+    result.refusal = surveyRefusal(survey);
+    if (!result.refusal.empty()) return;
+    result.refusal = buildDatabase(text, survey, decoder, writer, result.counts);
+    if (request.xrefs && result.refusal.empty()) {
+      result.xrefs = xrefMapText(survey.personXrefs, decoder);
+    }
+  };
+  return readGedcom(bytes, writer.textForm(), request, build);
 }
 
 }  // namespace gedimport

@@ -6,10 +6,13 @@
 // read); the second builds the database as the records come (record_builder.h), in
 // the writer's text form. A file that is no longer as it was opened after either
 // pass (byte_source.h: changedSinceOpened) is refused. Nothing is printed here: the
-// result says what to tell.
+// result says what to tell. Another reading of the file (the family model) takes the
+// same steps with a second pass of its own (readGedcom).
 //   paf::PafWriter writer; GedcomImport result = importGedcom(source, writer);
+//   GedcomImport result = readGedcom(source, form, request, pass);
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "import/input/byte_source.h"
 #include "import/input/gedcom_lines.h"
 #include "import/records/record_builder.h"
+#include "import/survey/survey.h"
 #include "paf/paf_writer.h"
 
 namespace gedimport {
@@ -43,5 +47,16 @@ struct ImportRequest {
 
 GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer,
                           const ImportRequest& request = {});
+
+// The second pass of a reading of the file: it reads the text from its start, in
+// the set chosen, and puts a refusal or a failure into the result.
+using SecondPass = std::function<void(ByteSource& text, const Survey& survey,
+                                      const TextDecoder& decoder, GedcomImport& result)>;
+// The steps of importGedcom up to the second pass (the file's beginning, the survey,
+// the character set and its warning, the malformed lines), the texts read into the
+// form given; then the pass, after which a file that changed is refused. The
+// request's xrefs are left to the pass.
+GedcomImport readGedcom(ByteSource& bytes, paf::TextForm form, const ImportRequest& request,
+                        const SecondPass& pass);
 
 }  // namespace gedimport

@@ -8,7 +8,7 @@
 // one the PAF database made from the same file gives RIN k + 1.
 // Reading: gedcom_model.h (a GEDCOM file or GEDZIP package), paf_model.h (a PAF
 // folder).
-//   FamilyModel model = readGedcomModel(path, options);
+//   ModelReading reading = readGedcomModel(path, options);  FamilyModel& model = *reading.model;
 //   for (const Individual& person : model.individuals) ... model.families[i] ...
 #pragma once
 
@@ -43,7 +43,8 @@ struct FactDate {
                              // written text where it cannot be read
   // For ordering facts and computing ages: the earliest and latest Gregorian days
   // the date allows, as yyyymmdd (a missing day or month widens the range:
-  // "1850" is 18500101 to 18501231); 0 when unknown (no year, or not read).
+  // "1850" is 18500101 to 18501231; "before" and "after" a date are its bound alone,
+  // see fact_dates.h); 0 when unknown (no year, or not read).
   int32_t earliest = 0;
   int32_t latest = 0;
   bool hasYear() const { return earliest != 0; }
@@ -51,12 +52,12 @@ struct FactDate {
 
 // A citation of a source: a source record, or (source == kNone) a text naming one.
 struct Citation {
-  Index source = kNone;     // into FamilyModel::sources
-  std::string_view text;    // the value of a SOUR that points to no record; its TEXT
-  std::string_view page;    // PAGE: where in the source
-  std::string_view quote;   // DATA.TEXT (GEDCOM 5.5.1) or TEXT: what it says
-  std::string_view quality; // QUAY, 0 to 3
-  std::vector<Index> notes; // into FamilyModel::notes
+  Index source = kNone;      // into FamilyModel::sources
+  std::string_view text;     // the value of a SOUR that points to no record; its TEXT
+  std::string_view page;     // PAGE: where in the source
+  std::string_view quote;    // DATA.TEXT (GEDCOM 5.5.1) or TEXT: what it says
+  std::string_view quality;  // QUAY, 0 to 3
+  std::vector<Index> notes;  // into FamilyModel::notes
 };
 
 // A multimedia reference: an OBJE of a record or fact, inline or a record.
@@ -74,9 +75,9 @@ struct Fact {
   std::string_view value;  // the line's value (an occupation, "Y")
   std::string_view type;   // TYPE, as written
   FactDate date;
-  std::string_view place;  // PLAC in full
-  std::string_view age;    // AGE
-  std::string_view cause;  // CAUS
+  std::string_view place;    // PLAC in full
+  std::string_view age;      // AGE
+  std::string_view cause;    // CAUS
   std::string_view address;  // ADDR in full, its lines joined by ", "
   std::vector<Index> notes;
   std::vector<Citation> citations;
@@ -85,14 +86,14 @@ struct Fact {
 
 // One NAME of a person.
 struct PersonName {
-  std::string_view full;     // the name as written, the slashes taken out
-  std::string_view given;    // GIVN, or the part before the surname
-  std::string_view surname;  // SURN, or the part between slashes
-  std::string_view prefix;   // NPFX
+  std::string_view full;           // the name as written, the slashes taken out
+  std::string_view given;          // GIVN, or the part before the surname
+  std::string_view surname;        // SURN, or the part between slashes
+  std::string_view prefix;         // NPFX
   std::string_view surnamePrefix;  // SPFX
-  std::string_view suffix;   // NSFX
-  std::string_view nickname; // NICK
-  std::string_view type;     // TYPE ("married", "aka", "birth", ...), as written
+  std::string_view suffix;         // NSFX
+  std::string_view nickname;       // NICK
+  std::string_view type;           // TYPE ("married", "aka", "birth", ...), as written
   std::vector<Index> notes;
   std::vector<Citation> citations;
   // GEDCOM 7 TRAN of the name: other writings of it, with their LANG.
@@ -103,16 +104,19 @@ struct PersonName {
 };
 
 struct Individual {
-  std::string_view xref;  // "@I1@"; empty when the record has none
-  char sex = 0;           // 'M', 'F' or 0
-  std::vector<PersonName> names;  // the first is his name
-  std::vector<Fact> facts;        // in file order; pages order them by date
+  std::string_view xref;              // "@I1@"; empty when the record has none
+  char sex = 0;                       // 'M', 'F' or 0
+  std::vector<PersonName> names;      // the first is his name
+  std::vector<Fact> facts;            // in file order; pages order them by date
   std::vector<Index> parentFamilies;  // FAMC, into families
   std::vector<Index> families;        // FAMS, in file order
   std::vector<Index> notes;
   std::vector<Citation> citations;
   std::vector<MediaRef> media;
   std::string_view restriction;  // RESN as written
+  // A PAF record that holds no individual (sex 'D'): kept in its place so that
+  // individual k stays RIN k + 1, with nothing else; never from a GEDCOM file.
+  bool deleted = false;
 };
 
 struct Family {
@@ -124,6 +128,7 @@ struct Family {
   std::vector<Index> notes;
   std::vector<Citation> citations;
   std::vector<MediaRef> media;
+  std::string_view restriction;  // RESN as written
 };
 
 struct Source {
@@ -149,10 +154,10 @@ struct Note {
 
 // Where the model was read from, for the media its records name.
 struct ModelOrigin {
-  std::string file;     // the GEDCOM file or GEDZIP package, or the PAF folder
-  std::string folder;   // the folder that holds the GEDCOM file (media paths are
-                        // relative to it)
-  bool package = false; // a GEDZIP package: its entries are the media files
+  std::string file;      // the GEDCOM file or GEDZIP package, or the PAF folder
+  std::string folder;    // the folder that holds the GEDCOM file (media paths are
+                         // relative to it)
+  bool package = false;  // a GEDZIP package: its entries are the media files
 };
 
 struct FamilyModel {

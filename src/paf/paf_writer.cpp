@@ -119,10 +119,7 @@ size_t pieceLength(std::string_view text, TextForm form) {
 
 uint16_t PafWriter::addPiece(const std::string& text) {
   std::string_view piece(text.data(), std::min(text.size(), text.find('\0')));  // a NUL ends it
-  if (piece.size() > kPieceTextLength) {
-    cutTexts_.insert(std::string(piece));
-    piece = piece.substr(0, pieceLength(piece, textForm_));
-  }
+  if (piece.size() > kPieceTextLength) piece = piece.substr(0, pieceLength(piece, textForm_));
   if (piece.empty()) return 0;
   if (uint32_t found = pieceNumbers_.find(piece)) return static_cast<uint16_t>(found);
   if (pieces_.size() >= kMaxRecords) return 0;
@@ -272,9 +269,6 @@ uint16_t PafWriter::noteCount() const {
 }
 uint16_t PafWriter::pieceCount() const {
   return static_cast<uint16_t>(pieces_.size());
-}
-uint32_t PafWriter::cutPieceCount() const {
-  return static_cast<uint32_t>(cutTexts_.size());
 }
 
 void PafWriter::overrideHeaderCount(int kind, std::optional<std::string> countField) {

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,8 +121,6 @@ class PafWriter {
   uint16_t marriageCount() const;
   uint16_t noteCount() const;
   uint16_t pieceCount() const;
-  // Number of distinct texts that were cut to 17 bytes.
-  uint32_t cutPieceCount() const;
   // Header count written for a kind instead of the real one (damaged headers): the
   // text fills bytes 1 to 10 of record 0 (cut to 10, padded with zero bytes);
   // nullopt restores the real count " %-9d".
@@ -165,7 +162,6 @@ class PafWriter {
   std::vector<NoteRecord> notes_;
   std::vector<std::string> pieces_;
   platform::TextIndex pieceNumbers_;
-  std::set<std::string> cutTexts_;  // texts longer than 17 bytes that were cut
   std::array<std::optional<std::string>, 5> headerOverrides_;
   TextForm textForm_ = TextForm::kCp437;
 };

@@ -4,10 +4,10 @@
 #include "paf/paf_records.h"
 #include "privacy/current_year.h"
 #include "privacy/living_people.h"
+#include "site/failure/site_failure.h"
 #include "site/people/people_table.h"
 #include "site/people/person_ids.h"
 #include "site/process/program_location.h"
-#include "site/site_failure.h"
 #include "site/site_options.h"
 
 namespace site {
@@ -71,6 +71,19 @@ const Person* chosenSpouse(const SiteFamily& family, const Person& start, const 
       }
     }
     return nullptr;
+  }
+  // Words of a name are looked for among his spouses first.
+  std::vector<Person> spouses;
+  for (uint16_t marriage : family.relations.marriagesOf(start.rin)) {
+    uint16_t rin = family.relations.spouseIn(marriage, start.rin);
+    if (rin != 0 && rin < family.byRin.size() && family.byRin[rin] != nullptr) {
+      spouses.push_back(*family.byRin[rin]);
+    }
+  }
+  std::vector<const Person*> found = peopleMatching(spouses, foldedWords(unicodeOfUtf8(who)));
+  if (personQueryProblem(who).empty() && who.front() != '@' &&
+      who.find_first_not_of("0123456789") != std::string::npos && found.size() == 1) {
+    return family.byRin[found.front()->rin];
   }
   const Person& spouse = findPerson(who, family.people, family.source, "--spouse");
   if (!areMarried(family, start.rin, spouse.rin)) {

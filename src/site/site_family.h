@@ -51,7 +51,8 @@ SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading
 std::pair<std::string, std::string> clockVariable(const SiteFamily& family);
 
 // The spouse of the first chart, or nullptr: "none", his first spouse (for an empty
-// choice), or the person named, who must be married to him.
+// choice), or the person named, who must be married to him (words of a name that
+// match one of his spouses name that one, whoever else they match).
 const Person* chosenSpouse(const SiteFamily& family, const Person& start, const std::string& who);
 
 }  // namespace site

@@ -4,17 +4,14 @@
 #include <cstdio>
 #include <optional>
 
+#include "command/option_reader.h"
 #include "import/charsets/charset.h"
 #include "site/people/person_lookup.h"
-
-#ifndef PEDCHART_VERSION
-#define PEDCHART_VERSION "unknown"
-#endif
 
 namespace site {
 namespace {
 
-enum class Option {
+enum Option {
   kPerson,
   kSpouse,
   kAncestorsOnly,
@@ -32,36 +29,24 @@ enum class Option {
   kVersion
 };
 
-struct OptionName {
-  const char* name;
-  Option option;
-  bool takesValue;
+// Long options only: pedsite has no short ones.
+constexpr command::OptionName kOptions[] = {
+    {"person", 0, true, kPerson},
+    {"spouse", 0, true, kSpouse},
+    {"ancestors-only", 0, false, kAncestorsOnly},
+    {"title", 0, true, kTitle},
+    {"living-years", 0, true, kLivingYears},
+    {"show-living", 0, false, kShowLiving},
+    {"no-notes", 0, false, kNoNotes},
+    {"rins", 0, false, kRins},
+    {"prefix", 0, true, kPrefix},
+    {"frames", 0, true, kFrames},
+    {"force", 0, false, kForce},
+    {"charset", 0, true, kCharset},
+    {"list", 0, false, kList},
+    {"help", 0, false, kHelp},
+    {"version", 0, false, kVersion},
 };
-
-constexpr OptionName kOptions[] = {
-    {"person", Option::kPerson, true},
-    {"spouse", Option::kSpouse, true},
-    {"ancestors-only", Option::kAncestorsOnly, false},
-    {"title", Option::kTitle, true},
-    {"living-years", Option::kLivingYears, true},
-    {"show-living", Option::kShowLiving, false},
-    {"no-notes", Option::kNoNotes, false},
-    {"rins", Option::kRins, false},
-    {"prefix", Option::kPrefix, true},
-    {"frames", Option::kFrames, true},
-    {"force", Option::kForce, false},
-    {"charset", Option::kCharset, true},
-    {"list", Option::kList, false},
-    {"help", Option::kHelp, false},
-    {"version", Option::kVersion, false},
-};
-
-const OptionName* optionNamed(const std::string& name) {
-  for (const OptionName& option : kOptions) {
-    if (name == option.name) return &option;
-  }
-  return nullptr;
-}
 
 std::optional<int> livingYearsOf(const std::string& text) {
   if (text.empty() || text.size() > 5 ||
@@ -87,23 +72,15 @@ std::string prefixProblem(const std::string& prefix) {
 class CommandReader {
  public:
   ParsedCommand read(const std::vector<std::string>& args) {
-    std::vector<std::string> operands;
-    bool optionsOver = false;
-    for (size_t i = 0; i < args.size() && command_.error.empty(); ++i) {
-      const std::string& arg = args[i];
-      if (optionsOver || arg == "-" || arg.empty() || arg[0] != '-') {
-        operands.push_back(arg);
-      } else if (arg == "--") {
-        optionsOver = true;
-      } else if (arg.compare(0, 2, "--") != 0) {
-        return usageError("invalid option -- '" + arg.substr(1, 1) + "'");
-      } else if (!readLongOption(args, i)) {
-        break;
-      } else if (command_.kind == CommandKind::kHelp || command_.kind == CommandKind::kVersion) {
+    command::OptionReader reader(kOptions, args);
+    while (std::optional<command::GivenOption> given = reader.next()) {
+      if (!apply(static_cast<Option>(given->id), given->value)) return command_;
+      if (command_.kind == CommandKind::kHelp || command_.kind == CommandKind::kVersion) {
         return command_;
       }
     }
-    if (command_.error.empty() && takeOperands(operands)) checkCombination();
+    if (!reader.error().empty()) return usageError(reader.error());
+    if (takeOperands(reader.operands())) checkCombination();
     return command_;
   }
 
@@ -119,49 +96,27 @@ class CommandReader {
     return false;
   }
 
-  // Reads the option at args[i] (and its value, which may be args[i + 1]).
-  bool readLongOption(const std::vector<std::string>& args, size_t& i) {
-    std::string text = args[i].substr(2);
-    size_t equals = text.find('=');
-    std::string name = text.substr(0, equals);
-    const OptionName* option = optionNamed(name);
-    if (option == nullptr) return fails("unrecognized option '--" + name + "'");
-    std::optional<std::string> value;
-    if (equals != std::string::npos) {
-      if (!option->takesValue) {
-        return fails("option '--" + name + "' doesn't allow an argument");
-      }
-      value = text.substr(equals + 1);
-    } else if (option->takesValue) {
-      if (i + 1 >= args.size()) {
-        return fails("option '--" + name + "' requires an argument");
-      }
-      value = args[++i];
-    }
-    return apply(option->option, value.value_or(""));
-  }
-
   bool apply(Option option, const std::string& value) {
     SiteOptions& o = command_.options;
     switch (option) {
-      case Option::kPerson:
+      case kPerson:
         if (value.empty()) return fails("--person needs a RIN, an xref such as @I57@ or a name");
         if (!personQueryProblem(value).empty()) return fails(personQueryProblem(value));
         o.person = value;
         break;
-      case Option::kSpouse:
+      case kSpouse:
         if (value.empty()) return fails("--spouse needs a RIN, an xref, a name or 'none'");
         if (value != "none" && !personQueryProblem(value, "--spouse").empty()) {
           return fails(personQueryProblem(value, "--spouse"));
         }
         o.spouse = value;
         break;
-      case Option::kAncestorsOnly: o.ancestorsOnly = true; break;
-      case Option::kTitle:
+      case kAncestorsOnly: o.ancestorsOnly = true; break;
+      case kTitle:
         if (value.empty()) return fails("--title needs a text");
         o.title = value;
         break;
-      case Option::kLivingYears: {
+      case kLivingYears: {
         std::optional<int> years = livingYearsOf(value);
         if (!years) {
           return fails("invalid --living-years '" + value + "': give a number of years from 1 to " +
@@ -171,19 +126,19 @@ class CommandReader {
         livingYearsGiven_ = true;
         break;
       }
-      case Option::kShowLiving: showLiving_ = true; break;
-      case Option::kNoNotes: o.notes = false; break;
-      case Option::kRins: o.rins = true; break;
-      case Option::kPrefix:
+      case kShowLiving: showLiving_ = true; break;
+      case kNoNotes: o.notes = false; break;
+      case kRins: o.rins = true; break;
+      case kPrefix:
         if (!prefixProblem(value).empty()) return fails(prefixProblem(value));
         o.prefix = value;
         break;
-      case Option::kFrames:
+      case kFrames:
         if (value.empty()) return fails("--frames needs a folder");
         o.frames = value;
         break;
-      case Option::kForce: o.force = true; break;
-      case Option::kCharset:
+      case kForce: o.force = true; break;
+      case kCharset:
         if (!gedimport::namedCharset(value)) {
           return fails("unknown character set '" + value +
                        "' for --charset: this system's iconv does not know it (iconv -l lists "
@@ -191,20 +146,20 @@ class CommandReader {
         }
         o.charset = value;
         break;
-      case Option::kList: list_ = true; break;
-      case Option::kHelp: command_.kind = CommandKind::kHelp; break;
-      case Option::kVersion: command_.kind = CommandKind::kVersion; break;
+      case kList: list_ = true; break;
+      case kHelp: command_.kind = CommandKind::kHelp; break;
+      case kVersion: command_.kind = CommandKind::kVersion; break;
     }
-    if (option != Option::kList && option != Option::kHelp && option != Option::kVersion &&
-        option != Option::kLivingYears && option != Option::kCharset && siteOption_.empty()) {
+    if (option != kList && option != kHelp && option != kVersion && option != kLivingYears &&
+        option != kCharset && siteOption_.empty()) {
       siteOption_ = std::string("--") + optionNameOf(option);
     }
     return true;
   }
 
   static const char* optionNameOf(Option option) {
-    for (const OptionName& entry : kOptions) {
-      if (entry.option == option) return entry.name;
+    for (const command::OptionName& entry : kOptions) {
+      if (entry.id == option) return entry.longName;
     }
     return "";
   }
@@ -310,7 +265,7 @@ void printHelp() {
 }
 
 void printVersion() {
-  std::printf("pedsite (pedchart) %s\n", PEDCHART_VERSION);
+  command::printVersion("pedsite");
 }
 
 void printUsageError(const std::string& error) {

@@ -1,8 +1,9 @@
-// pedsite's command line, GNU style: long options before, between or after the
-// operands, a value joined ("--person=@I7@") or in the next argument, "--" ending
-// the options. "--help" and "--version" answer on standard output; a usage error is
-// one line "pedsite: what is wrong" and "Try 'pedsite --help' for more information."
-// on the error stream, and status 1.
+// pedsite's command line, GNU style (command/option_reader.h, which ged2paf reads
+// its own with): long options before, between or after the operands, a value joined
+// ("--person=@I7@") or in the next argument, "--" ending the options. "--help" and
+// "--version" answer on standard output; a usage error is one line "pedsite: what is
+// wrong" and "Try 'pedsite --help' for more information." on the error stream, and
+// status 1.
 //   ParsedCommand command = parseCommand(args); if (command.kind == ...) ...
 #pragma once
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {

@@ -1,12 +1,14 @@
 // The pedsite run (see site_run.h). A site build checks everything it can before the
 // work (the programs, the frame files, INPUT, OUTDIR), then, in a private scratch
 // folder beside OUTDIR: the database (converted or linked) and its people, the
-// people of the first chart, the frame files, the charts by pedchart (by default of
-// everyone, their names linked to the person pages), all but the chart pages removed
-// from the folder pedchart ran in, pedsite's own pages (the person pages, the index
-// of everyone, their stylesheet) written beside them, and that folder renamed to
-// OUTDIR. --list reads the database (a GEDCOM file converted in a scratch folder
-// under TMPDIR) and prints the table of its people.
+// family model beside it (site_model.h), the people of the first chart (--person, else
+// the one with the most known ancestors), the frame files, the charts by pedchart (by
+// default of everyone, their names linked to the person pages), all but the chart
+// pages removed from the folder pedchart ran in, pedsite's own pages (the pages of
+// the people, the sources and the shared notes, the places, the media, the index of
+// everyone, the front door, their stylesheet) written beside them, and that folder
+// renamed to OUTDIR. --list reads the database (a GEDCOM file converted in a scratch
+// folder under TMPDIR) and prints the table of its people.
 #include "site/site_run.h"
 
 #include <unistd.h>
@@ -18,14 +20,21 @@
 #include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
+#include "site/failure/site_failure.h"
 #include "site/pages/chart_drawings.h"
 #include "site/pages/frames/frame_assets.h"
 #include "site/pages/frames/frames_folder.h"
 #include "site/pages/frames/site_style.h"
+#include "site/pages/front/front_door.h"
 #include "site/pages/html_text.h"
 #include "site/pages/index/everyone_index.h"
-#include "site/pages/person/person_pages.h"
-#include "site/pages/site_pages.h"
+#include "site/pages/media/media_shelf.h"
+#include "site/pages/model/fact_catalog.h"
+#include "site/pages/person/person_page.h"
+#include "site/pages/places/places_index.h"
+#include "site/pages/sources/source_pages.h"
+#include "site/people/most_ancestors.h"
+#include "site/people/name_folding.h"
 #include "site/people/people_table.h"
 #include "site/people/person_lookup.h"
 #include "site/process/chart_progress.h"
@@ -34,10 +43,11 @@
 #include "site/process/family_input.h"
 #include "site/process/program_location.h"
 #include "site/process/scratch_folder.h"
-#include "site/site_failure.h"
 #include "site/site_family.h"
+#include "site/site_model.h"
 #include "site/site_options.h"
 #include "site/site_output.h"
+#include "site/site_pages.h"
 
 namespace site {
 namespace {
@@ -181,7 +191,10 @@ std::string shownFolder(const std::string& outdir) {
 
 struct SiteMade {
   int charts = 0;
-  unsigned personPages = 0;
+  size_t personPages = 0;
+  size_t sourcePages = 0;
+  size_t places = 0;
+  size_t media = 0;
   uint32_t peopleInDatabase = 0;  // as the charts count them
   uint32_t charted = 0;
   uint32_t chartedLiving = 0;
@@ -195,8 +208,11 @@ void sayWhatWasMade(const SiteMade& made, const SiteFamily& family, const SiteOp
   std::string shown = shownFolder(options.outdir);
   std::string what = plural(made.charts, "chart", "charts");
   if (!options.ancestorsOnly) {
-    what +=
-        ", " + plural(made.personPages, "page", "pages") + " of people and the index of everyone";
+    what += ", " + plural(made.personPages, "person page", "person pages") + ", " +
+            plural(made.sourcePages, "source page", "source pages") + ", the index of " +
+            plural(made.places, "place", "places") + ", " +
+            plural(made.media, "media file", "media files") +
+            ", the index of everyone and the front door";
   }
   std::printf("Made %s in %s.\n", what.c_str(), shown.c_str());
   std::string charted = made.charted == made.peopleInDatabase
@@ -209,9 +225,13 @@ void sayWhatWasMade(const SiteMade& made, const SiteFamily& family, const SiteOp
                             ? "none of them kept private as living"
                             : withThousands(made.chartedLiving) + " of them kept private as living";
   std::printf("%s charted, %s.\n", charted.c_str(), privacy.c_str());
-  std::printf("Open %s/%s_001.html in a browser; the index of %s is %s/%s_ndx.html.\n",
-              shown.c_str(), options.prefix.c_str(), options.ancestorsOnly ? "names" : "everyone",
-              shown.c_str(), options.prefix.c_str());
+  if (options.ancestorsOnly) {
+    std::printf("Open %s/%s_001.html in a browser; the index of names is %s/%s_ndx.html.\n",
+                shown.c_str(), options.prefix.c_str(), shown.c_str(), options.prefix.c_str());
+  } else {
+    std::printf("Open %s/%s in a browser; the index of everyone is %s/%s_ndx.html.\n",
+                shown.c_str(), kFrontDoorPage, shown.c_str(), options.prefix.c_str());
+  }
 }
 
 // Everyone the charts draw counts, also a record that holds no individual (marked
@@ -227,17 +247,57 @@ void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteM
   }
 }
 
-// pedsite's own pages: the person pages, the index of everyone and their style.
-unsigned writeOwnPages(const std::string& finished, const SiteFamily& family,
-                       const ChartDrawings& drawings, const SiteNaming& naming, bool notes,
-                       const std::string& shown) {
+// The initials of the index's surnames, in its order: A to Z, then '#'.
+std::string surnameLetters(const SiteFamily& family) {
+  bool seen[27] = {};
+  for (const Person& person : family.people) {
+    std::string key = foldedKey(person.surname);
+    if (key.empty()) continue;
+    seen[key[0] >= 'a' && key[0] <= 'z' ? key[0] - 'a' : 26] = true;
+  }
+  std::string letters;
+  for (int i = 0; i < 27; ++i) {
+    if (seen[i]) letters += i < 26 ? static_cast<char>('A' + i) : '#';
+  }
+  return letters;
+}
+
+// pedsite's own pages: the pages of the people, the sources and the shared notes,
+// the places, the index of everyone, the front door and their style.
+void writeOwnPages(const std::string& finished, const SiteFamily& family,
+                   const model::FamilyModel& model, const ChartDrawings& drawings,
+                   const SiteNaming& naming, const SiteOptions& options, const Person& start,
+                   SiteMade& made) {
+  std::string shown = shownFolder(options.outdir);
   writeSiteStyle(finished, shown);
-  PeopleOnPages onPages{family.byRin,      shownNamesHtml(family.byRin),
-                        &family.relations, &drawings,
-                        naming.prefix,     notes};
-  unsigned pages = writePersonPages(finished, family.people, onPages, naming, shown);
-  writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown);
-  return pages;
+  ModelView view = viewOfModel(model, family, &drawings, naming.prefix, options.notes);
+  MediaShelf shelf(model.origin, finished, shown);
+  made.personPages = writePersonPages(finished, view, shelf, naming, shown);
+  FactCatalog catalog = catalogFacts(view);
+  made.sourcePages = writeSourcePages(finished, view, catalog, shelf, naming, shown);
+  writeNotePages(finished, view, naming, shown);
+  made.places = writePlacesIndex(finished, view, catalog, naming, shown);
+  made.media = shelf.copied();
+  writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown,
+                     otherNamesOf(model, family));
+  FrontDoor door;
+  door.people = family.people.size();
+  door.families = model.families.size();
+  door.places = made.places;
+  door.sources = model.sources.size();
+  for (const Person& person : family.people) door.keptPrivate += person.living;
+  door.firstChartOf = fullName(shownName(start));
+  door.letters = surnameLetters(family);
+  writeFrontDoor(finished, naming, door, shown);
+}
+
+// The first chart's person: --person, else the one with the most known ancestors.
+const Person& startPerson(const SiteFamily& family, const SiteOptions& options) {
+  if (!options.person.empty()) return findPerson(options.person, family.people, family.source);
+  std::vector<uint16_t> rins;
+  rins.reserve(family.people.size());
+  for (const Person& person : family.people) rins.push_back(person.rin);
+  return *family.byRin[mostAncestors(family.relations, rins)];
 }
 
 void buildSite(const SiteOptions& options) {
@@ -256,14 +316,16 @@ void buildSite(const SiteOptions& options) {
   }
   SiteFamily family =
       readSiteFamily(input, {&scratch, work, options.charset, true, options.livingYears});
-  const Person& start = options.person.empty()
-                            ? family.people.front()
-                            : findPerson(options.person, family.people, family.source);
+  std::optional<model::FamilyModel> model;
+  if (!options.ancestorsOnly) model.emplace(readSiteModel(input, family, options.charset));
+  const Person& start = startPerson(family, options);
   const Person* spouse = chosenSpouse(family, start, options.spouse);
   copyFrames(frames, work);
   announce(start, spouse, options);
   ChartFiles files{scratch.path() + "/links.txt", scratch.path() + "/drawings.txt"};
-  if (!options.ancestorsOnly) writeChartLinkFile(files.links, family.people);
+  if (model) {
+    writeChartLinkFile(files.links, viewOfModel(*model, family, nullptr, options.prefix, false));
+  }
   SiteNaming naming{siteTitle(options, input), options.prefix};
   makeCharts(pedchartArgs(start, spouse, options, files, naming.title), family, options, scratch,
              work);
@@ -273,9 +335,7 @@ void buildSite(const SiteOptions& options) {
   std::jthread writingOut = writeOutMeanwhile(finished);  // the charts, while pedsite works
   ChartDrawings drawings = readChartDrawings(files.drawings);
   countCharted(drawings, family, made);
-  std::string shown = shownFolder(options.outdir);
-  if (!options.ancestorsOnly)
-    made.personPages = writeOwnPages(finished, family, drawings, naming, options.notes, shown);
+  if (model) writeOwnPages(finished, family, *model, drawings, naming, options, start, made);
   copyFrameAssets(frames, finished);
   writingOut.join();
   putInPlace(finished, plan, scratch.path());

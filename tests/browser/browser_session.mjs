@@ -5,7 +5,13 @@
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { pathToFileURL } from 'node:url';
+
+// run.sh names the playwright-core node resolved, wherever it is installed.
+const playwright = await import(
+  process.env.PLAYWRIGHT_CORE ? pathToFileURL(process.env.PLAYWRIGHT_CORE).href : 'playwright-core'
+);
+const chromium = playwright.chromium ?? playwright.default.chromium;
 
 let passed = 0;
 let failed = 0;

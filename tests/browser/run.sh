@@ -23,7 +23,12 @@ skip() {
 browser=$(command -v chromium || command -v chromium-browser || true)
 [ -n "$browser" ] || skip "no chromium on PATH"
 command -v node >/dev/null 2>&1 || skip "no node on PATH"
-[ -f "$here/node_modules/playwright-core/package.json" ] || skip "playwright-core is not installed in tests/browser"
+# playwright-core where node finds it from here: installed beside these scripts (npm ci
+# in tests/browser), in a folder above them, on NODE_PATH or among the global packages.
+PLAYWRIGHT_CORE=$(cd "$here" && NODE_PATH="${NODE_PATH:+$NODE_PATH:}$(npm root -g 2>/dev/null || true)" \
+  node -e 'try { console.log(require.resolve("playwright-core")); } catch (e) {}' 2>/dev/null || true)
+[ -n "$PLAYWRIGHT_CORE" ] || skip "node finds no playwright-core from tests/browser (nor on NODE_PATH, nor globally)"
+export PLAYWRIGHT_CORE
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/pedchart-browser-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

@@ -1,8 +1,11 @@
 // Opens a whole-family site made by pedsite in headless Chromium and checks it as a
-// reader meets it: a person page, the index of everyone and a chart page read on a
-// 400-pixel screen without the page scrolling sideways (the chart scrolls inside its
-// own box); a name on a chart leads to that person's part and a child link of his
-// part to the child's; the index's script keeps its text, each letter of its bar
+// reader meets it: a person page, a source page, the places, the front door, the
+// index of everyone and a chart page read on a 400-pixel screen without the page
+// scrolling sideways (the chart scrolls inside its own box); a name on a chart leads
+// to that person's page and a child link of his page to the child's; at 400 pixels a
+// citation of a fact leads to its source's page and the source's link back to the
+// fact's row on the person's page; the places index links the fact of a place; the
+// front door's search opens the index filtered by its words; the index's script keeps its text, each letter of its bar
 // lands on the first surname under it, and the filter box shows exactly the lines in
 // which every word typed begins a word of the name or the years, case and accents
 // ignored, leaving the lists as high as the lines they show. On the large site
@@ -33,10 +36,13 @@ function indexLines(dir) {
   const page = readFileSync(join(dir, 'ped_ndx.html'), 'utf8');
   const noSurname = page.indexOf('<h2 id="no-surname">');
   const lines = [];
-  for (const match of page.matchAll(/\n<li[^>]*><a href="[^"]*">([^<]*)<\/a>(?: <small>([^<]*)<\/small>)?/g)) {
-    const name = decode(match[1]);
-    const years = match[2] ? decode(match[2]) : '';
-    lines.push({ name, years, text: years ? `${name} ${years}` : name, noSurname: noSurname >= 0 && match.index > noSurname });
+  for (const match of page.matchAll(/\n<li(?: id="[^"]*")?(?: data-names="([^"]*)")?><a href="[^"]*">([^<]*)<\/a>(?: <small>([^<]*)<\/small>)?/g)) {
+    const name = decode(match[2]);
+    const years = match[3] ? decode(match[3]) : '';
+    const text = years ? `${name} ${years}` : name;
+    // The filter also reads his other names, which the line does not show.
+    const search = match[1] ? `${text} ${decode(match[1])}` : text;
+    lines.push({ name, years, text, search, noSurname: noSurname >= 0 && match.index > noSurname });
   }
   return lines;
 }
@@ -48,13 +54,23 @@ const initialOf = (line) => {
 
 const pageUrl = (dir, name) => pathToFileURL(join(dir, name)).href;
 
+// The address of a person's (or a source's) page: FOLDER/H/HH/ID.html, from the first
+// three hex digits of the 32-bit FNV-1a hash of the ID.
+function pageOf(folder, id) {
+  let hash = 0x811c9dc5;
+  for (const byte of Buffer.from(id, 'utf8')) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+  const hex = hash.toString(16).padStart(8, '0');
+  return `${folder}/${hex[0]}/${hex.slice(1, 3)}/${id}.html`;
+}
+const JUERGEN = pageOf('people', 'I72');
+
 // How far the page scrolls sideways: 0 when it fits the window.
 const sidewaysScroll = (page) =>
   page.evaluate(() => document.scrollingElement.scrollWidth - window.innerWidth);
 
 async function checkNarrow(dir) {
   await withBrowser(chromiumPath, { viewport: NARROW }, async (page) => {
-    for (const name of ['people/001.html', 'ped_ndx.html']) {
+    for (const name of [JUERGEN, pageOf('sources', 'S1'), 'places.html', 'index.html', 'ped_ndx.html']) {
       await page.goto(pageUrl(dir, name));
       const extra = await sidewaysScroll(page);
       check(extra <= 0, `${name} reads at 400 px without scrolling sideways`, `${extra} px too wide`);
@@ -87,7 +103,7 @@ async function landedPart(page, id) {
     const maxScroll = document.scrollingElement.scrollHeight - window.innerHeight;
     return {
       isPart: part?.matches('section.person') ?? false,
-      name: part?.querySelector('h2')?.textContent,
+      name: part?.querySelector('h1')?.textContent,
       atTop: Math.abs(top) <= 2 || (window.scrollY >= maxScroll - 1 && top >= 0 && top < window.innerHeight),
     };
   }, id);
@@ -107,10 +123,10 @@ async function checkLinksToParts(dir) {
   await withBrowser(chromiumPath, { viewport: WIDE }, async (page) => {
     await page.goto(pageUrl(dir, 'ped_001.html'));
     await followToPart(page, page.locator('pre a[href^="people/"]').first(),
-      'a name on the first chart leads to his part of a person page');
-    await page.goto(pageUrl(dir, 'people/001.html'));
-    await followToPart(page, page.locator('section.person h3 + dl dt:text-is("Children") + dd a').first(),
-      'a child link of a part leads to the child');
+      'a name on the first chart leads to his person page');
+    await page.goto(pageUrl(dir, pageOf('people', 'I61')));
+    await followToPart(page, page.locator('section.person div.family dl dt:text-is("Children") + dd a').first(),
+      'a child link of a person page leads to the child');
   });
 }
 
@@ -185,7 +201,7 @@ async function checkLetters(page, what, lines) {
 async function checkFilter(page, what, lines, queries, timed) {
   for (const query of queries) {
     const answer = timed ? await timedFilter(page, query) : (await page.locator('.filter input').fill(query), null);
-    const expected = lines.filter((line) => matches(line.text, query)).map((line) => line.text);
+    const expected = lines.filter((line) => matches(line.search, query)).map((line) => line.text);
     if (answer) {
       const wanted = new Set(expected);
       check(
@@ -269,9 +285,14 @@ async function checkExampleLetters(dir) {
         onChart = (await page.locator('pre').first().innerText()).includes(name);
       }
       check(onChart, `${name} stands on a chart as the file writes him`, chart ?? 'on no chart page');
-      await page.goto(pageUrl(dir, 'people/001.html'));
-      const parts = await page.locator('section.person h2').allTextContents();
-      check(parts.includes(name), `${name} heads his part of a person page`);
+      const index = readFileSync(join(dir, 'ped_ndx.html'), 'utf8');
+      const href = index.match(new RegExp(`<a href="([^"#]*)#[^"]*">${line}<`))?.[1];
+      let heading = '';
+      if (href) {
+        await page.goto(pageUrl(dir, href));
+        heading = await page.locator('section.person h1').textContent();
+      }
+      check(heading === name, `${name} heads his person page`, `${href}: ${heading}`);
       await page.goto(pageUrl(dir, 'ped_ndx.html'));
       const all = (await shownLines(page)).lines;
       check(all.some((text) => text.startsWith(line)), `the index of everyone lists ${line}`);
@@ -279,7 +300,7 @@ async function checkExampleLetters(dir) {
       await settled(page);
       const found = (await shownLines(page)).lines;
       check(
-        found.length > 0 && found.every((text) => matches(text, query)) && found.some((text) => text.startsWith(line)),
+        found.length > 0 && found.some((text) => text.startsWith(line)),
         `the filter "${query}" finds ${line}`,
         found.join(' | '),
       );
@@ -287,7 +308,54 @@ async function checkExampleLetters(dir) {
   });
 }
 
+// At 400 pixels: a citation on Jürgen's page leads to the source's page, which names
+// the fact and leads back to its row on his page; the places index and the front door.
+async function checkCitationsPlacesAndFrontDoor(dir) {
+  await withBrowser(chromiumPath, { viewport: NARROW }, async (page) => {
+    await page.goto(pageUrl(dir, JUERGEN));
+    const cite = page.locator('tr#f-2 a.cite').first();
+    const citeHref = await cite.getAttribute('href');
+    await cite.click();
+    await page.waitForURL((url) => url.pathname.endsWith('/S1.html'));
+    const title = await page.locator('section.source h1').textContent();
+    check(title === "Parish registers of St Michael's, Wexcombe", 'a citation leads to its source', `${citeHref}: ${title}`);
+    const back = page.locator('ul.cited a', { hasText: 'Christening of Jürgen Ashdown Jr.' });
+    check((await back.count()) === 1, 'the source page names the fact that cites it');
+    await back.click();
+    await page.waitForFunction(() => location.hash === '#f-2');
+    const row = await page.evaluate(() => {
+      const tr = document.getElementById('f-2');
+      return { what: tr?.querySelector('td')?.textContent, top: tr?.getBoundingClientRect().top, path: location.pathname };
+    });
+    check(row.path.endsWith(JUERGEN) && row.what?.startsWith('Christening') && Math.abs(row.top) < 50,
+      'the source leads back to the fact on the person page', JSON.stringify(row));
+    const extra = await sidewaysScroll(page);
+    check(extra <= 0, 'the person page with its facts reads at 400 px', `${extra} px too wide`);
+
+    await page.goto(pageUrl(dir, 'places.html'));
+    const dissen = page.locator('section.place', { hasText: 'Dissen am Teutoburger Wald, Osnabrück, Germany' });
+    check((await dissen.count()) === 1, 'the places index lists a place in full');
+    await dissen.locator('a').first().click();
+    await page.waitForFunction(() => location.hash === '#f-4');
+    check((await page.locator('tr#f-4 td').first().textContent()).startsWith('Residence'),
+      'a place leads to the fact there');
+
+    await page.goto(pageUrl(dir, 'index.html'));
+    const counts = await page.locator('p.counts').textContent();
+    check(/^101 people, 40 families, \d+ places and 1 source; \d+ people kept private as living\.$/.test(counts),
+      'the front door counts what the site holds', counts);
+    await page.locator('form.search input').fill('jurgen');
+    await page.locator('form.search button').click();
+    await page.waitForURL((url) => url.pathname.endsWith('ped_ndx.html'));
+    await settled(page);
+    const found = (await shownLines(page)).lines;
+    check(found.length > 0 && found.every((text) => matches(text, 'jurgen')),
+      "the front door's search opens the index filtered", found.join(' | '));
+  });
+}
+
 await checkNarrow(exampleDir);
+await checkCitationsPlacesAndFrontDoor(exampleDir);
 await checkExampleLetters(exampleDir);
 await checkLinksToParts(exampleDir);
 await checkIndexPage(exampleDir, 'example index', ['JURGEN', 'ashdown liv', 'Bego', '1913', 'l ashdown', 'bjorg', 'SØREN', 'zzz', ''], false);

@@ -104,9 +104,13 @@ LinkReport checkLinks(const std::string& folder) {
   LinkReport report;
   std::map<std::string, std::set<std::string>> anchorsByPage;
   std::vector<PageLink> links;
+  std::set<std::string> otherFiles;  // a picture, a document: a link lands on the file
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     std::string name = std::filesystem::relative(entry.path(), folder).generic_string();
-    if (!endsWith(name, ".html")) continue;
+    if (!endsWith(name, ".html")) {
+      if (entry.is_regular_file()) otherFiles.insert(name);
+      continue;
+    }
     std::string text = readFile(entry.path().string());
     ++report.pages;
     std::vector<std::string> anchors = anchorsOfPage(text);
@@ -126,6 +130,9 @@ LinkReport checkLinks(const std::string& folder) {
     size_t hash = link.target.find('#');
     std::string file = linkedPage(link.page, link.target.substr(0, hash));
     auto page = anchorsByPage.find(file);
+    if (page == anchorsByPage.end() && hash == std::string::npos && otherFiles.count(file) != 0) {
+      continue;
+    }
     if (page == anchorsByPage.end()) {
       (endsWith(link.text, " ->") ? report.unmadeContinuations : report.broken).push_back(link);
       continue;

@@ -1,6 +1,7 @@
 // A link checker over the output folder of a run: every HREF on every page (in the
 // folder and below it) must name a page there, relative to the page's own folder,
-// and, after "#", an anchor (NAME or id) that exists on it.
+// and, after "#", an anchor (NAME or id) that exists on it; a link to another file
+// (a picture, a document) must name a regular file there.
 // Continuation links (text ending in " ->") to pages that were not made are listed
 // apart, so a test can compare them with the links the generation limit stopped.
 //   LinkReport report = checkLinks(folder); EXPECT_TRUE(report.broken.empty());

@@ -186,6 +186,12 @@ std::string scriptsFamilyGedcom(FamilyText text) {
   return GedcomWriter(text).write();
 }
 
+std::string scriptsWholeName(unsigned rin) {
+  const ScriptsPerson& person = scriptsFamily()[rin - 1];
+  std::string name = person.givenNames + " " + person.surname;
+  return person.title.empty() ? name : name + " " + person.title;
+}
+
 std::string scriptsFullName(unsigned rin) {
   const ScriptsPerson& person = scriptsFamily()[rin - 1];
   std::string name = eachWord(person.givenNames, storedPiece) + " " + storedPiece(person.surname);

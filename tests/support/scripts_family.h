@@ -36,6 +36,8 @@ std::string scriptsFamilyGedcom(FamilyText text = FamilyText::kAsWritten);
 // The full name of RIN rin as pedsite's person pages show it: given names, surname
 // and title as the UTF-8 database holds them (each piece cut to 17 bytes).
 std::string scriptsFullName(unsigned rin);
+// The same name as the file writes it, whole: the person pages from the family model.
+std::string scriptsWholeName(unsigned rin);
 // The RIN whose note line of letters with marks runs across two note records, and
 // that line.
 constexpr unsigned kLongNoteRin = 8;

@@ -1,6 +1,7 @@
 // Reading pedsite's pages in tests (see site_pages.h).
 #include "support/site_pages.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <stdexcept>
@@ -56,28 +57,70 @@ std::string onlyId(const std::string& html) {
   return ids.empty() ? "" : ids.front();
 }
 
+// The rows of the facts tables of an HTML text: what, and "date, place" (the parts
+// that are there), by what; the first row of a kind wins.
+void readFactRows(const std::string& html, std::map<std::string, std::string>& facts) {
+  size_t at = 0;
+  for (;;) {
+    std::string row = between(html, "<tr id=\"", "</tr>", at);
+    if (row.empty()) break;
+    std::vector<std::string> cells;
+    size_t cell = 0;
+    while (row.find("<td>", cell) != std::string::npos) {
+      cells.push_back(between(row, "<td>", "</td>", cell));
+    }
+    if (cells.size() < 3) continue;
+    std::string what = withoutTags(cells[0].substr(0, cells[0].find(" <sup")));
+    std::string value = cells[1];
+    if (!cells[2].empty() && !value.empty()) value += ", ";
+    value += cells[2];
+    facts.emplace(what, value);
+  }
+}
+
 void readMarriages(const std::string& section, PersonPart& part) {
-  for (size_t at = section.find("<h3>Marriage"); at != std::string::npos;
-       at = section.find("<h3>Marriage", at + 1)) {
+  const std::string open = "<div class=\"family\"";
+  for (size_t at = section.find(open); at != std::string::npos; at = section.find(open, at + 1)) {
     MarriagePart marriage;
-    size_t end = section.find("</h3>", at);
+    size_t end = section.find("</h2>", at);
     marriage.spouse = onlyId(section.substr(at, end - at));
-    size_t next = section.find("<h3>", end);
-    std::string body =
-        section.substr(end, next == std::string::npos ? std::string::npos : next - end);
-    std::map<std::string, std::string> facts = factsOf(body);
-    marriage.facts = facts["Married"];
-    marriage.children = linkedIds(facts["Children"]);
+    std::string body = section.substr(end, section.find("\n</div>\n", end) - end);
+    std::map<std::string, std::string> rows;
+    readFactRows(body, rows);
+    marriage.facts = rows["Marriage"];
+    marriage.children = linkedIds(factsOf(firstBetween(body, "<dl>", "</dl>"))["Children"]);
     part.marriages.push_back(marriage);
   }
+}
+
+// The text of the notes: each note's paragraphs, their line breaks as line ends.
+std::string notesOf(const std::string& section) {
+  std::string notes;
+  size_t at = 0;
+  for (std::string block;
+       !(block = between(section, "<div class=\"notes\">\n", "</div>\n</div>", at)).empty();) {
+    size_t from = 0;
+    for (std::string text; !(text = between(block, "<p>", "</p>", from)).empty();) {
+      if (!notes.empty()) notes += '\n';
+      for (size_t piece = 0; piece <= text.size();) {
+        size_t br = std::min(text.find("<br>", piece), text.size());
+        notes.append(text, piece, br - piece);
+        if (br < text.size()) notes += '\n';
+        piece = br + 4;
+      }
+    }
+  }
+  return notes;
 }
 
 PersonPart partOf(const std::string& page, const std::string& section) {
   PersonPart part;
   part.page = page;
   part.html = section;
-  part.name = firstBetween(section, "<h2>", "</h2>");
+  part.name = firstBetween(section, "<h1>", "</h1>");
   part.facts = factsOf(firstBetween(section, "<dl>", "</dl>"));
+  std::string ownFacts = section.substr(0, section.find("<div class=\"family\""));
+  readFactRows(ownFacts, part.facts);
   part.father = onlyId(part.facts["Father"]);
   part.mother = onlyId(part.facts["Mother"]);
   part.siblings = linkedIds(part.facts["Brothers and sisters"]);
@@ -87,7 +130,9 @@ PersonPart partOf(const std::string& page, const std::string& section) {
     part.charts.push_back(href);
   }
   readMarriages(section, part);
-  part.notes = firstBetween(section, "<pre class=\"notes\">", "</pre>");
+  part.notes = notesOf(section.substr(section.find("<h2>Notes</h2>") == std::string::npos
+                                          ? section.size()
+                                          : section.find("<h2>Notes</h2>")));
   return part;
 }
 
@@ -106,9 +151,9 @@ std::vector<std::string> linkedIds(const std::string& html) {
 std::map<std::string, PersonPart> personParts(const std::string& site) {
   std::map<std::string, PersonPart> parts;
   std::filesystem::path folder = std::filesystem::path(site) / "people";
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     if (entry.path().extension() != ".html") continue;
-    std::string page = "people/" + entry.path().filename().string();
+    std::string page = std::filesystem::relative(entry.path(), site).string();
     std::string text = readFile(entry.path().string());
     const std::string open = "<section class=\"person\" id=\"";
     for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {

@@ -1,5 +1,5 @@
-// Reading a site that pedsite made as a test sees it: the person parts of its person
-// pages (people/*.html), each with the IDs his links lead to, sorted by what they
+// Reading a site that pedsite made as a test sees it: the person pages
+// (people/H/HH/ID.html), each with the IDs his links lead to, sorted by what they
 // are, and the lines of the index of everyone. Only the markup pedsite writes is
 // understood; text is left as the page holds it (HTML-escaped).
 //   std::map<std::string, PersonPart> parts = personParts(site);
@@ -14,19 +14,21 @@ namespace testsupport {
 
 struct MarriagePart {
   std::string spouse;                 // ID; empty where none is recorded
-  std::string facts;                  // the text of "Married"
+  std::string facts;                  // the date and place of the "Marriage" row
   std::vector<std::string> children;  // IDs in the order shown
 };
 
 struct PersonPart {
-  std::string page;  // "people/001.html"
+  std::string page;  // "people/8/de/I3.html"
   std::string name;
-  std::map<std::string, std::string> facts;  // term -> the HTML of its value
-  std::string father, mother;                // IDs
+  // term -> the HTML of its value; and each row of his facts table (the first of
+  // each kind): what -> "date, place"
+  std::map<std::string, std::string> facts;
+  std::string father, mother;  // IDs
   std::vector<std::string> siblings;
   std::vector<MarriagePart> marriages;
   std::vector<std::string> charts;  // the hrefs of "On the charts", as written
-  std::string notes;                // the text of the notes, or empty
+  std::string notes;                // the text of his notes, or empty
   std::string html;                 // the whole section
 };
 

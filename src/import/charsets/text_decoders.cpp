@@ -82,30 +82,6 @@ std::string repairedUtf8(std::string bytes) {
   });
 }
 
-std::string decodeUtf16(std::string_view bytes, bool littleEndian) {
-  auto unitAt = [&](size_t i) {
-    unsigned char a = static_cast<unsigned char>(bytes[i]);
-    unsigned char b = static_cast<unsigned char>(bytes[i + 1]);
-    return littleEndian ? static_cast<char32_t>(a | (b << 8)) : static_cast<char32_t>((a << 8) | b);
-  };
-  return decodeExactly([&](auto emit) {
-    size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-      char32_t unit = unitAt(i);
-      if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-        char32_t low = unitAt(i + 2);
-        if (low >= 0xDC00 && low <= 0xDFFF) {
-          emit(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-          i += 2;
-          continue;
-        }
-      }
-      emit(unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
-    }
-    if (i < bytes.size()) emit(kReplacement);  // an odd byte at the end
-  });
-}
-
 std::string decodeAnsel(std::string_view bytes) {
   return decodeExactly([&](auto emit) {
     size_t marksFrom = 0, marks = 0;  // the waiting marks: bytes[marksFrom, +marks)

@@ -29,8 +29,6 @@ namespace gedimport {
 
 // Valid UTF-8 comes back as it is; otherwise each byte that is no UTF-8 becomes U+FFFD.
 std::string repairedUtf8(std::string bytes);
-// Without the byte-order mark; an unpaired surrogate or an odd last byte is U+FFFD.
-std::string decodeUtf16(std::string_view bytes, bool littleEndian);
 // Marks that a line end (or the end) finds still waiting for their letter are U+FFFD.
 std::string decodeAnsel(std::string_view bytes);
 

@@ -122,6 +122,18 @@ std::optional<CivilDate> hebrewToGregorian(int year, int month, int day) {
   return gregorianOfDay(days);
 }
 
+std::optional<CivilDate> julianToGregorian(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > lastDayOfMonth(Calendar::kJulian, year, month)) {
+    return {};
+  }
+  static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  int64_t before = int64_t{year} - 1;
+  // 1 January 1 of the Julian calendar is 30 December 1 BCE of the Gregorian: day -1.
+  DayCount days = 365 * before + floorDiv(before, 4) + kDaysBefore[month - 1] +
+                  (month > 2 && year % 4 == 0 ? 1 : 0) + day - 2;
+  return gregorianOfDay(days);
+}
+
 std::optional<CivilDate> frenchToGregorian(int year, int month, int day) {
   if (year < 1 || year > kLastFrenchYear || month < 1 || month > 13 || day < 1) return {};
   int monthLength = month < 13 ? 30 : isSextileYear(year) ? 6 : 5;

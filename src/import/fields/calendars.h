@@ -3,6 +3,7 @@
 // and Swedish dates are kept as written; only their month lengths are known here.
 //   int last = lastDayOfMonth(Calendar::kJulian, 1700, 2);        // 29
 //   std::optional<CivilDate> g = hebrewToGregorian(5784, 7, 1);   // 16 Sep 2023
+//   julianToGregorian(1582, 10, 5);                                // 15 Oct 1582
 #pragma once
 
 #include <optional>
@@ -28,6 +29,10 @@ int lastDayOfMonth(Calendar calendar, int year, int month);
 // year), 8 Nisan, ... 13 Elul. Nothing for a day the month does not have or a year
 // below 1. The Gregorian year is counted astronomically: 0 is 1 BCE, -1 is 2 BCE.
 std::optional<CivilDate> hebrewToGregorian(int year, int month, int day);
+
+// The Gregorian day of a Julian date (month 1 to 12); nothing for a day the month
+// does not have. Years are counted astronomically, as above.
+std::optional<CivilDate> julianToGregorian(int year, int month, int day);
 
 // French Republican months 1 (Vendemiaire) to 12 (Fructidor) of 30 days, and 13
 // (the complementary days, 5, or 6 in years III, VII and XI). Years I to XIV, the

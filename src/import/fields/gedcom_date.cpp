@@ -379,7 +379,87 @@ std::optional<DateReading> readPlainDate(std::string_view text) {
   return held(date, qualifier);
 }
 
+// The words [first, last) as a day and month without a year: [calendar] [day] month,
+// or month day in the English months.
+bool readDayAndMonth(const DateWords& words, size_t first, size_t last, Calendar calendar,
+                     SimpleDate& date) {
+  date = SimpleDate{};
+  date.calendar = calendar;
+  if (first < last && isCalendarWord(words[first])) date.calendar = calendarOf(words[first++]);
+  if (date.calendar == Calendar::kOther || last - first < 1 || last - first > 2) return false;
+  bool english = date.calendar != Calendar::kHebrew && date.calendar != Calendar::kFrench;
+  std::string_view a = words[first], b = words[last - 1];
+  bool monthFirst = last - first == 2 && english && monthOf(a, date.calendar) != 0;
+  date.month = monthOf(monthFirst ? a : b, date.calendar);
+  if (last - first == 2) date.day = dayOf(monthFirst ? b : a);
+  return date.month != 0 && date.day >= 0;
+}
+
+DatePoint pointOf(const SimpleDate& date) {
+  return {date.calendar, date.day, date.month, date.year, date.addend, date.beforeCommonEra};
+}
+
+DateKind kindOf(std::string_view lead, const ValueShape& shape) {
+  if (lead == "EST" || lead == "ESTIMATED") return DateKind::kEstimated;
+  if (lead == "CAL" || lead == "CALCULATED") return DateKind::kCalculated;
+  if (isOneOf(lead, kAboutWords)) return DateKind::kAbout;
+  if (isOneOf(lead, kBeforeWords)) return DateKind::kBefore;
+  if (isOneOf(lead, kAfterWords)) return DateKind::kAfter;
+  if (lead == "TO") return DateKind::kTo;
+  if (isOneOf(lead, kBetweenWords)) return DateKind::kBetween;
+  if (lead == "FROM") return shape.hasSecond ? DateKind::kFromTo : DateKind::kFrom;
+  if (lead == "INT") return DateKind::kInterpreted;
+  return DateKind::kPlain;
+}
+
+// A date of the words [first, last): with a year, or a day and month without one.
+bool readPoint(const DateWords& words, size_t first, size_t last, Calendar calendar,
+               DatePoint& point) {
+  SimpleDate date;
+  if (!readSimpleDate(words, first, last, calendar, date) &&
+      !readDayAndMonth(words, first, last, calendar, date)) {
+    return false;
+  }
+  point = pointOf(date);
+  return true;
+}
+
+std::string phraseOf(std::string_view word) {
+  word.remove_prefix(1);
+  if (!word.empty() && word.back() == ')') word.remove_suffix(1);
+  return std::string(word);
+}
+
 }  // namespace
+
+std::optional<DateParts> readDateParts(std::string_view text) {
+  DateWords words(text);
+  if (words.size() == 0 || words.tooMany()) return std::nullopt;
+  DateParts parts;
+  if (words.size() == 1 && words.isPhrase(0)) {
+    parts.kind = DateKind::kPhrase;
+    parts.phrase = phraseOf(words[0]);
+    return parts;
+  }
+  if (words.size() == 1 && statusMonth(words[0]) != 0) {
+    parts.kind = DateKind::kStatus;
+    parts.phrase = std::string(words[0]);
+    return parts;
+  }
+  ValueShape shape;
+  if (!shapeOf(words, shape)) return std::nullopt;
+  size_t lead = shape.calendar == Calendar::kUnnamed ? 0 : 1;
+  parts.kind = kindOf(words[lead], shape);
+  if (!readPoint(words, shape.first, shape.firstEnd, shape.calendar, parts.first) ||
+      (shape.hasSecond &&
+       !readPoint(words, shape.second, words.size(), shape.calendar, parts.second))) {
+    return std::nullopt;
+  }
+  if (parts.kind == DateKind::kInterpreted && words.isPhrase(words.size() - 1)) {
+    parts.phrase = phraseOf(words[words.size() - 1]);
+  }
+  return parts;
+}
 
 DateReading readGedcomDate(std::string_view text) {
   if (std::optional<DateReading> plain = readPlainDate(text)) return *plain;

@@ -17,13 +17,19 @@
 //   field as PAF kept them.
 // A day the month does not have keeps the month and year. The result says what was
 // left out and why.
+// The same reading also gives a date's parts as written, for a reader that shows
+// dates rather than storing them (readDateParts): the kind of date, one or two
+// dates in their own calendar, a phrase; there a day and month without a year read
+// too ("11 JUN").
 //   DateReading r = readGedcomDate("abt. 12 Sept. 1750/51"); r.date; r.problem;
-//   isDeathWord("Deceased")
+//   isDeathWord("Deceased");  std::optional<DateParts> parts = readDateParts(text);
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "import/fields/calendars.h"
 #include "paf/paf_records.h"
 
 namespace gedimport {
@@ -42,6 +48,43 @@ struct DateReading {
 };
 
 DateReading readGedcomDate(std::string_view text);
+
+// What a date value says, told by its leading word.
+enum class DateKind {
+  kPlain,
+  kAbout,        // ABT, ABOUT, C, CA, CIRCA, APPROX
+  kEstimated,    // EST
+  kCalculated,   // CAL
+  kBefore,       // BEF
+  kAfter,        // AFT
+  kBetween,      // BET x AND y
+  kFrom,         // FROM x
+  kTo,           // TO x
+  kFromTo,       // FROM x TO y
+  kInterpreted,  // INT x (phrase)
+  kPhrase,       // (phrase) alone
+  kStatus,       // one of PAF's status words alone
+};
+
+// One date of a value, in its own calendar (kOther: a calendar not known here, of
+// which nothing else is read). The month is the calendar's own (1 to 13 for the
+// Hebrew and French Republican ones); 0 for none, as the day; year 0: none.
+struct DatePoint {
+  Calendar calendar = Calendar::kUnnamed;
+  int day = 0, month = 0, year = 0;
+  int addend = 0;  // a dual year's second year is year + addend
+  bool beforeCommonEra = false;
+};
+
+struct DateParts {
+  DateKind kind = DateKind::kPlain;
+  DatePoint first, second;  // second: of kBetween and kFromTo
+  std::string phrase;       // of kInterpreted and kPhrase, without its parentheses;
+                            // of kStatus, the word in upper case
+};
+
+// Nothing for a text that reads as no date.
+std::optional<DateParts> readDateParts(std::string_view text);
 
 // True for a date that says no more than that the person died: the word DECEASED or
 // DEAD, in any case, with or without a period after it. It is no date.

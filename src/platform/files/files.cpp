@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstring>
 #include <vector>
 
@@ -107,15 +106,6 @@ void OutFile::write(const char* data, size_t length) {
 void OutFile::putByte(int byte) {
   if (putc_unlocked(byte, stream()) == EOF) writeFailed();
   ++bytesWritten_;
-}
-
-void OutFile::print(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  int written = std::vfprintf(stream(), format, args);
-  va_end(args);
-  if (written < 0) writeFailed();
-  bytesWritten_ += static_cast<uint64_t>(written);
 }
 
 void OutFile::closeChecked() {

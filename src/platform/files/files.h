@@ -66,7 +66,6 @@ class OutFile : public File {
   void write(const char* data, size_t length);
   void write(const std::string& text) { write(text.data(), text.size()); }
   void putByte(int byte);
-  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Closes and ends the run when the data could not all be written.
   void closeChecked();
   // Writes out the buffered data, or ends the run as closeChecked does.

@@ -40,10 +40,6 @@ void appendUtf8(std::string& out, char32_t code) {
   }
 }
 
-char32_t cp437ToUnicode(unsigned char byte) {
-  return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
-}
-
 int unicodeToCp437(char32_t code) {
   if (code < 0x80) return static_cast<int>(code);
   for (int i = 0; i < 128; ++i) {

@@ -7,7 +7,6 @@
 
 namespace platform {
 
-char32_t cp437ToUnicode(unsigned char byte);
 // The code page byte of a Unicode character, or -1 when the code page lacks it.
 int unicodeToCp437(char32_t code);
 void appendCp437AsUtf8(std::string& out, std::string_view text);

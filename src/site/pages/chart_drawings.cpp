@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {
@@ -92,12 +92,6 @@ void appendChartLink(std::string& out, const std::string& prefix, const ChartSpo
   out += ".html#p01n";
   if (spot.position < 10) out += '0';
   out += std::to_string(spot.position);
-}
-
-std::string chartLink(const std::string& prefix, const ChartSpot& spot) {
-  std::string link;
-  appendChartLink(link, prefix, spot);
-  return link;
 }
 
 }  // namespace site

@@ -4,7 +4,7 @@
 // is drawn in full first, then the others in the order drawn), and the links to them.
 // A line that does not read so is passed over.
 //   ChartDrawings drawings = readChartDrawings(path);
-//   for (const ChartSpot& spot : drawings.of(rin)) chartLink(prefix, spot)
+//   for (const ChartSpot& spot : drawings.of(rin)) appendChartLink(out, prefix, spot);
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,6 @@ ChartDrawings readChartDrawings(const std::string& path);
 
 // "PREFIX_NNN.html#p01nPP": the chart's page, its number with at least three digits,
 // and the position's anchor.
-std::string chartLink(const std::string& prefix, const ChartSpot& spot);
 void appendChartLink(std::string& out, const std::string& prefix, const ChartSpot& spot);
 
 }  // namespace site

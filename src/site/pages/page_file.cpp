@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "paf/paf_file.h"
 #include "paf/paf_records.h"
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {

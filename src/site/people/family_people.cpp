@@ -8,7 +8,7 @@
 #include "format/paf_format.h"
 #include "format/stored_text.h"
 #include "paf/paf_records.h"
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "site/failure/site_failure.h"
 #include "site/people/people_table.h"
-#include "site/site_failure.h"
 
 namespace site {
 namespace {
@@ -29,6 +29,13 @@ const Person* personWithRin(const std::vector<Person>& people, const std::string
 const Person* personWithXref(const std::vector<Person>& people, const std::string& xref) {
   for (const Person& person : people) {
     if (person.xref == xref) return &person;
+  }
+  return nullptr;
+}
+
+const Person* personWithId(const std::vector<Person>& people, const std::string& id) {
+  for (const Person& person : people) {
+    if (person.id == id) return &person;
   }
   return nullptr;
 }
@@ -70,6 +77,7 @@ const Person& findPerson(const std::string& who, const std::vector<Person>& peop
     if (const Person* person = personWithXref(people, who)) return *person;
     fail("%s has no individual %s; 'pedsite --list %s' shows the xrefs", label, who.c_str(), label);
   }
+  if (const Person* person = personWithId(people, who)) return *person;
   return personByName(who, people, source, option);
 }
 

@@ -14,8 +14,8 @@
 #include <map>
 
 #include "platform/ending/interrupts.h"
+#include "site/failure/site_failure.h"
 #include "site/process/ending_signals.h"
-#include "site/site_failure.h"
 
 extern char** environ;
 

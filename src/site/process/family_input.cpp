@@ -14,8 +14,8 @@
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
 #include "platform/files/folder_lock.h"
+#include "site/failure/site_failure.h"
 #include "site/process/child_process.h"
-#include "site/site_failure.h"
 
 namespace site {
 namespace {

@@ -1,8 +1,9 @@
 // Where pedsite finds what it runs and reads, all relative to its own location (the
 // real path of /proc/self/exe), so an install works under any prefix: the programs
 // ged2paf and pedchart in its own folder, and the default frame files in
-// ../share/pedchart beside that folder (an install) or, failing that, in ../examples
-// (a build folder inside the source tree, build/ or build-sanitize/).
+// ../share/pedchart beside that folder (an install) or, for the pedsite of a build
+// folder that was not installed, in the examples/ folder of the source tree it was
+// built from (wherever the build folder is).
 //   siblingProgram("pedchart") ; defaultFramesFolder()
 #pragma once
 
@@ -18,8 +19,8 @@ constexpr const char* kFrameFiles[4] = {"ped_hdr.txt", "ped_tail.txt", "ndx_hdr.
 std::string ownFolder();
 // The path of a program beside pedsite; a failure with a message when it is missing.
 std::string siblingProgram(const char* name);
-// The first folder of the two that holds all four frame files; a failure naming both
-// when neither does.
+// The first folder that holds all four frame files, the installed one before the
+// source tree's; a failure naming those looked in when none does.
 std::string defaultFramesFolder();
 // The name of the first frame file missing from the folder, or nullptr.
 const char* missingFrameFile(const std::string& folder);

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/files/safe_open.h"
-#include "site/site_failure.h"
+#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {

@@ -20,8 +20,10 @@ void appendPageStart(std::string& out, const SiteNaming& site, std::string_view 
   out += "</title>\n<link rel=\"stylesheet\" href=\"" + top + kSiteStyleFile + "\">\n";
   out += "</head>\n<body>\n<header>\n<p class=\"site-title\">";
   appendHtml(out, site.title);
-  out += "</p>\n<nav><a href=\"" + top + indexPageName(site) +
-         "\">Index of everyone</a> <a href=\"" + top + site.prefix + "_001.html\">First chart</a>";
+  out += "</p>\n<nav><a href=\"" + top + kFrontDoorPage + "\">Home</a> <a href=\"" + top +
+         indexPageName(site) + "\">Index of everyone</a> <a href=\"" + top + site.prefix +
+         "_001.html\">First chart</a> <a href=\"" + top + kPlacesPage + "\">Places</a> <a href=\"" +
+         top + kSourcesPage + "\">Sources</a>";
   if (!extraLinks.empty()) out.append(" ").append(extraLinks);
   out += "</nav>\n</header>\n<main>\n";
 }

@@ -4,8 +4,9 @@
 #include "site/pages/html_text.h"
 #include "site/pages/index/index_order.h"
 #include "site/pages/index/index_script.h"
+#include "site/pages/model/model_view.h"
 #include "site/pages/page_file.h"
-#include "site/pages/person/person_part.h"
+#include "site/people/person_address.h"
 
 namespace site {
 namespace {
@@ -32,8 +33,9 @@ std::string indexName(const IndexEntry& entry) {
 
 class IndexWriter {
  public:
-  IndexWriter(PageFile& page, const ChartDrawings& drawings, const SiteNaming& site)
-      : page_(page), out_(page.text()), drawings_(drawings), site_(site) {}
+  IndexWriter(PageFile& page, const ChartDrawings& drawings, const SiteNaming& site,
+              const std::vector<std::string>& otherNames)
+      : page_(page), out_(page.text()), drawings_(drawings), site_(site), otherNames_(otherNames) {}
 
   void writeLetters(const std::vector<IndexEntry>& entries) {
     out_ += "<nav class=\"letters\" aria-label=\"Surnames by their first letter\">";
@@ -85,8 +87,13 @@ class IndexWriter {
       seen_ += initialOf(entry);
       out_.append(" id=\"").append(letterId(initialOf(entry))).append("\"");
     }
-    out_ += "><a href=\"people/";
-    appendPersonPageFile(out_, entry.person->rin);
+    const std::string& others = otherNames_[entry.person->rin];
+    if (!others.empty()) {
+      out_ += " data-names=\"";
+      appendHtml(out_, others);
+      out_ += "\"";
+    }
+    out_ += "><a href=\"" + pageAddress(kPeopleFolder, entry.person->id);
     out_.append("#").append(entry.person->id).append("\">");
     appendHtml(out_, indexName(entry));
     out_ += "</a>";
@@ -105,6 +112,7 @@ class IndexWriter {
   std::string& out_;
   const ChartDrawings& drawings_;
   const SiteNaming& site_;
+  const std::vector<std::string>& otherNames_;
   std::string seen_;  // the initials that have their line
 };
 
@@ -124,14 +132,15 @@ std::vector<IndexEntry> entriesOf(const std::vector<Person>& people,
 
 void writeEveryoneIndex(const std::string& siteFolder, const std::vector<Person>& people,
                         const family::FamilyRelations& relations, const ChartDrawings& drawings,
-                        const SiteNaming& site, const std::string& shownOutdir) {
+                        const SiteNaming& site, const std::string& shownOutdir,
+                        const std::vector<std::string>& otherNames) {
   std::vector<IndexEntry> entries = entriesOf(people, relations);
   PageFile page(siteFolder, indexPageName(site), shownOutdir);
   std::string& out = page.text();
   appendPageStart(out, site, "Index of everyone \u2013 " + site.title, "", "");
   out += "<h1>Index of everyone</h1>\n<p class=\"count\">" + withThousands(entries.size()) +
          (entries.size() == 1 ? " person" : " people") + "</p>\n";
-  IndexWriter writer(page, drawings, site);
+  IndexWriter writer(page, drawings, site, otherNames);
   writer.writeLetters(entries);
   writer.writeLines(entries);
   appendPageEnd(out, kIndexScript);

@@ -36,7 +36,8 @@ const char* const kIndexScript = R"(<script>
     if (section && sections.indexOf(section) < 0) sections.push(section);
     Array.prototype.forEach.call(ul.children, function (li) {
       var years = li.querySelector("small");
-      var text = li.firstChild.textContent + (years ? " " + years.textContent : "");
+      var text = li.firstChild.textContent + (years ? " " + years.textContent : "") +
+        (li.dataset.names ? " " + li.dataset.names : "");
       var entry = { li: li, key: " " + words(text).join(" "), show: true, section: section };
       block.entries.push(entry);
       entries.push(entry);
@@ -144,6 +145,9 @@ const char* const kIndexScript = R"(<script>
     }
   }
   box.addEventListener("input", filter);
+  // The front door's search arrives as ?q=WORDS.
+  var asked = new URLSearchParams(window.location.search).get("q");
+  if (asked) box.value = asked;
   // A letter shows the whole index again before the page goes to it, the lines of
   // its own block at once.
   var bar = document.querySelector("nav.letters");

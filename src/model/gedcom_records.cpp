@@ -1,0 +1,234 @@
+// Reading the records of the file into the model (see gedcom_records.h).
+#include "model/gedcom_records.h"
+
+#include <string>
+
+#include "model/fact_tags.h"
+#include "model/link_resolution.h"
+#include "model/structure_reading.h"
+
+namespace model {
+
+using gedimport::GedcomNode;
+
+namespace {
+
+char sexOf(std::string_view value) {
+  value = gedimport::trimmed(value);
+  if (value.empty()) return 0;
+  char first = value.front();
+  if (first == 'M' || first == 'm') return 'M';
+  if (first == 'F' || first == 'f') return 'F';
+  return 0;
+}
+
+void keepPointer(RecordsContext& context, const GedcomNode& line, std::vector<Index>& list) {
+  Index pointer = context.pointer(line);
+  if (pointer != kNone) list.push_back(pointer);
+}
+
+// The first pointer of its kind in a family (HUSB, WIFE); another is warned of.
+void keepSpouse(RecordsContext& context, const GedcomNode& line, Index& spouse,
+                std::string_view family) {
+  Index pointer = context.pointer(line);
+  if (pointer == kNone) return;
+  if (spouse == kNone) {
+    spouse = pointer;
+  } else {
+    context.warn("family " + std::string(family) + " names a second " + std::string(line.tag()) +
+                 "; the first is kept");
+  }
+}
+
+// A fact of the record's kind, when the line is one.
+void readFactLine(RecordsContext& context, const GedcomNode& line, RecordKind kind,
+                  std::vector<Fact>& facts) {
+  TagRole role = tagRole(line.tag(), kind);
+  if (role == TagRole::kFact || (role == TagRole::kCustom && carriesFact(line))) {
+    facts.push_back(readFact(context, line, kind));
+  }
+}
+
+// The records the model reads (the others are passed over unread).
+bool isModelRecord(std::string_view tag) {
+  return tag == "INDI" || tag == "FAM" || tag == "SOUR" || tag == "NOTE" || tag == "SNOTE" ||
+         tag == "OBJE" || tag == "REPO";
+}
+
+// The texts of a source record.
+constexpr std::pair<std::string_view, std::string_view Source::*> kSourceFields[] = {
+    {"TITL", &Source::title},
+    {"AUTH", &Source::author},
+    {"PUBL", &Source::publication},
+    {"ABBR", &Source::abbreviation},
+    {"TEXT", &Source::text}};
+
+}  // namespace
+
+GedcomRecords::GedcomRecords(FamilyModel& model, const gedimport::TextDecoder& decoder,
+                             uint64_t individuals, uint64_t families)
+    : context_(model, decoder) {
+  model.individuals.reserve(individuals);
+  model.families.reserve(families);
+}
+
+void GedcomRecords::take(const gedimport::GedcomLine& line) {
+  if (line.level == 0) {
+    endRecord();
+    if (!isModelRecord(line.tag)) return;
+  }
+  if (line.level == 0 || !tree_.empty()) tree_.add(line);
+}
+
+void GedcomRecords::finish() {
+  endRecord();
+  tree_.clear();
+  resolveLinks(context_);
+  context_.finishWarnings();
+}
+
+void GedcomRecords::endRecord() {
+  if (tree_.empty()) return;
+  tree_.finish();
+  const GedcomNode& record = tree_.root();
+  std::string_view tag = record.tag();
+  if (tag == "INDI") {
+    readIndividual(record);
+  } else if (tag == "FAM") {
+    readFamily(record);
+  } else if (tag == "SOUR") {
+    readSource(record);
+  } else if (tag == "NOTE" || tag == "SNOTE") {
+    readNoteRecord(record);
+  } else if (tag == "OBJE") {
+    readMediaRecord(record);
+  } else if (tag == "REPO") {
+    readRepository(record);
+  }
+  tree_.clear();
+}
+
+std::string_view GedcomRecords::define(const GedcomNode& record, Target kind, Index index) {
+  if (record.xref().empty()) return {};
+  std::string_view xref = context_.xref(record);
+  uint32_t symbol = context_.xrefs.symbolOf(record.xref());
+  if (!context_.xrefs.define(symbol, kind, index)) {
+    context_.warn("line " + std::to_string(record.lineNumber()) + ": " + std::string(xref) +
+                  " names an earlier record already; pointers to it name that one");
+  }
+  return xref;
+}
+
+void GedcomRecords::readIndividual(const GedcomNode& record) {
+  FamilyModel& model = context_.model;
+  Individual person;
+  person.xref = define(record, Target::kIndividual, static_cast<Index>(model.individuals.size()));
+  for (const GedcomNode& line : record.children()) {
+    std::string_view tag = line.tag();
+    if (readShared(context_, line, person.notes, person.citations, person.media)) continue;
+    if (tag == "NAME") {
+      person.names.push_back(readName(context_, line));
+    } else if (tag == "SEX") {
+      if (person.sex == 0) person.sex = sexOf(line.value());
+    } else if (tag == "FAMC") {
+      keepPointer(context_, line, person.parentFamilies);
+    } else if (tag == "FAMS") {
+      keepPointer(context_, line, person.families);
+    } else if (tag == "RESN") {
+      if (person.restriction.empty()) person.restriction = context_.value(line);
+    } else {
+      readFactLine(context_, line, RecordKind::kIndividual, person.facts);
+    }
+  }
+  person.names.shrink_to_fit();
+  person.facts.shrink_to_fit();
+  person.parentFamilies.shrink_to_fit();
+  person.families.shrink_to_fit();
+  shrinkShared(person);
+  model.individuals.push_back(std::move(person));
+}
+
+void GedcomRecords::readFamily(const GedcomNode& record) {
+  FamilyModel& model = context_.model;
+  Family family;
+  family.xref = define(record, Target::kFamily, static_cast<Index>(model.families.size()));
+  for (const GedcomNode& line : record.children()) {
+    std::string_view tag = line.tag();
+    if (readShared(context_, line, family.notes, family.citations, family.media)) continue;
+    if (tag == "HUSB") {
+      keepSpouse(context_, line, family.husband, family.xref);
+    } else if (tag == "WIFE") {
+      keepSpouse(context_, line, family.wife, family.xref);
+    } else if (tag == "CHIL") {
+      keepPointer(context_, line, family.children);
+    } else if (tag == "RESN") {
+      if (family.restriction.empty()) family.restriction = context_.value(line);
+    } else {
+      readFactLine(context_, line, RecordKind::kFamily, family.facts);
+    }
+  }
+  family.children.shrink_to_fit();
+  family.facts.shrink_to_fit();
+  shrinkShared(family);
+  model.families.push_back(std::move(family));
+}
+
+void GedcomRecords::readSource(const GedcomNode& record) {
+  FamilyModel& model = context_.model;
+  auto index = static_cast<Index>(model.sources.size());
+  Source source;
+  source.xref = define(record, Target::kSource, index);
+  std::vector<Citation> ignored;
+  for (const GedcomNode& line : record.children()) {
+    std::string_view tag = line.tag();
+    if (readShared(context_, line, source.notes, ignored, source.media)) continue;
+    if (readTextField(context_, line, kSourceFields, source)) continue;
+    if (tag == "REPO") {
+      if (const GedcomNode* call = line.child("CALN")) {
+        if (source.callNumber.empty()) source.callNumber = context_.value(*call);
+      }
+      Index pointer = context_.pointer(line);
+      if (pointer != kNone) {
+        context_.repositoryPointers.push_back(
+            {index, static_cast<uint32_t>(source.repositories.size()), pointer});
+        source.repositories.emplace_back();
+      } else if (!line.isPointer()) {
+        std::string_view name = context_.joined(line);
+        if (!name.empty()) source.repositories.push_back(name);
+      }
+    }
+  }
+  model.sources.push_back(std::move(source));
+}
+
+void GedcomRecords::readNoteRecord(const GedcomNode& record) {
+  FamilyModel& model = context_.model;
+  // Its place is taken first: the notes of its citations come after it.
+  auto index = static_cast<Index>(model.notes.size());
+  model.notes.emplace_back();
+  Note note;
+  note.xref = define(record, Target::kNote, index);
+  note.text = context_.joined(record);
+  for (const GedcomNode& line : record.children()) {
+    if (line.tag() == "SOUR") readCitation(context_, line, note.citations);
+  }
+  note.citations.shrink_to_fit();
+  model.notes[index] = std::move(note);
+}
+
+void GedcomRecords::readMediaRecord(const GedcomNode& record) {
+  auto index = static_cast<Index>(context_.mediaRecords.size());
+  define(record, Target::kMedia, index);
+  std::vector<MediaRef>& files = context_.mediaRecords.emplace_back();
+  readMediaFiles(context_, record, files);
+  files.shrink_to_fit();
+}
+
+void GedcomRecords::readRepository(const GedcomNode& record) {
+  auto index = static_cast<Index>(context_.repositoryNames.size());
+  define(record, Target::kRepository, index);
+  const GedcomNode* name = record.child("NAME");
+  context_.repositoryNames.push_back(name != nullptr ? context_.joined(*name) : std::string_view());
+}
+
+}  // namespace model

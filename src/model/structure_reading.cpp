@@ -1,0 +1,272 @@
+// Reading the structures records share (see structure_reading.h).
+#include "model/structure_reading.h"
+
+#include <string>
+
+#include "import/fields/gedcom_date.h"
+#include "import/input/gedcom_lines.h"
+
+namespace model {
+
+using gedimport::GedcomNode;
+
+namespace {
+
+bool isNoteTag(std::string_view tag) {
+  return tag == "NOTE" || tag == "SNOTE";
+}
+
+// The text with a blank for its slashes ("John/Smith/" is "John Smith"), single
+// blanks between words and none at either end.
+std::string withoutSlashes(std::string_view text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (c == '/' || c == ' ' || c == '\t') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
+// The parts of a name's value: before the first slash, and between the first two.
+struct SlashedName {
+  std::string full, given, surname;
+};
+
+SlashedName slashedName(std::string_view value) {
+  SlashedName name{withoutSlashes(value), {}, {}};
+  size_t slash = value.find('/');
+  if (slash == std::string_view::npos) {
+    name.given = name.full;
+    return name;
+  }
+  name.given = withoutSlashes(value.substr(0, slash));
+  size_t end = value.find('/', slash + 1);
+  name.surname = withoutSlashes(value.substr(slash + 1, end == value.npos ? end : end - slash - 1));
+  return name;
+}
+
+// The address of an ADDR: its lines joined by ", ", else its parts.
+std::string_view addressOf(RecordsContext& context, const GedcomNode& address) {
+  std::string text = context.joinedText(address);
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+    text.replace(at, 1, ", ");
+  }
+  if (text.empty()) {
+    for (const GedcomNode& part : address.children()) {
+      std::string_view tag = part.tag();
+      if (tag == "ADR1" || tag == "ADR2" || tag == "ADR3" || tag == "CITY" || tag == "STAE" ||
+          tag == "POST" || tag == "CTRY") {
+        std::string_view value = context.value(part);
+        if (value.empty()) continue;
+        if (!text.empty()) text += ", ";
+        text += value;
+      }
+    }
+  }
+  return context.texts.keep(text);
+}
+
+// The ages of a family's event: "husband 32, wife 28".
+void addSpouseAge(RecordsContext& context, const GedcomNode& spouse, std::string& ages) {
+  const GedcomNode* age = spouse.child("AGE");
+  if (age == nullptr) return;
+  std::string_view value = context.value(*age);
+  if (value.empty()) return;
+  if (!ages.empty()) ages += ", ";
+  ages += spouse.tag() == "HUSB" ? "husband " : "wife ";
+  ages += value;
+}
+
+PersonName::Translation translationOf(RecordsContext& context, const GedcomNode& line) {
+  SlashedName other = slashedName(context.text(line));
+  PersonName::Translation translation;
+  translation.full = context.texts.keep(other.full);
+  translation.given = context.texts.keep(other.given);
+  translation.surname = context.texts.keep(other.surname);
+  using Translation = PersonName::Translation;
+  // GEDCOM 5.5.1's romanized and phonetic writings (ROMN, FONE) say how in their TYPE.
+  static constexpr std::pair<std::string_view, std::string_view Translation::*> kParts[] = {
+      {"GIVN", &Translation::given},
+      {"SURN", &Translation::surname},
+      {"LANG", &Translation::language},
+      {"TYPE", &Translation::language}};
+  for (const GedcomNode& part : line.children()) readTextField(context, part, kParts, translation);
+  return translation;
+}
+
+}  // namespace
+
+void readNote(RecordsContext& context, const GedcomNode& line, std::vector<Index>& notes) {
+  if (line.isPointer()) {
+    Index pointer = context.pointer(line);
+    if (pointer != kNone) notes.push_back(pointer);
+    return;
+  }
+  Note note;
+  note.text = context.joined(line);
+  for (const GedcomNode& part : line.children()) {
+    if (part.tag() == "SOUR") readCitation(context, part, note.citations);
+  }
+  if (note.text.empty() && note.citations.empty()) return;
+  note.citations.shrink_to_fit();
+  notes.push_back(static_cast<Index>(context.model.notes.size()));
+  context.model.notes.push_back(std::move(note));
+}
+
+void readCitation(RecordsContext& context, const GedcomNode& line,
+                  std::vector<Citation>& citations) {
+  Citation citation;
+  if (line.isPointer()) {
+    citation.source = context.pointer(line);
+  } else {
+    citation.text = context.joined(line);
+  }
+  for (const GedcomNode& part : line.children()) {
+    std::string_view tag = part.tag();
+    if (tag == "PAGE") {
+      citation.page = context.joined(part);
+    } else if (tag == "QUAY") {
+      citation.quality = context.value(part);
+    } else if (tag == "TEXT" && citation.quote.empty()) {
+      citation.quote = context.joined(part);
+    } else if (tag == "DATA") {
+      const GedcomNode* text = part.child("TEXT");
+      if (text != nullptr) citation.quote = context.joined(*text);
+    } else if (isNoteTag(tag)) {
+      readNote(context, part, citation.notes);
+    }
+  }
+  if (citation.source == kNone && citation.text.empty() && citation.page.empty() &&
+      citation.quote.empty()) {
+    return;
+  }
+  citation.notes.shrink_to_fit();
+  citations.push_back(std::move(citation));
+}
+
+void readMediaFiles(RecordsContext& context, const GedcomNode& object,
+                    std::vector<MediaRef>& media) {
+  const GedcomNode* form = object.child("FORM");  // GEDCOM 5.5: beside the FILE
+  const GedcomNode* title = object.child("TITL");
+  for (const GedcomNode& file : object.children()) {
+    if (file.tag() != "FILE") continue;
+    MediaRef ref;
+    ref.file = context.value(file);
+    const GedcomNode* fileForm = file.child("FORM");
+    if (fileForm == nullptr) fileForm = form;
+    if (fileForm != nullptr) ref.format = context.value(*fileForm);
+    const GedcomNode* fileTitle = file.child("TITL");
+    if (fileTitle == nullptr) fileTitle = title;
+    if (fileTitle != nullptr) ref.title = context.joined(*fileTitle);
+    if (!ref.file.empty()) media.push_back(ref);
+  }
+}
+
+void readMedia(RecordsContext& context, const GedcomNode& line, std::vector<MediaRef>& media) {
+  if (!line.isPointer()) return readMediaFiles(context, line, media);
+  if (context.pointer(line) == kNone) return;
+  // Resolved at the end (link_resolution.h): the pointer's xref, and a title of its own.
+  MediaRef ref;
+  ref.file = context.texts.keep(gedimport::trimmed(line.value()));
+  ref.format = kMediaPointerMark;
+  if (const GedcomNode* title = line.child("TITL")) ref.title = context.joined(*title);
+  media.push_back(ref);
+}
+
+bool readShared(RecordsContext& context, const GedcomNode& line, std::vector<Index>& notes,
+                std::vector<Citation>& citations, std::vector<MediaRef>& media) {
+  std::string_view tag = line.tag();
+  if (isNoteTag(tag)) {
+    readNote(context, line, notes);
+  } else if (tag == "SOUR") {
+    readCitation(context, line, citations);
+  } else if (tag == "OBJE") {
+    readMedia(context, line, media);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool carriesFact(const GedcomNode& line) {
+  if (!gedimport::trimmed(line.value()).empty()) return true;
+  for (const GedcomNode& part : line.children()) {
+    if ((part.tag() == "DATE" || part.tag() == "PLAC") &&
+        !gedimport::trimmed(part.value()).empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Fact readFact(RecordsContext& context, const GedcomNode& line, RecordKind kind) {
+  Fact fact;
+  std::string_view tag = line.tag();
+  bool standard = tagRole(tag, kind) == TagRole::kFact;
+  fact.tag = standard ? standardFactTag(tag) : context.texts.keep(tag);
+  fact.label = standard ? factLabel(tag) : fact.tag;
+  fact.value = context.joined(line);
+  if (tag == "NO" && !factLabel(fact.value).empty()) fact.value = factLabel(fact.value);
+  std::string ages;
+  static constexpr std::pair<std::string_view, std::string_view Fact::*> kFields[] = {
+      {"TYPE", &Fact::type}, {"AGE", &Fact::age}, {"CAUS", &Fact::cause}};
+  for (const GedcomNode& part : line.children()) {
+    std::string_view partTag = part.tag();
+    if (readShared(context, part, fact.notes, fact.citations, fact.media) ||
+        readTextField(context, part, kFields, fact)) {
+      continue;
+    }
+    if (partTag == "DATE") {
+      fact.date = context.date(part);
+    } else if (partTag == "PLAC") {
+      fact.place = context.place(part);
+    } else if (partTag == "HUSB" || partTag == "WIFE") {
+      addSpouseAge(context, part, ages);
+    } else if (partTag == "ADDR") {
+      fact.address = addressOf(context, part);
+    }
+  }
+  if (!ages.empty() && fact.age.empty()) fact.age = context.texts.keep(ages);
+  if ((tag == "EVEN" || tag == "FACT") && !fact.type.empty()) fact.label = fact.type;
+  // A death whose date is only the word DEAD or DECEASED is a death without a date.
+  bool death = tag == "DEAT" || tag == "BURI" || tag == "CREM";
+  if (death && gedimport::isDeathWord(fact.date.written)) fact.date = FactDate{};
+  shrinkShared(fact);
+  return fact;
+}
+
+PersonName readName(RecordsContext& context, const GedcomNode& line) {
+  PersonName name;
+  SlashedName parts = slashedName(context.text(line));
+  name.full = context.texts.keep(parts.full);
+  name.given = context.texts.keep(parts.given);
+  name.surname = context.texts.keep(parts.surname);
+  static constexpr std::pair<std::string_view, std::string_view PersonName::*> kParts[] = {
+      {"GIVN", &PersonName::given},  {"SURN", &PersonName::surname},
+      {"NPFX", &PersonName::prefix}, {"SPFX", &PersonName::surnamePrefix},
+      {"NSFX", &PersonName::suffix}, {"NICK", &PersonName::nickname},
+      {"TYPE", &PersonName::type}};
+  for (const GedcomNode& part : line.children()) {
+    std::string_view tag = part.tag();
+    if (readTextField(context, part, kParts, name)) continue;
+    if (isNoteTag(tag)) {
+      readNote(context, part, name.notes);
+    } else if (tag == "SOUR") {
+      readCitation(context, part, name.citations);
+    } else if (tag == "TRAN" || tag == "ROMN" || tag == "FONE") {
+      name.translations.push_back(translationOf(context, part));
+    }
+  }
+  name.notes.shrink_to_fit();
+  name.citations.shrink_to_fit();
+  name.translations.shrink_to_fit();
+  return name;
+}
+
+}  // namespace model

@@ -1,0 +1,29 @@
+// The addresses of the pages of people, sources and notes (see person_address.h).
+#include "site/people/person_address.h"
+
+namespace site {
+
+uint32_t fnv1a(std::string_view bytes) {
+  uint32_t hash = 2166136261u;
+  for (char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+std::string pageAddress(std::string_view folder, std::string_view id) {
+  static const char kHex[] = "0123456789abcdef";
+  uint32_t hash = fnv1a(id);
+  std::string address(folder);
+  address += '/';
+  address += kHex[(hash >> 28) & 0xF];
+  address += '/';
+  address += kHex[(hash >> 24) & 0xF];
+  address += kHex[(hash >> 20) & 0xF];
+  address += '/';
+  address.append(id).append(".html");
+  return address;
+}
+
+}  // namespace site

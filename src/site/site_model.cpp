@@ -1,0 +1,95 @@
+// The family model of a pedsite run (see site_model.h).
+#include "site/site_model.h"
+
+#include "model/gedcom_model.h"
+#include "model/paf_model.h"
+#include "paf/paf_records.h"
+#include "site/failure/site_failure.h"
+
+namespace site {
+namespace {
+
+// What a name writes after its surname ("Jr." of "Zacharias /Aaron/ Jr."), for a
+// name without NSFX.
+std::string wordsAfterSurname(const model::PersonName& name) {
+  if (name.surname.empty()) return "";
+  size_t at = name.full.rfind(name.surname);
+  if (at == std::string_view::npos) return "";
+  std::string_view rest = name.full.substr(at + name.surname.size());
+  size_t first = rest.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(rest.substr(first, rest.find_last_not_of(' ') - first + 1));
+}
+
+void takeFullNames(const model::FamilyModel& model, SiteFamily& family) {
+  for (Person& person : family.people) {
+    size_t k = size_t{person.rin} - 1;
+    if (k >= model.individuals.size() || model.individuals[k].names.empty()) continue;
+    const model::PersonName& name = model.individuals[k].names.front();
+    person.given = name.given;
+    person.surname = name.surname;
+    person.title = name.suffix.empty() ? wordsAfterSurname(name) : std::string(name.suffix);
+  }
+}
+
+}  // namespace
+
+model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
+                                 const std::string& charset) {
+  model::FamilyModel model;
+  if (input.kind == InputKind::kGedcom) {
+    model::ModelReading reading = model::readGedcomModel(input.path, {charset});
+    if (!reading.model) fail("cannot read %s: %s", input.shown.c_str(), reading.failure.c_str());
+    model = std::move(*reading.model);
+  } else {
+    model = model::readPafModel(family.database->lastRin(), input.path);
+  }
+  size_t database = family.database->lastRin();
+  if (model.individuals.size() != database) {
+    fail(
+        "%s gives %zu individuals to the pages but %zu to the charts' database; the two "
+        "readings must name the same people, so no site is made",
+        input.shown.c_str(), model.individuals.size(), database);
+  }
+  takeFullNames(model, family);
+  return model;
+}
+
+std::vector<std::string> otherNamesOf(const model::FamilyModel& model, const SiteFamily& family) {
+  std::vector<std::string> others(family.byRin.size());
+  for (const Person& person : family.people) {
+    size_t k = size_t{person.rin} - 1;
+    if (person.living || k >= model.individuals.size()) continue;
+    const std::vector<model::PersonName>& names = model.individuals[k].names;
+    std::string& text = others[person.rin];
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) text.append(text.empty() ? "" : " ").append(names[i].full);
+      for (const auto& translation : names[i].translations) {
+        text.append(text.empty() ? "" : " ").append(translation.full);
+      }
+    }
+  }
+  return others;
+}
+
+ModelView viewOfModel(const model::FamilyModel& model, const SiteFamily& family,
+                      const ChartDrawings* drawings, const std::string& chartPrefix, bool notes) {
+  ModelView view{model, {}, {}, drawings, chartPrefix, notes, {}, {}};
+  view.living.assign(model.individuals.size(), false);
+  view.ids.assign(model.individuals.size(), "");
+  // Whom the record readers mask for the charts, a drawn record marked "D" among them
+  // (so that a marriage with one shows no events, as on the charts).
+  for (size_t k = 0; k < model.individuals.size() && k < UINT16_MAX; ++k) {
+    view.living[k] = paf::isLiving(static_cast<uint16_t>(k + 1));
+  }
+  for (const Person& person : family.people) {
+    size_t k = size_t{person.rin} - 1;
+    if (k >= model.individuals.size()) continue;
+    view.living[k] = view.living[k] || person.living;
+    view.ids[k] = person.id;
+  }
+  view.finish();
+  return view;
+}
+
+}  // namespace site
