@@ -85,6 +85,9 @@ void installInterruptCleanup() {
   struct sigaction handler = {};
   handler.sa_handler = onInterrupt;
   handler.sa_mask = interruptSignals();  // a second signal waits for the clean-up
+  // A signal postponed returns from the handler: a call another thread was waiting in
+  // goes on instead of failing with EINTR.
+  handler.sa_flags = SA_RESTART;
   for (int signal : kSignals) {
     struct sigaction before;
     if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
