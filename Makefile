@@ -10,7 +10,7 @@ endif
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build test demo install clean fuzz
+.PHONY: all build test test-tsan demo install clean fuzz
 
 # `make fuzz`: the libFuzzer targets built with clang in build-fuzz, each run for
 # FUZZ_SECONDS in parallel (see fuzz/README.md).
@@ -35,6 +35,20 @@ test: build
 	status=0; (cd $(BUILD) && ctest --output-on-failure -j $(JOBS)) || status=$$?; \
 		sh tools/skipped-tests.sh $(BUILD); exit $$status
 
+# `make test-tsan`: the tests of the work on threads (ged2paf's survey in parts)
+# under ThreadSanitizer, built in build-tsan.
+TSAN_BUILD ?= build-tsan
+TSAN_TARGETS = ged2paf import_survey_parts_test on_threads_test hostile_surroundings_e2e_test \
+	fuzz_survey_replay
+TSAN_TESTS = ^OnThreads[.]|^SurveyParts[.]|^SurveyRecords[.]|^fuzz_replay_survey$$|ReadingInParts|ALargeFile
+
+test-tsan:
+	sh tools/setup-gedzip.sh
+	cmake -S . -B $(TSAN_BUILD) -DSANITIZE_THREAD=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TARGETS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
+		-R '$(TSAN_TESTS)'
+
 demo: build
 	sh tools/demo.sh $(BUILD)
 
@@ -50,4 +64,4 @@ fuzz:
 	sh fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize $(FUZZ_BUILD)
+	rm -rf build build-sanitize $(TSAN_BUILD) $(FUZZ_BUILD)

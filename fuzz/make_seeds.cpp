@@ -149,6 +149,18 @@ int main(int argc, char* argv[]) {
   seed("gedcom", "ansel",
        "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Ren\xe2"
        "e /M\xe8ller/\n0 TRLR\n");
+  // survey: byte 0 the search window, byte 1 the threads, then the file.
+  seed("survey", "family",
+       "\x02\x00"
+       "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @N1@ NOTE a note\n"
+       "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 NOTE @N1@\n1 NOTE @N2@\n0 @I2@ INDI\n"
+       "1 RESN privacy\n1 NOTE @N1@\n0 @F1@ FAM\n1 HUSB @I1@\n0 @N2@ NOTE later\n0 TRLR\n");
+  const char oddLines[] =
+      "\x00\x05\xEF\xBB\xBF\n0 HEAD\r\n1 GEDC\r\n2 VERS 7.0\r\n0 @I1@ INDI\r1 NAME B\xC3\xA9"
+      "a\n0\n0 @bad INDI\n3 DATE x\n0 @I2@ INDI\n1 SNOTE @@N1@\n"
+      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n0 @N1@ SNOTE\n0 @I3@ IN\0DI\n"
+      "0 @I4@ INDI";
+  seed("survey", "odd-lines", std::string(oddLines, sizeof oddLines - 1));
   seed("cascade", "pedigree", pedigreeNumbers(1 | 2 | 4));
   seed("cascade", "whole-family", pedigreeNumbers(1 | 4 | 128));
   seed("cascade", "small", "\x20\x30");

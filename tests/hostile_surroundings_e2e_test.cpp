@@ -469,14 +469,17 @@ constexpr long kMemoryLimit = 300L * 1024 * 1024;
 // more than that for itself: there the run has no limit).
 testsupport::RunResult runLimitedGed2paf(const ScratchDir& dir,
                                          const std::vector<std::string>& args,
-                                         std::map<std::string, std::string> env = {}) {
+                                         std::map<std::string, std::string> env = {},
+                                         long limit = kMemoryLimit) {
   testsupport::RunSpec command;
   command.program = GED2PAF_BIN;
   command.args = args;
   command.workDir = dir.path();
   command.setEnv = std::move(env);
-#ifndef __SANITIZE_ADDRESS__
-  command.addressSpaceLimit = kMemoryLimit;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  command.addressSpaceLimit = limit;
+#else
+  (void)limit;
 #endif
   return testsupport::runProgram(command);
 }
@@ -658,6 +661,68 @@ TEST(HostileInput, ALargeFileConvertsWithinTheMemoryLimit) {
   EXPECT_NE(run.out.find("  Individuals:                 1\n"), std::string::npos) << run.out;
   EXPECT_TRUE(dir.exists("db/indiv2.dat"));
   fs::remove(dir.file("large.ged"));
+}
+
+// A file large enough to be read in parts on threads: individuals with names,
+// events, notes and families, 60,000 of each, about 24 MB.
+std::string familyFileInParts() {
+  std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+  for (int i = 1; i <= 60000; ++i) {
+    std::string n = std::to_string(i);
+    text += "0 @I" + n + "@ INDI\n1 NAME Given" + n + " /Surname" + std::to_string(i % 97) +
+            "/\n1 SEX " + (i % 2 ? "M" : "F") + "\n1 BIRT\n2 DATE " + std::to_string(1 + i % 28) +
+            " MAR " + std::to_string(1700 + i % 250) + "\n2 PLAC Town " + std::to_string(i % 500) +
+            ", Shire\n1 NOTE A note on him, long enough to be wrapped over the lines of a record "
+            "of the notes file, and then some more words to fill it.\n2 CONT Another line.\n"
+            "2 CONT And a third line, which tells where he lived and what he did.\n"
+            "1 FAMS @F" +
+            n + "@\n0 @F" + n + "@ FAM\n1 HUSB @I" + n + "@\n1 CHIL @I" + std::to_string(i + 1) +
+            "@\n";
+  }
+  return text + "0 TRLR\n";
+}
+
+// Reading in parts that cannot get its memory gives it back and reads in one
+// reading: at the least limit of the address space (in steps of 2 MiB) at which one
+// reading converts the file, and at limits above it, the run in parts converts it too,
+// to the same database. (Under the sanitizers, which reserve far more than that for
+// themselves, only the database is compared.)
+TEST(HostileInput, ReadingInPartsUnderAMemoryLimitPassesWhereOneReadingDoes) {
+  ScratchDir dir;
+  dir.write("family.ged", familyFileInParts());
+  const std::map<std::string, std::string> oneReading = {{"GED2PAF_THREADS", "1"}};
+  testsupport::RunResult reference = runLimitedGed2paf(dir, {"family.ged", "one"}, oneReading, -1);
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  std::string summaryInParts = reference.out;
+  size_t folder = summaryInParts.find("database in one\n");
+  ASSERT_NE(folder, std::string::npos) << summaryInParts;
+  summaryInParts.replace(folder, 15, "database in parts");
+  auto expectSameDatabase = [&](const std::string& folder) {
+    for (const char* name : {"name2.dat", "indiv2.dat", "marr2.dat", "notes2.dat", "namadd2.dat"}) {
+      EXPECT_EQ(dir.read(folder + "/" + name), dir.read(std::string("one/") + name)) << name;
+    }
+  };
+  long least = 16L << 20;
+  std::vector<long> above = {0, 2, 4, 8, 16, 32, 64, 128, 256};  // MiB
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  for (;; least += 2L << 20) {
+    ASSERT_LT(least, 1L << 30) << "one reading converts the file under no limit tried";
+    fs::remove_all(dir.file("limited"));
+    if (runLimitedGed2paf(dir, {"family.ged", "limited"}, oneReading, least).status == 0) break;
+  }
+#else
+  above = {0};
+#endif
+  for (long more : above) {
+    long limit = least + (more << 20);
+    SCOPED_TRACE(std::to_string(limit >> 20) + " MiB");
+    fs::remove_all(dir.file("parts"));
+    testsupport::RunResult run = runLimitedGed2paf(dir, {"family.ged", "parts"}, {}, limit);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, summaryInParts);
+    expectSameDatabase("parts");
+  }
+  fs::remove(dir.file("family.ged"));
 }
 
 // A line of 64 MB is read through and reported, and the lines after it are read.

@@ -188,6 +188,40 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
             (std::vector<std::string>{"empty.ged", "families.ged", "letter.txt", "many.ged"}));
 }
 
+// GED2PAF_THREADS takes a whole number of threads from 1 to 1024, which changes
+// nothing written; an empty value is none; anything else ends the run before the
+// folder is made.
+TEST(ImportProgram, TheThreadsVariableTakesAWholeNumber) {
+  ScratchDir dir;
+  dir.write("family.ged", kFamily);
+  RunResult plain = runGed2paf(dir, {"family.ged", "plain"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  for (const char* value : {"1", "2", "16", "1024", "00002", ""}) {
+    SCOPED_TRACE(value);
+    testsupport::RunSpec command = testsupport::ged2pafCommand(dir.path(), {"family.ged", "db"});
+    command.setEnv = {{"GED2PAF_THREADS", value}};
+    RunResult run = testsupport::runProgram(command);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, plain.err);
+    for (const std::string& name : kDatabaseFiles) {
+      EXPECT_EQ(dir.read("db/" + name), dir.read("plain/" + name)) << name;
+    }
+    std::filesystem::remove_all(dir.file("db"));
+  }
+  for (const char* value : {"0", "1025", "99999999999", "-1", "two", "2 ", "+2"}) {
+    SCOPED_TRACE(value);
+    testsupport::RunSpec command = testsupport::ged2pafCommand(dir.path(), {"family.ged", "db"});
+    command.setEnv = {{"GED2PAF_THREADS", value}};
+    RunResult run = testsupport::runProgram(command);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("ged2paf: GED2PAF_THREADS must be a whole number of threads "
+                                   "from 1 to 1024 (1 reads in one reading), not '") +
+                           value + "'\n");
+    EXPECT_FALSE(dir.exists("db"));
+  }
+}
+
 // Usage errors say what is wrong above the usage line, with nothing written; the
 // long forms, joined values and grouped letters read as the short options do.
 TEST(ImportProgram, ReadsItsCommandLineGnuStyle) {

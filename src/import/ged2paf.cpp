@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -20,6 +21,7 @@
 #include "import/gedcom_import.h"
 #include "import/import_summary.h"
 #include "import/input/byte_source.h"
+#include "import/survey/parts_policy.h"
 #include "import/xref_map.h"
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
@@ -281,6 +283,17 @@ void convert(const Arguments& arguments) {
                   "(iconv -l lists the names it knows; ANSEL is read by ged2paf itself)",
                   arguments.charset->c_str());
   }
+  unsigned threads = 0;
+  if (const char* value = std::getenv(kThreadsVariable); value != nullptr && *value != '\0') {
+    std::optional<unsigned> setting = threadsSetting(value);
+    if (!setting) {
+      command::fail(kProgram,
+                    "%s must be a whole number of threads from 1 to 1024 (1 reads in one "
+                    "reading), not '%s'",
+                    kThreadsVariable, value);
+    }
+    threads = *setting;
+  }
   const std::string& input = arguments.input;
   const std::string& folder = arguments.folder;
   FolderUnlock unlock;
@@ -292,6 +305,7 @@ void convert(const Arguments& arguments) {
   if (arguments.utf8) conversion.writer.setTextForm(paf::TextForm::kUtf8);
   ImportRequest request{.xrefs = !arguments.xrefMap.empty(),
                         .charset = charset ? &*charset : nullptr};
+  request.parts.threads = threads;
   convertInput(input, request, conversion);
   const ImportCounts& counts = conversion.result.counts;
   reportDates(stderr, input, counts);

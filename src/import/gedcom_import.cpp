@@ -58,7 +58,7 @@ std::optional<TextDecoder> decoderFor(const Survey& survey, Mark mark, paf::Text
 void importText(const ByteSource& file, ByteSource& text, Mark mark, paf::TextForm form,
                 const ImportRequest& request, const SecondPass& pass, GedcomImport& result) {
   Survey survey;
-  if (!surveyFile(text, mark, survey)) return;
+  if (!surveyFile(text, mark, request.parts, survey)) return;
   if (file.changedSinceOpened()) {
     result.refusal = kChangedWhileRead;
     return;

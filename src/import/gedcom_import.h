@@ -21,6 +21,7 @@
 #include "import/input/byte_source.h"
 #include "import/input/gedcom_lines.h"
 #include "import/records/record_builder.h"
+#include "import/survey/parts_policy.h"
 #include "import/survey/survey.h"
 #include "paf/paf_writer.h"
 
@@ -43,6 +44,7 @@ struct ImportRequest {
   const NamedCharset* charset = nullptr;  // the set to read in whatever the file says
   bool checkBeginning = true;             // refuse a file that does not begin with 0 HEAD (tests of
                                           // the records alone leave it out)
+  PartsPolicy parts = {};                 // the threads, and when the survey reads in parts
 };
 
 GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer,

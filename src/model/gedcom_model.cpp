@@ -57,6 +57,7 @@ ModelReading readGedcomModel(const std::string& path, const ModelReadOptions& op
   model.origin = {path, folderOf(path), opening.package};
   gedimport::ImportRequest request;
   request.charset = named ? &*named : nullptr;
+  request.parts.threads = options.threads;
   auto pass = [&model](gedimport::ByteSource& text, const gedimport::Survey& survey,
                        const gedimport::TextDecoder& decoder,
                        gedimport::GedcomImport&) { readRecords(text, survey, decoder, model); };

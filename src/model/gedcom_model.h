@@ -22,8 +22,9 @@
 namespace model {
 
 struct ModelReadOptions {
-  std::string charset;  // the character set to read in, as ged2paf -c names it;
-                        // empty: as the file says (and its bytes confirm)
+  std::string charset;   // the character set to read in, as ged2paf -c names it;
+                         // empty: as the file says (and its bytes confirm)
+  unsigned threads = 0;  // the most the first pass takes, as GED2PAF_THREADS says
 };
 
 struct ModelReading {

@@ -12,7 +12,6 @@
 
 #include "paf/paf_file.h"
 #include "platform/files/positioned_file.h"
-#include "platform/side_by_side.h"
 #include "platform/text/utf8_text.h"
 
 namespace paf {
@@ -354,44 +353,25 @@ std::string PafWriter::fileOfKind(int kind) const {
   }
 }
 
-// The files are made in memory and written side by side (each written and synced on
-// a thread of its own, so that the disk takes them at once), but opened and closed
-// here in their order: the register of open files belongs to this thread.
+// Each file is made in memory, then written (and synced) whole before the next is
+// made; a file that cannot be written does not keep the others from being written.
 bool PafWriter::write(const std::string& folder, const std::string& suffix, bool sync,
                       WriteFailure* failure) const {
-  struct FileWrite {
-    std::string contents, path;
-    platform::PositionedFile file;
-    bool failed = false;
-    int error = 0;
-    void fail() {
-      if (!failed) error = errno;
-      failed = true;
-    }
-  };
-  FileWrite files[kPafFileCount];
-  platform::runSideBySide(kPafFileCount, [&](size_t kind) {
-    files[kind].contents = fileOfKind(static_cast<int>(kind));
-  });
-  for (int kind = 0; kind < kPafFileCount; ++kind) {
-    FileWrite& one = files[kind];
-    one.path = pafFileOfKind(kind)->fileName + suffix;
-    if (!folder.empty()) one.path = folder + "/" + one.path;
-    if (!one.file.open(one.path, platform::Access::kCreate)) one.fail();
-  }
-  platform::runSideBySide(kPafFileCount, [&](size_t kind) {
-    FileWrite& one = files[kind];
-    if (one.failed) return;
-    if (!one.file.writeAt(one.contents.data(), one.contents.size(), 0) ||
-        (sync && !one.file.sync())) {
-      one.fail();
-    }
-  });
   bool written = true;
-  for (FileWrite& one : files) {
-    if (!one.file.close()) one.fail();
-    if (!one.failed) continue;
-    if (written && failure != nullptr) *failure = {one.path, one.error};
+  for (int kind = 0; kind < kPafFileCount; ++kind) {
+    std::string path = pafFileOfKind(kind)->fileName + suffix;
+    if (!folder.empty()) path = folder + "/" + path;
+    std::string contents = fileOfKind(kind);
+    platform::PositionedFile file;
+    bool whole = file.open(path, platform::Access::kCreate) &&
+                 file.writeAt(contents.data(), contents.size(), 0) && (!sync || file.sync());
+    int error = whole ? 0 : errno;
+    if (!file.close() && whole) {
+      whole = false;
+      error = errno;
+    }
+    if (whole) continue;
+    if (written && failure != nullptr) *failure = {path, error};
     written = false;
   }
   return written;

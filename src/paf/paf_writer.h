@@ -130,7 +130,7 @@ class PafWriter {
   // folder (overwriting them; a link or anything but a regular file at a name is
   // refused); suffix is appended to each file name (the importer writes under
   // temporary names), and with sync each file is synced to the disk; the five are
-  // written side by side (platform/side_by_side.h). False when a
+  // written one after the other, each made whole in memory first. False when a
   // file cannot be written; then failure, when given, names the first file that
   // could not be and the error number why.
   struct WriteFailure {

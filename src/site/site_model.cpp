@@ -1,6 +1,10 @@
 // The family model of a pedsite run (see site_model.h).
 #include "site/site_model.h"
 
+#include <cstdlib>
+#include <optional>
+
+#include "import/survey/parts_policy.h"
 #include "model/gedcom_model.h"
 #include "model/paf_model.h"
 #include "paf/paf_records.h"
@@ -32,13 +36,22 @@ void takeFullNames(const model::FamilyModel& model, SiteFamily& family) {
   }
 }
 
+// The threads the reading of the file takes: what GED2PAF_THREADS says (the ged2paf
+// run before refused a value it does not take), else one for each core.
+unsigned readingThreads() {
+  const char* value = std::getenv(gedimport::kThreadsVariable);
+  std::optional<unsigned> threads =
+      value == nullptr ? std::nullopt : gedimport::threadsSetting(value);
+  return threads.value_or(0);
+}
+
 }  // namespace
 
 model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
                                  const std::string& charset) {
   model::FamilyModel model;
   if (input.kind == InputKind::kGedcom) {
-    model::ModelReading reading = model::readGedcomModel(input.path, {charset});
+    model::ModelReading reading = model::readGedcomModel(input.path, {charset, readingThreads()});
     if (!reading.model) fail("cannot read %s: %s", input.shown.c_str(), reading.failure.c_str());
     model = std::move(*reading.model);
   } else {

@@ -14,11 +14,6 @@ namespace {
 constexpr size_t kKeptPlaces = 65536;
 constexpr size_t kLongestKeptPlace = 256;
 
-// What the places that parts of a file read side by side keep may take together
-// (a file past it, which must have tens of thousands of long places, is read at
-// once, whose table of places is bounded on its own).
-constexpr uint64_t kPartsPlaceBytes = 32 << 20;
-
 // Texts longer than this count as cut by a digest of 128 bits, not their bytes.
 constexpr size_t kLongestKeptCut = 256;
 
@@ -82,22 +77,15 @@ const GedcomNode* firstEvent(const GedcomNode& record, TagId tag, bool deathWord
   return nullptr;
 }
 
-std::string FieldReader::encode(const GedcomNode& node, std::optional<Replacement>& replacement) {
-  if (isPrintableAscii(node.value())) return std::string(node.value());  // read and held so
-  uint32_t before = encoder_.replacedCount();
-  std::string stored = encoder_.encode(decoder_.decode(node.value()));
-  if (encoder_.replacedCount() != before) {
-    replacement =
-        replacementAt(node.lineNumber(), stored, encoder_.firstReplaced().output, encoder_.form());
-  }
-  return stored;
-}
-
 std::string FieldReader::text(const GedcomNode* node) {
   if (node == nullptr) return std::string();
-  std::optional<Replacement> replacement;
-  std::string stored = encode(*node, replacement);
-  if (replacement) replacements_.add(std::move(*replacement));
+  if (isPrintableAscii(node->value())) return std::string(node->value());  // read and held so
+  uint32_t before = encoder_.replacedCount();
+  std::string stored = encoder_.encode(decoder_.decode(node->value()));
+  if (encoder_.replacedCount() != before) {
+    replacements_.add(replacementAt(node->lineNumber(), stored, encoder_.firstReplaced().output,
+                                    encoder_.form()));
+  }
   return stored;
 }
 
@@ -135,87 +123,28 @@ const FieldReader::Place& FieldReader::readPlace(const GedcomNode& place, uint32
   number = placeNumbers_.find(place.value());
   if (number != 0) {
     placesReplaced_ += places_[number - 1].replaced;
-    if (asPart_) placeReadings_.push_back({number, place.lineNumber()});
     return places_[number - 1];
   }
-  bool keep = place.value().size() <= kLongestKeptPlace;
   uint32_t before = encoder_.replacedCount();
   Place read;
-  std::optional<Replacement> replacement;
-  read.pieces = splitPlace(encode(place, replacement));
-  if (replacement && !(asPart_ && keep)) replacements_.add(std::move(*replacement));
+  read.pieces = splitPlace(text(&place));
   for (std::string& piece : read.pieces) {
     piece = fitPiece(piece, false);
     read.blank = read.blank && piece.empty();
   }
   read.replaced = encoder_.replacedCount() - before;
-  if (!keep) {
+  if (place.value().size() > kLongestKeptPlace) {
     longPlace_ = std::move(read);
     return longPlace_;
   }
-  if (asPart_ && !keepsPlace(place.value())) placesOverflowed_ = true;
   if (places_.size() >= kKeptPlaces) {
     places_.clear();
     placeNumbers_.clear();
-    ++placesGeneration_;
-  }
-  if (asPart_) {
-    read.value = place.value();
-    read.replacement = std::move(replacement);
-    if (read.replacement) ++placeReplacements_;
   }
   places_.push_back(std::move(read));
   number = static_cast<uint32_t>(places_.size());
   placeNumbers_.add(place.value(), number);
-  if (asPart_) placeReadings_.push_back({number, place.lineNumber()});
   return places_.back();
-}
-
-// Whether a part can keep one more place: the table is not full and the parts'
-// places stay within their budget.
-bool FieldReader::keepsPlace(std::string_view value) {
-  uint64_t bytes = sizeof(Place) + 2 * value.size();
-  return places_.size() < kKeptPlaces && placeBudget_->fetch_add(bytes) + bytes <= kPartsPlaceBytes;
-}
-
-void FieldReader::readAsPart(std::atomic<uint64_t>& placeBudget) {
-  asPart_ = true;
-  placeBudget_ = &placeBudget;
-}
-
-void FieldReader::merge(FieldReader& part) {
-  mergedReplaced_ += part.replacedCount();
-  replacements_.merge(part.replacements_);
-  cutTexts_.merge(part.cutTexts_);
-  dateReports_.insert(dateReports_.end(), std::make_move_iterator(part.dateReports_.begin()),
-                      std::make_move_iterator(part.dateReports_.end()));
-  deceased_ += part.deceased_;
-}
-
-void FieldReader::tellPlaceReplacements(const FieldReader& part) {
-  // Where each place of the part stands in the table here: its filling and number.
-  std::vector<uint64_t> here(part.places_.size() + 1, 0);
-  for (const PlaceReading& reading : part.placeReadings_) {
-    uint64_t& known = here[reading.place];
-    if (known >> 32 == placesGeneration_) continue;  // held since it was read
-    const Place& place = part.places_[reading.place - 1];
-    uint32_t number = placeNumbers_.find(place.value);
-    if (number == 0) {
-      if (toldPlaces_ >= kKeptPlaces) {
-        placeNumbers_.clear();
-        toldPlaces_ = 0;
-        ++placesGeneration_;
-      }
-      number = ++toldPlaces_;
-      placeNumbers_.add(place.value, number);
-      if (place.replacement) {
-        Replacement told = *place.replacement;
-        told.lineNumber = reading.lineNumber;
-        replacements_.add(std::move(told));
-      }
-    }
-    known = uint64_t{placesGeneration_} << 32 | number;
-  }
 }
 
 std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -77,25 +76,7 @@ class FieldReader {
   // not read), the place is "Deceased" and the death counted.
   Death death(const GedcomNode& record);
 
-  // For a part of a file read on its own (from any thread; budget, shared by the
-  // parts, counts the bytes their places keep): places are never forgotten (a part
-  // that reads more than the table holds, or past the budget, gives up:
-  // placesOverflowed), and the characters written as "?" in a place are not told
-  // but kept with it, every reading of a place logged for tellPlaceReplacements.
-  void readAsPart(std::atomic<uint64_t>& placeBudget);
-  bool placesOverflowed() const { return placesOverflowed_; }
-  // The counts and reports of a part read after those merged so far.
-  void merge(FieldReader& part);
-  // Whether a place of the part has a character written as "?".
-  bool hasPlaceReplacements() const { return placeReplacements_ != 0; }
-  // Tells the characters written as "?" in the places of the parts (each in turn,
-  // in order) as one reading of the whole file would: at each reading of a place
-  // that the table of places read does not hold (it forgets them all when full).
-  void tellPlaceReplacements(const FieldReader& part);
-
-  uint32_t replacedCount() const {
-    return encoder_.replacedCount() + placesReplaced_ + mergedReplaced_;
-  }
+  uint32_t replacedCount() const { return encoder_.replacedCount() + placesReplaced_; }
   uint32_t cutCount() const { return static_cast<uint32_t>(cutTexts_.size()); }
   // The deaths given the place "Deceased".
   uint32_t deceasedCount() const { return deceased_; }
@@ -111,36 +92,15 @@ class FieldReader {
     std::array<std::string, 4> pieces;
     uint32_t replaced = 0;
     bool blank = true;
-    // Read as a part: its value, and its first character written as "?", if any.
-    std::string value;
-    std::optional<Replacement> replacement;
   };
-  // A reading of a place of the table, in a part.
-  struct PlaceReading {
-    uint32_t place;  // in places_, from 1
-    uint64_t lineNumber;
-  };
-  // The value in the database's form, and its first character written as "?".
-  std::string encode(const GedcomNode& node, std::optional<Replacement>& replacement);
-  bool keepsPlace(std::string_view value);
   // The place of a PLAC line: read once and kept (number, from 1, in places_), or,
   // for a value too long to be kept, read each time (number 0).
   const Place& readPlace(const GedcomNode& place, uint32_t& number);
 
   platform::TextIndex placeNumbers_;  // value to place in places_, from 1
   std::vector<Place> places_;
-  uint32_t placesGeneration_ = 1;  // counts the clearings of the table
   Place longPlace_;
   uint32_t placesReplaced_ = 0;
-  // As a part (readAsPart): every reading of the table's places, and the budget.
-  bool asPart_ = false;
-  std::vector<PlaceReading> placeReadings_;
-  std::atomic<uint64_t>* placeBudget_ = nullptr;
-  bool placesOverflowed_ = false;
-  uint32_t placeReplacements_ = 0;  // places of the table with a character written as "?"
-  // Telling the parts' place replacements: the places of the table so far.
-  uint32_t toldPlaces_ = 0;
-  uint32_t mergedReplaced_ = 0;  // of the parts merged
 
   const TextDecoder& decoder_;
   TextEncoder encoder_;

@@ -112,7 +112,7 @@ void NoteStore::joinLast() {
 
 void NoteStore::giveBack(uint32_t number) {
   if (number >= units_.size()) return;
-  if (!closed_ && units_[number].block == 0) bytes_.resize(units_[number].begin);
+  if (!closed_) bytes_.resize(units_[number].begin);
   units_.resize(number);
   while (!replacements_.empty() && replacements_.back().first >= number) replacements_.pop_back();
 }
@@ -138,28 +138,8 @@ const Replacement* NoteStore::replacementIn(uint32_t number) const {
 void NoteStore::clear() {
   std::vector<Entry>().swap(replacements_);
   std::string().swap(bytes_);
-  std::vector<std::string>().swap(appended_);
-  for (NoteUnit& unit : units_) {
-    unit.begin = unit.end = 0;
-    unit.block = 0;
-  }
+  for (NoteUnit& unit : units_) unit.begin = unit.end = 0;
   closed_ = true;
-}
-
-void NoteStore::append(NoteStore&& other) {
-  auto unitsBefore = static_cast<uint32_t>(units_.size());
-  auto blocksBefore = static_cast<uint32_t>(appended_.size() + 1);  // other's own comes next
-  for (NoteUnit unit : other.units_) {
-    unit.block = unit.block == 0 ? blocksBefore : unit.block + blocksBefore;
-    units_.push_back(unit);
-  }
-  if (closed_ || other.closed_) return clear();
-  appended_.push_back(std::move(other.bytes_));
-  for (std::string& bytes : other.appended_) appended_.push_back(std::move(bytes));
-  for (Entry& entry : other.replacements_) {
-    replacements_.emplace_back(entry.first + unitsBefore, std::move(entry.second));
-  }
-  other = NoteStore();
 }
 
 void NoteStore::linesOf(const std::vector<uint32_t>& units,
@@ -168,20 +148,18 @@ void NoteStore::linesOf(const std::vector<uint32_t>& units,
   size_t lastUnit = units.size(), lastEnd = 0;
   for (size_t u = 0; u < units.size(); ++u) {
     const NoteUnit& unit = units_[units[u]];
-    const std::string& bytes = blockOf(unit);
     for (size_t at = unit.begin; at < unit.end;) {
-      uint64_t header = takeNumber(bytes, at);
+      uint64_t header = takeNumber(bytes_, at);
       at += header / 2;
       if ((header & 1) == 0) lastUnit = u, lastEnd = at;
     }
   }
   for (size_t u = 0; u < units.size() && u <= lastUnit && lastUnit < units.size(); ++u) {
     const NoteUnit& unit = units_[units[u]];
-    const std::string& bytes = blockOf(unit);
     size_t end = u == lastUnit ? lastEnd : unit.end;
     for (size_t at = unit.begin; at < end;) {
-      uint64_t length = takeNumber(bytes, at) / 2;
-      std::string_view line(bytes.data() + at, length);
+      uint64_t length = takeNumber(bytes_, at) / 2;
+      std::string_view line(bytes_.data() + at, length);
       at += length;
       for (size_t start = 0;;) {
         size_t stop = std::min(line.find('\0', start), line.size());

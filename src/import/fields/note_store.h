@@ -29,8 +29,7 @@ namespace gedimport {
 constexpr uint64_t kMostNoteText = 65535ull * paf::kNoteTextLength;
 
 struct NoteUnit {
-  size_t begin = 0, end = 0;  // its lines in the store's bytes (of its block)
-  uint32_t block = 0;         // 0: the store's own; else a store's appended (append)
+  size_t begin = 0, end = 0;  // its lines in the store's bytes
   uint64_t characters = 0;    // each line's characters and one for its end
   uint64_t storedBytes = 0;   // what its lines that are not blank take in note records
   uint32_t replaced = 0;      // characters written as "?"
@@ -62,12 +61,6 @@ class NoteStore {
   void joinLast();
   // Forgets every line and keeps no more (the notes cannot all be stored).
   void clear();
-  // Takes the units of another store after its own (their numbers move up by the
-  // units held before) and its bytes as they are; a store that keeps no more makes
-  // this one keep no more. Lines are added to a store before any is appended to it.
-  void append(NoteStore&& other);
-  // Room for this many more units, to be appended without moving the others.
-  void reserveUnits(size_t units) { units_.reserve(units_.size() + units); }
   // Calls emit with every stored line (wrapped) of the units in order, up to the last
   // line that is not blank.
   void linesOf(const std::vector<uint32_t>& units,
@@ -76,12 +69,7 @@ class NoteStore {
   const Replacement* replacementIn(uint32_t number) const;
 
  private:
-  const std::string& blockOf(const NoteUnit& unit) const {
-    return unit.block == 0 ? bytes_ : appended_[unit.block - 1];
-  }
-
   std::string bytes_;
-  std::vector<std::string> appended_;  // the bytes of the stores appended, in order
   std::vector<NoteUnit> units_;
   // The first replacement of each unit that has one, in the order of the units.
   using Entry = std::pair<uint32_t, Replacement>;

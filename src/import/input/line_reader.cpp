@@ -10,16 +10,14 @@ namespace {
 
 // Room for a whole line of the longest length and reads beside it; a read of 256 KB
 // at a time touches little more of the buffer than that while the lines are short
-// (parts of a file are read side by side, each through a buffer of its own).
+// (parts of a file are read on threads, each through a buffer of its own).
 constexpr size_t kBufferSize = 4 * kLongestLine;
 constexpr size_t kReadSize = 256 << 10;
 
 }  // namespace
 
-LineReader::LineReader(ByteSource& source, uint64_t linesBefore)
-    : source_(source),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
-      number_(linesBefore) {}
+LineReader::LineReader(ByteSource& source)
+    : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 // Moves what is left to the front and reads more; false when nothing more came.
 bool LineReader::refill() {

@@ -31,12 +31,11 @@ struct RawLine {
 
 class LineReader {
  public:
-  // Numbered on from linesBefore (a part of a file read on its own).
-  explicit LineReader(ByteSource& source, uint64_t linesBefore = 0);
+  explicit LineReader(ByteSource& source);
   // The next line; false at the end of the bytes (or when reading failed: see the
   // source's failure()).
   bool next(RawLine& line);
-  // The lines returned so far (with linesBefore).
+  // The lines returned so far.
   uint64_t lineCount() const { return number_; }
 
  private:

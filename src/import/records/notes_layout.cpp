@@ -1,20 +1,13 @@
-// Laying the notes out in ranges of individuals, then storing them in order.
+// Laying every individual's notes out, then storing them in order.
 #include "import/records/notes_layout.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
-
-#include "platform/side_by_side.h"
 
 namespace gedimport {
 namespace {
 
 constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
-
-// Note items from which the laying out is shared among threads, and the most ranges.
-constexpr size_t kItemsForRanges = 16384;
-constexpr size_t kMostRanges = 8;
 
 // One individual's notes laid out.
 struct LaidNotes {
@@ -91,16 +84,7 @@ std::string storeNotes(KeptRecords& kept, paf::PafWriter& writer, ImportCounts& 
   NotesOf notes(kept);
   size_t people = kept.noteItemsFrom.size();
   std::vector<LaidNotes> laid(people);
-  size_t ranges =
-      kept.noteItems.size() < kItemsForRanges
-          ? 1
-          : std::min<size_t>(kMostRanges, std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<uint64_t> withheld(ranges, 0);
-  platform::runSideBySide(ranges, [&](size_t range) {
-    size_t from = people * range / ranges, to = people * (range + 1) / ranges;
-    for (size_t i = from; i < to; ++i) notes.lay(i, laid[i], withheld[range]);
-  });
-  for (uint64_t count : withheld) counts.withheldNotes += count;
+  for (size_t i = 0; i < people; ++i) notes.lay(i, laid[i], counts.withheldNotes);
   kept.notes = NoteStore();  // all laid out
   size_t records = 0;
   for (const LaidNotes& his : laid) records += his.records.size();
@@ -119,7 +103,6 @@ std::string storeNotes(KeptRecords& kept, paf::PafWriter& writer, ImportCounts& 
     counts.replacedCharacters += his.replaced;
     for (const Replacement& replacement : his.replacements) counts.replacements.add(replacement);
   }
-  if (ranges > 1) platform::giveBackFreedMemory();  // the records laid out on the threads
   return "";
 }
 

@@ -1,8 +1,7 @@
 // The individuals' notes as the database holds them: for each individual, in RIN
 // order, the units he names (record_reading.h) laid out in note records and stored
-// as his chain. The laying out, which is most of the work, is done for ranges of
-// individuals side by side when there are many notes; the records are stored in
-// RIN order on the calling thread, so the numbers are those of one pass. Counts the
+// as his chain: all are laid out first, then the records are stored in RIN order
+// (room made for all of them first), so the numbers are those of one pass. Counts the
 // individuals with notes, the characters written as "?" in their notes (with the
 // first of them) and the references to note records that withhold their text.
 //   std::string refusal = storeNotes(kept, writer, counts);

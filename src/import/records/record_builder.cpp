@@ -1,19 +1,14 @@
-// The second pass and the end of the build: the records read line by line
-// (record_reading.h), in parts side by side where the survey read the file so
-// (records_in_parts.h), the individuals given to the writer in RIN order, then sexes,
+// The second pass and the end of the build: the records read line by line in one
+// reading (record_reading.h), the individuals given to the writer in RIN order, then sexes,
 // marriages, their chains, parents and notes (notes_layout.h), in that order, and the
 // counts.
 #include "import/records/record_builder.h"
-
-#include <optional>
 
 #include "import/input/line_reader.h"
 #include "import/records/notes_layout.h"
 #include "import/records/parent_links.h"
 #include "import/records/person_builder.h"
 #include "import/records/record_reading.h"
-#include "import/records/records_in_parts.h"
-#include "platform/side_by_side.h"
 
 namespace gedimport {
 namespace {
@@ -29,22 +24,13 @@ class DatabaseEnd {
       : kept_(kept), writer_(writer), counts_(counts) {}
 
   std::string finish() {
-    // The notes go to other fields of the writer's records than the rest does (note
-    // records and each individual's first note), so they are laid out and stored
-    // beside the sexes, the marriages, their chains and the parents.
-    std::string refusal;
-    platform::runSideBySide(2, [&](size_t item) {
-      if (item == 1) {
-        refusal = storeNotes(kept_, writer_, counts_);
-        return;
-      }
-      setSexes();
-      for (const FamilyLinks& family : kept_.families) {
-        writer_.addMarriage(family.husband, family.wife, family.date, family.place);
-      }
-      chainMarriages();
-      linkParents();
-    });
+    setSexes();
+    for (const FamilyLinks& family : kept_.families) {
+      writer_.addMarriage(family.husband, family.wife, family.date, family.place);
+    }
+    chainMarriages();
+    linkParents();
+    std::string refusal = storeNotes(kept_, writer_, counts_);
     if (!refusal.empty()) return refusal;
     if (writer_.pieceCount() >= kMaxPafRecords) {
       return "the names and places need more than 65,534 name pieces";
@@ -158,24 +144,18 @@ std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDe
   counts.malformedLines = survey.malformed.count;
   counts.textForm = writer.textForm();
   FieldReader fields(decoder, writer.textForm());
-  std::optional<KeptRecords> inParts =
-      readRecordsInParts(source, survey, decoder, writer, counts, fields);
-  std::optional<RecordReading> reading;  // the file read at once
-  KeptRecords* kept = inParts ? &*inParts : nullptr;
-  if (!inParts) {
-    reading.emplace(survey, decoder, writer.textForm(), counts, fields);
-    LineReader reader(source);
-    LineParser parser;
-    RawLine raw;
-    GedcomLine line;
-    while (reader.next(raw)) {
-      if (parser.parse(raw, line) == LineResult::kLine) reading->take(line);
-    }
-    kept = &reading->finish();
-    if (reading->changed()) return kChangedWhileRead;
-    givePeople(kept->people, kept->pieces, writer);
+  RecordReading reading(survey, decoder, writer.textForm(), counts, fields);
+  LineReader reader(source);
+  LineParser parser;
+  RawLine raw;
+  GedcomLine line;
+  while (reader.next(raw)) {
+    if (parser.parse(raw, line) == LineResult::kLine) reading.take(line);
   }
-  DatabaseEnd end(*kept, writer, counts);
+  KeptRecords& kept = reading.finish();
+  if (reading.changed()) return kChangedWhileRead;
+  givePeople(kept.people, kept.pieces, writer);
+  DatabaseEnd end(kept, writer, counts);
   std::string refusal = end.finish();
   if (!refusal.empty()) return refusal;
   counts.individuals = writer.individualCount();

@@ -1,10 +1,8 @@
 // The second pass: builds the PAF database from the GEDCOM records as they come, with
 // the survey of the first pass (survey.h) to resolve every pointer at once. An
 // individual's fields (RINs in file order) are read when his record ends: names, sex,
-// birth, death; his links and notes are kept compactly. A file that the survey read
-// in parts is read in the same parts side by side, to the database one reading
-// makes (records_in_parts.h). Families become marriages
-// at the end, chained for husband and wife in the order of each one's FAMS; each
+// birth, death; his links and notes are kept compactly. Families become marriages at
+// the end, chained for husband and wife in the order of each one's FAMS; each
 // child's parents' marriage is his birth family among the families that name him
 // (see parent_links.h); notes are laid out last, in RIN order. References that name
 // no record are skipped and counted (GEDCOM 7's @VOID@ names none on purpose and is

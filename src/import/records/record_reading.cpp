@@ -60,7 +60,7 @@ void SeenLinks::clear() {
 }
 
 RecordReading::RecordReading(const Survey& survey, const TextDecoder& decoder, paf::TextForm form,
-                             ImportCounts& counts, FieldReader& fields, const ReadingAsPart* part)
+                             ImportCounts& counts, FieldReader& fields)
     : survey_(survey),
       counts_(counts),
       fields_(fields),
@@ -70,12 +70,6 @@ RecordReading::RecordReading(const Survey& survey, const TextDecoder& decoder, p
   size_t people = std::min<uint64_t>(survey.individuals, kMaxPafRecords);
   kept_.explicitSex.assign(people, 0);
   kept_.impliedSex.assign(people + 1, 0);
-  if (part != nullptr) {
-    people_ = static_cast<uint32_t>(part->people);
-    families_ = static_cast<uint32_t>(part->families);
-    noteRecords_ = part->noteRecords;
-    sharedNoteBytes_ = part->storedNoteBytes;
-  }
 }
 
 // The number a pointer names in the index (1 for the first), or 0, counted, when it
@@ -311,9 +305,7 @@ void RecordReading::closeNote() {
 // none is kept any more and the file will be refused.
 void RecordReading::addNoteBytes(uint64_t bytes) {
   kept_.storedNoteBytes += bytes;
-  uint64_t stored =
-      sharedNoteBytes_ ? sharedNoteBytes_->fetch_add(bytes) + bytes : kept_.storedNoteBytes;
-  if (stored > kMostNoteText) overflow();
+  if (kept_.storedNoteBytes > kMostNoteText) overflow();
 }
 
 void RecordReading::overflow() {
@@ -363,11 +355,8 @@ void RecordReading::endNoteRecord() {
 }
 
 bool RecordReading::changed() const {
-  return !readUpTo(survey_.individuals, survey_.families, survey_.noteRecords);
-}
-
-bool RecordReading::readUpTo(uint64_t people, uint64_t families, uint32_t noteRecords) const {
-  return people_ == people && families_ == families && noteRecords_ == noteRecords;
+  return people_ != survey_.individuals || families_ != survey_.families ||
+         noteRecords_ != survey_.noteRecords;
 }
 
 KeptRecords& RecordReading::finish() {

@@ -3,13 +3,11 @@
 // FAMS and FAMC links and his notes; for each family its links and its marriage's
 // date and place; for each note record that an individual names, its text. The
 // builder reads the lines in, RecordReading::finish hands what was kept to the
-// writer, the linking and the notes. A part of the file can be read so on its own,
-// beside the others (ReadingAsPart, records_in_parts.h).
+// writer, the linking and the notes.
 //   RecordReading reading(survey, decoder, form, counts, fields); reading.take(line); ...
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -74,14 +72,6 @@ struct KeptRecords {
   bool notesOverflow = false;    // more notes than any database holds
 };
 
-// A part of the file read on its own: the records before it, and the note bytes that
-// every part stores (the notes stop being kept once those pass what a database holds).
-struct ReadingAsPart {
-  uint64_t people = 0, families = 0;
-  uint32_t noteRecords = 0;
-  std::atomic<uint64_t>* storedNoteBytes = nullptr;
-};
-
 // An item of an individual's notes: a unit of the store, or (with the flag clear) a
 // note record by number.
 constexpr uint32_t kInlineNote = 0x80000000u;
@@ -89,15 +79,13 @@ constexpr uint32_t kInlineNote = 0x80000000u;
 class RecordReading {
  public:
   RecordReading(const Survey& survey, const TextDecoder& decoder, paf::TextForm form,
-                ImportCounts& counts, FieldReader& fields, const ReadingAsPart* part = nullptr);
+                ImportCounts& counts, FieldReader& fields);
   void take(const GedcomLine& line);
   // Ends the last record.
   KeptRecords& finish();
   // True when the records were not those the survey counted: the file changed
   // between the passes (what was kept is then not to be used).
   bool changed() const;
-  // True when the records read so far come to these (with those before a part).
-  bool readUpTo(uint64_t people, uint64_t families, uint32_t noteRecords) const;
 
  private:
   enum class Kind { kOther, kPerson, kFamily, kNote };
@@ -122,8 +110,7 @@ class RecordReading {
   const Survey& survey_;
   ImportCounts& counts_;
   FieldReader& fields_;
-  std::atomic<uint64_t>* sharedNoteBytes_ = nullptr;  // as a part: every part's
-  TextEncoder noteEncoder_;                           // its count is kept per note unit
+  TextEncoder noteEncoder_;  // its count is kept per note unit
   KeptRecords kept_;
   std::vector<bool> namedNotes_;
   NoteText noteText_;

@@ -1,6 +1,6 @@
 // The first pass: the bytes counted as they are read, the header's declarations,
 // and the records' kinds, xrefs and note pointers as the lines go by (survey_records.h);
-// a large regular file is read in parts side by side (survey_parts.h).
+// a large regular file is read in parts on threads (survey_parts.h).
 #include "import/survey/survey.h"
 
 #include "import/input/line_reader.h"
@@ -9,8 +9,8 @@
 
 namespace gedimport {
 
-bool surveyFile(ByteSource& source, Mark mark, Survey& survey) {
-  if (surveyInParts(source, mark, survey)) return true;
+bool surveyFile(ByteSource& source, Mark mark, const PartsPolicy& policy, Survey& survey) {
+  if (surveyInParts(source, mark, policy, survey)) return true;
   CountedSource counted(source, survey.evidence, mark == Mark::kUtf8 ? 3 : 0);
   LineReader reader(counted);
   LineParser parser;

@@ -3,12 +3,10 @@
 // declarations, the evidence of the bytes for the character set (byte_evidence.h),
 // the malformed lines, the number of individuals and families, the index of the
 // first 65,535 of each by xref (and the xrefs of the individuals, for -x) and of the
-// note records, and which note records an individual names (those he names before
-// they come are looked up at the end; when there are too many such pointers to keep,
-// only the ones before him are marked, and the second pass sees the others before
-// it reaches them). A large regular file is read in parts side by side
-// (survey_parts.h), to the same survey; the parts are kept for the second pass.
-//   Survey survey; surveyFile(source, mark, survey);  survey.individuals ...
+// note records, and which note records an individual names after they came (the
+// second pass sees the others named before it reaches them). A large regular file is
+// read in parts on threads (survey_parts.h), to the survey of one reading.
+//   Survey survey; surveyFile(source, mark, policy, survey);  survey.individuals ...
 #pragma once
 
 #include <cstdint>
@@ -19,21 +17,13 @@
 #include "import/charsets/charset.h"
 #include "import/input/byte_source.h"
 #include "import/input/gedcom_lines.h"
+#include "import/survey/parts_policy.h"
 #include "platform/text/text_index.h"
 
 namespace gedimport {
 
 // Most records of one kind a PAF database holds.
 constexpr uint32_t kMaxPafRecords = 65535;
-
-// A part of a file read side by side: its bytes [begin, end), which begin with a
-// record, and what the parts before it hold.
-struct SurveyPart {
-  uint64_t begin = 0, end = 0;
-  uint64_t linesBefore = 0;
-  uint64_t individualsBefore = 0, familiesBefore = 0;
-  uint32_t noteRecordsBefore = 0;
-};
 
 struct Survey {
   Declaration declaration;
@@ -46,14 +36,12 @@ struct Survey {
   platform::TextIndex familyNumbers;  // xref to family number
   platform::TextIndex notes;          // xref to note record number
   std::vector<std::string> personXrefs;  // by RIN - 1, as the file writes them
-  std::vector<bool> namedNotes;          // by note record number: named by an individual
-  bool everyNamedNote = true;            // namedNotes marks those named before they come too
-  std::vector<SurveyPart> parts;         // when the file was read in parts, in order
-  bool version7 = false;                 // with parts: what the header says
+  std::vector<bool> namedNotes;          // by note record number: named by an individual after it
 };
 
 // Reads the source from its start (a UTF-8 byte-order mark, which the mark tells, is
-// passed over). False when reading failed (see the source's failure()).
-bool surveyFile(ByteSource& source, Mark mark, Survey& survey);
+// passed over), in parts where the policy lets it. False when reading failed (see the
+// source's failure()).
+bool surveyFile(ByteSource& source, Mark mark, const PartsPolicy& policy, Survey& survey);
 
 }  // namespace gedimport

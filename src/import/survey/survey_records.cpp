@@ -9,10 +9,6 @@
 namespace gedimport {
 namespace {
 
-// The pointers to note records not come yet kept at most, in bytes (a file that names
-// more that way has only the others marked: see survey.h).
-constexpr size_t kMostAheadBytes = 4 << 20;
-
 // The pointers to records before him an individual's list holds before it is made
 // one of each.
 constexpr size_t kCompactNamed = 1 << 16;
@@ -79,10 +75,6 @@ void SurveyRecords::notePointer(std::string_view pointer) {
       named_.erase(std::unique(named_.begin(), named_.end()), named_.end());
       namedCompacted_ = named_.size();
     }
-  } else if (survey_.everyNamedNote) {
-    ahead_ += pointer;
-    ahead_ += '\n';
-    if (allAhead_.size() + ahead_.size() > kMostAheadBytes) giveUpAhead();
   }
 }
 
@@ -107,36 +99,14 @@ void SurveyRecords::startRecord(TagId tag, std::string_view xref) {
 void SurveyRecords::endRecord() {
   if (inPerson_ && !withheld_) {
     for (uint32_t number : named_) survey_.namedNotes[number - 1] = true;
-    if (survey_.everyNamedNote) allAhead_ += ahead_;
   }
   named_.clear();
   namedCompacted_ = 0;
-  ahead_.clear();
   inPerson_ = withheld_ = false;
-}
-
-// Too many pointers ahead to keep: only the records named after them are marked.
-void SurveyRecords::giveUpAhead() {
-  survey_.everyNamedNote = false;
-  std::string().swap(ahead_);
-  std::string().swap(allAhead_);
 }
 
 void SurveyRecords::finish() {
   endRecord();
-  if (survey_.everyNamedNote) markNamedAhead();
-  std::string().swap(allAhead_);
-}
-
-// A pointer (a value has no LF) that still names no record names none at all.
-void SurveyRecords::markNamedAhead() {
-  std::string_view pointers = allAhead_;
-  for (size_t at = 0; at < pointers.size();) {
-    size_t end = pointers.find('\n', at);
-    uint32_t number = survey_.notes.find(pointers.substr(at, end - at));
-    if (number != 0) survey_.namedNotes[number - 1] = true;
-    at = end + 1;
-  }
 }
 
 }  // namespace gedimport

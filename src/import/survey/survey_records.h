@@ -1,8 +1,9 @@
 // What the first pass keeps of the records (survey.h), told by the lines that matter
 // to it: each line of level 0 (the kind of record and its xref), and in an individual
-// a RESN that withholds and the pointers of his NOTE and SNOTE lines. The lines can
-// come at once (take) or, when parts of a file are read side by side, be written in
-// a part's log as they come and given to the survey later, in the file's order.
+// a RESN that withholds and the pointers of his NOTE and SNOTE lines. The lines come
+// one by one in one reading (take) or, when a file is read in parts on threads, are
+// written in a part's log as they come and given to the survey later, in the file's
+// order (replay).
 //   SurveyRecords records(survey); records.take(line); ... records.finish();
 //   RecordLog log; log.take(line); ... records.replay(log);
 #pragma once
@@ -23,6 +24,8 @@ class RecordLog {
   void take(const GedcomLine& line);
   // The memory the log holds.
   size_t bytes() const { return entries_.capacity() * sizeof(Entry) + texts_.capacity(); }
+  // True when its first line begins a record.
+  bool beginsWithRecord() const { return !entries_.empty() && entries_[0].kind == Kind::kRecord; }
 
  private:
   friend class SurveyRecords;
@@ -44,7 +47,7 @@ class SurveyRecords {
   explicit SurveyRecords(Survey& survey) : survey_(survey) {}
   void take(const GedcomLine& line);
   void replay(const RecordLog& log);
-  // Ends the last record and marks the note records named before they came.
+  // Ends the last record.
   void finish();
 
  private:
@@ -52,15 +55,10 @@ class SurveyRecords {
   void notePointer(std::string_view pointer);
   void endRecord();
 
-  void markNamedAhead();
-  void giveUpAhead();
-
   Survey& survey_;
   bool inPerson_ = false, withheld_ = false;
   std::vector<uint32_t> named_;  // note records named by the individual being read
   size_t namedCompacted_ = 0;    // its size when last made one of each
-  std::string ahead_;            // his pointers to note records not come yet, each ended by LF
-  std::string allAhead_;         // those of every individual who withholds nothing
 };
 
 }  // namespace gedimport
