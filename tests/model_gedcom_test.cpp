@@ -62,10 +62,12 @@ const std::string kFacts =
     "1 _MILT Landwehr\n2 DATE 1813\n"
     "1 _FLAG\n"
     "1 _SEEN\n2 PLAC Hamburg\n"
+    "1 MARR\n2 DATE 1795\n"
     "1 DEAT\n2 DATE 3 MAR 1840\n2 PLAC Dissen\n2 AGE 69y\n2 CAUS Fieber\n"
     "1 BURI\n2 DATE 6 MAR 1840\n2 PLAC Friedhof Dissen\n"
     "1 CREM Y\n2 DATE Deceased\n"
-    "1 RIN 77\n1 CHAN\n2 DATE 1 JAN 2000\n";
+    "1 RIN 77\n1 CHAN\n2 DATE 1 JAN 2000\n1 _UID 875BC0D5\n1 _UPD 20 APR 2013\n"
+    "1 _PHOTO @M1@\n";
 
 struct FactCase {
   const char* tag;
@@ -91,11 +93,13 @@ TEST(ModelFacts, EveryKindOfFactWithItsParts) {
       {"FACT", "Eye colour", "blue", "", ""},
       {"_MILT", "_MILT", "Landwehr", "1813", ""},
       {"_SEEN", "_SEEN", "", "", "Hamburg"},
+      {"MARR", "Marriage", "", "1795", ""},  // of a family, here custom
       {"DEAT", "Death", "", "3 March 1840", "Dissen"},
       {"BURI", "Burial", "", "6 March 1840", "Friedhof Dissen"},
       {"CREM", "Cremation", "Y", "", ""},
   };
-  ASSERT_EQ(person.facts.size(), cases.size());  // _FLAG, RIN and CHAN are none
+  // _FLAG says nothing, _PHOTO only points; RIN, CHAN, _UID and _UPD are bookkeeping.
+  ASSERT_EQ(person.facts.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
     const model::Fact& fact = person.facts[i];
     SCOPED_TRACE(cases[i].tag);
@@ -364,6 +368,23 @@ TEST(ModelLinks, BothSidesAgreeAndPointersToNoRecordAreWarned) {
   EXPECT_EQ(family.warnings,
             (std::vector<std::string>{"a FAMC of @I4@ names no record of its kind",
                                       "a CHIL of @F1@ names no record of its kind"}));
+}
+
+TEST(ModelLinks, APointerNamesARecordOfTheKindItsLineSays) {
+  // One xref for an individual and a family: each pointer finds the one of its kind.
+  FamilyModel family = readModel(kHead +
+                                 "0 @X1@ INDI\n1 FAMS @X1@\n1 NOTE @X1@\n"
+                                 "0 @X1@ FAM\n1 HUSB @X1@\n1 CHIL @X2@\n"
+                                 "0 @X2@ NOTE A note, no child\n");
+  ASSERT_EQ(family.individuals.size(), 1u);
+  ASSERT_EQ(family.families.size(), 1u);
+  EXPECT_EQ(family.individuals[0].families, (std::vector<model::Index>{0}));
+  EXPECT_EQ(family.families[0].husband, 0u);
+  EXPECT_TRUE(family.families[0].children.empty());
+  EXPECT_TRUE(family.individuals[0].notes.empty());
+  EXPECT_EQ(family.warnings,
+            (std::vector<std::string>{"a NOTE of @X1@ names no record of its kind",
+                                      "a CHIL of @X1@ names no record of its kind"}));
 }
 
 TEST(ModelReading, PackagesCharsetsAndFailures) {

@@ -19,6 +19,26 @@ namespace {
 
 using testsupport::Person;
 
+// Notes that several records begin with (a crafted or damaged database) are read
+// once and shared, so the pages print them once and link them.
+TEST(ModelPaf, PeopleWhoseNotesBeginAtOneRecordShareOneNote) {
+  paf::PafWriter writer;
+  uint16_t first = writer.addPerson(Person("Ann", "Lee", 'F'));
+  writer.setNotes(first, {"A note", "of two lines"});
+  std::vector<uint16_t> others;
+  for (int i = 0; i < 50; ++i) {
+    others.push_back(writer.addPerson(Person("Tom", "Lee", 'M')));
+    writer.individual(others.back()).firstNote = writer.individual(first).firstNote;
+  }
+  testsupport::OpenedDatabase database(writer);
+  model::FamilyModel family = model::readPafModel(writer.individualCount(), "db");
+  ASSERT_EQ(family.notes.size(), 1u);
+  EXPECT_EQ(family.notes[0].text, "A note\nof two lines");
+  for (uint16_t rin : others) {
+    EXPECT_EQ(family.individuals[rin - 1u].notes, (std::vector<model::Index>{0}));
+  }
+}
+
 TEST(ModelPaf, WhatTheDatabaseHolds) {
   paf::PafWriter writer;
   uint16_t father =

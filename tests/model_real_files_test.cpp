@@ -95,9 +95,11 @@ TEST(ModelRealFiles, FuzzSeedsKeepGed2pafsRins) {
   EXPECT_GT(converted, seeds.size() / 3);
 }
 
-// The lines of the records' bookkeeping, which the model leaves out.
-constexpr std::array<std::string_view, 11> kBookkeeping = {
-    "RIN", "CHAN", "CREA", "UID", "EXID", "SUBM", "ANCI", "DESI", "ASSO", "ALIA", "RFN"};
+// The lines of the records' bookkeeping, which the model leaves out: the standard
+// ones and the custom ones programs write for the same.
+constexpr std::array<std::string_view, 13> kBookkeeping = {"RIN",  "CHAN", "CREA", "UID",  "EXID",
+                                                           "SUBM", "ANCI", "DESI", "ASSO", "ALIA",
+                                                           "RFN",  "_UID", "_UPD"};
 
 bool isBookkeeping(std::string_view tag) {
   for (std::string_view kept : kBookkeeping) {
@@ -180,7 +182,7 @@ bool isOwnField(std::string_view tag) {
 // Checks the lines of one record against its entry in the model; counts the lines
 // by what they became.
 struct Landing {
-  size_t facts = 0, fields = 0, bookkeeping = 0;
+  size_t facts = 0, fields = 0, bookkeeping = 0, customLinks = 0;
 };
 
 void expectLanded(const FileRecord& record, const std::vector<model::Fact>& facts, size_t names,
@@ -199,8 +201,13 @@ void expectLanded(const FileRecord& record, const std::vector<model::Fact>& fact
       landing.bookkeeping += carries;
       continue;
     }
-    if (!carries && line.tag.front() == '_') continue;  // a custom tag that says nothing
-    if (!carries && facts.size() == fact) continue;     // a standard tag that says nothing
+    // A custom tag that says nothing, or whose value is only a pointer (_PHOTO @M1@).
+    bool custom = line.tag.front() == '_';
+    if (custom && (!carries || (line.pointer && !line.date && !line.place))) {
+      ++landing.customLinks;
+      continue;
+    }
+    if (!carries && facts.size() == fact) continue;  // a standard tag that says nothing
     ASSERT_LT(fact, facts.size()) << line.tag;
     const model::Fact& landed = facts[fact++];
     ASSERT_EQ(landed.tag, line.tag);
@@ -243,9 +250,9 @@ TEST(ModelRealFiles, EveryLineOfLevelOneThatSaysSomethingLands) {
     for (const std::string& pointer : scanned.pointers) dangling += !scanned.xrefs.count(pointer);
     EXPECT_EQ(family.warnings.size(), std::min<size_t>(dangling, 100) + (dangling > 100));
     std::printf(
-        "%s: %zu lines as facts, %zu in the records' fields, %zu of bookkeeping left "
-        "out\n",
-        file.c_str(), landing.facts, landing.fields, landing.bookkeeping);
+        "%s: %zu lines as facts, %zu in the records' fields, %zu of bookkeeping and "
+        "%zu custom ones that say nothing or only point left out\n",
+        file.c_str(), landing.facts, landing.fields, landing.bookkeeping, landing.customLinks);
   }
 }
 

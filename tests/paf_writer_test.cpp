@@ -255,7 +255,7 @@ TEST(PafWriter, WriteReportsAFolderThatCannotTakeTheFiles) {
   EXPECT_FALSE(dir.exists("indiv2.dat"));
 }
 
-// The files are written side by side: one that cannot be made leaves the others
+// The files are written one after the other: one that cannot be made leaves the others
 // whole, and the failure names the first of them in the files' order.
 TEST(PafWriter, WriteFailureNamesTheFirstFileAndLeavesTheOthersWhole) {
   PafWriter w = smallFamily();

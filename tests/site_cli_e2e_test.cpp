@@ -115,7 +115,10 @@ TEST(SiteCommandLine, InputsThatAreNoFamilyTreeAreRefused) {
       {{"missing.ged", "site"}, "pedsite: missing.ged: No such file or directory\n"},
       {{"--list", "missing.ged"}, "pedsite: missing.ged: No such file or directory\n"},
       {{"/dev/null", "site"},
-       "pedsite: /dev/null is neither a GEDCOM file nor a folder holding a PAF database\n"},
+       "pedsite: /dev/null is a character device, not a regular file; INPUT is a GEDCOM file or "
+       "a folder holding a PAF database, named by its path (ged2paf reads the file in a "
+       "process of its own, and more than once): save what it gives to a file and name that "
+       "file\n"},
       {{"folder", "site"},
        "pedsite: folder is no PAF database: it holds no name2.dat (a folder "
        "as INPUT holds the five files of a PAF 2.x database)\n"},

@@ -219,6 +219,42 @@ TEST(SitePages, TheLivingShowNoneOfTheirFactsOnAnyPage) {
   }
 }
 
+// What the file itself withholds (RESN confidential or privacy) reaches no file of
+// the site: a person of such a record (his names, facts and notes), a family of one
+// (its events), such a fact of a person shown, and such a note record.
+TEST(SitePages, WhatTheFileWithholdsIsOnNoPage) {
+  ScratchDir dir;
+  dir.write("resn.ged",
+            "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+            "0 @I1@ INDI\n1 NAME Secretgiven /Keeper/\n1 NAME Secretalias /Other/\n"
+            "1 RESN confidential\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1801\n2 PLAC Secretborn\n"
+            "1 OCCU Secretjob\n1 NOTE Secretnote\n1 FAMS @F1@\n"
+            "0 @I2@ INDI\n1 NAME Anna /Open/\n1 SEX F\n1 BIRT\n2 DATE 1800\n2 PLAC Openplace\n"
+            "1 DEAT\n2 DATE 1870\n1 RESI\n2 PLAC Secretresidence\n2 RESN privacy\n"
+            "1 NOTE @N1@\n1 FAMS @F1@\n"
+            "0 @I3@ INDI\n1 NAME Carl /Open/\n1 SEX M\n1 BIRT\n2 DATE 1830\n1 DEAT\n"
+            "2 DATE 1890\n1 FAMC @F1@\n1 FAMS @F2@\n"
+            "0 @I4@ INDI\n1 NAME Dora /Wed/\n1 SEX F\n1 BIRT\n2 DATE 1832\n1 DEAT\n"
+            "2 DATE 1900\n1 FAMS @F2@\n"
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n"
+            "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 RESN privacy\n1 MARR\n2 DATE 1855\n"
+            "2 PLAC Secretwedding\n"
+            "0 @N1@ NOTE Secretrecordnote\n1 RESN confidential\n0 TRLR\n");
+  RunResult run = testsupport::runPedsite(dir.path(), {"resn.ged", "site"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.file("site"))) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    std::string text = testsupport::readFile(entry.path().string());
+    EXPECT_EQ(text.find("Secret"), std::string::npos) << entry.path();
+  }
+  EXPECT_GT(files, 4u);
+  std::map<std::string, PersonPart> parts = testsupport::personParts(dir.file("site"));
+  EXPECT_EQ(parts.at("I1").name, "Private Keeper");
+  EXPECT_NE(parts.at("I2").html.find("Openplace"), std::string::npos);
+}
+
 TEST(SitePages, MediaInsideTheFolderOrPackageAreCopiedAndNothingOutsideIsRead) {
   ScratchDir dir;
   const std::string gedcom = testsupport::readFile(testsupport::exampleGedcom());

@@ -66,6 +66,24 @@ TEST(Utf8Text, InvalidBytesBecomeReplacementCharactersOneEach) {
   EXPECT_EQ(out, "plain ASCII");
 }
 
+TEST(Utf8Text, PrintableTextHasNoInvalidByteAndNoControlCharacter) {
+  struct Case {
+    std::string text;
+    std::string printable;
+  };
+  const Case cases[] = {
+      {"bad\xFF\xFE\x1B[31m", "bad\uFFFD\uFFFD [31m"},
+      {"tab\tline\nend\r\x7F", "tab line end  "},
+      {"C1 \xC2\x80\xC2\x9B\xC2\x9F next \xC2\xA0", "C1     next \u00A0"},  // U+00A0 stays
+      {"overlong \xC0\xAF, surrogate \xED\xA0\x80, cut \xE4\xB8",
+       "overlong \uFFFD\uFFFD, surrogate \uFFFD\uFFFD\uFFFD, cut \uFFFD\uFFFD"},
+      {"\xC3\x98ster \u4E2D\u6587 \uFFFD \U0001F600",
+       "\xC3\x98ster \u4E2D\u6587 \uFFFD \U0001F600"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::printableUtf8(c.text), c.printable) << c.text;
+}
+
 TEST(Utf8Text, ColumnsAndCutsKeepMarksWithTheirLetters) {
   const std::string text = "Zoe\u0308 \u4E2D\u6587 x\xFF";  // Zoë 中文 x, an invalid byte
   EXPECT_EQ(platform::utf8Columns(text), 11u);

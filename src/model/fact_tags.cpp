@@ -91,9 +91,11 @@ constexpr std::array<std::string_view, 13> kFieldTags = {"NAME", "SEX",  "FAMC",
                                                          "WIFE", "CHIL", "NOTE", "SNOTE", "SOUR",
                                                          "OBJE", "RESN", "CONT"};
 
-// The record's bookkeeping.
-constexpr std::array<std::string_view, 12> kBookkeepingTags = {
-    "RIN", "CHAN", "CREA", "UID", "EXID", "SUBM", "ANCI", "DESI", "ASSO", "ALIA", "RFN", "CONC"};
+// The record's bookkeeping, with the custom tags programs write for the same
+// (_UID for UID, _UPD for CHAN).
+constexpr std::array<std::string_view, 14> kBookkeepingTags = {
+    "RIN",  "CHAN", "CREA", "UID", "EXID", "SUBM", "ANCI",
+    "DESI", "ASSO", "ALIA", "RFN", "CONC", "_UID", "_UPD"};
 
 // Every fact line of a file looks its tag up: by a table made once.
 const FactTag* factTagOf(std::string_view tag) {

@@ -2,8 +2,10 @@
 // the model: a fact (an event or an attribute) with its English label ("BURI":
 // "Burial"), or one of the lines the record's own fields hold (names, links, notes,
 // citations, media, the restriction), or the record's bookkeeping (its numbers,
-// changes and submitters), which the model leaves out. Any other tag is a custom
-// fact when it carries a value, a date or a place, labelled by the tag itself.
+// changes and submitters, and the custom _UID and _UPD that programs write for the
+// same), which the model leaves out. Any other tag is a custom fact when it carries
+// a value, a date or a place, labelled by the tag itself (a value that is only a
+// pointer, such as _PHOTO @M1@, is a link the model cannot follow, not a value).
 //   TagRole role = tagRole(tag, RecordKind::kIndividual);  factLabel(tag); standardFactTag(tag)
 #pragma once
 

@@ -82,6 +82,7 @@ struct Fact {
   std::vector<Index> notes;
   std::vector<Citation> citations;
   std::vector<MediaRef> media;
+  bool withheld = false;  // a RESN below it says confidential or privacy
 };
 
 // One NAME of a person.
@@ -114,6 +115,8 @@ struct Individual {
   std::vector<Citation> citations;
   std::vector<MediaRef> media;
   std::string_view restriction;  // RESN as written
+  bool withheld = false;         // a RESN of the record says confidential or privacy: what
+                                 // it says of him is not to be shown (his links stay)
   // A PAF record that holds no individual (sex 'D'): kept in its place so that
   // individual k stays RIN k + 1, with nothing else; never from a GEDCOM file.
   bool deleted = false;
@@ -129,6 +132,7 @@ struct Family {
   std::vector<Citation> citations;
   std::vector<MediaRef> media;
   std::string_view restriction;  // RESN as written
+  bool withheld = false;         // a RESN of the record withholds its events and notes
 };
 
 struct Source {
@@ -150,6 +154,7 @@ struct Note {
   std::string_view xref;  // empty for a note written in place
   std::string_view text;
   std::vector<Citation> citations;
+  bool withheld = false;  // a note record whose RESN says confidential or privacy
 };
 
 // Where the model was read from, for the media its records name.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "import/fields/restrictions.h"
 #include "model/fact_tags.h"
 #include "model/link_resolution.h"
 #include "model/structure_reading.h"
@@ -22,15 +23,16 @@ char sexOf(std::string_view value) {
   return 0;
 }
 
-void keepPointer(RecordsContext& context, const GedcomNode& line, std::vector<Index>& list) {
-  Index pointer = context.pointer(line);
+void keepPointer(RecordsContext& context, const GedcomNode& line, Target kind,
+                 std::vector<Index>& list) {
+  Index pointer = context.pointer(line, kind);
   if (pointer != kNone) list.push_back(pointer);
 }
 
 // The first pointer of its kind in a family (HUSB, WIFE); another is warned of.
 void keepSpouse(RecordsContext& context, const GedcomNode& line, Index& spouse,
                 std::string_view family) {
-  Index pointer = context.pointer(line);
+  Index pointer = context.pointer(line, Target::kIndividual);
   if (pointer == kNone) return;
   if (spouse == kNone) {
     spouse = pointer;
@@ -45,7 +47,7 @@ void readFactLine(RecordsContext& context, const GedcomNode& line, RecordKind ki
                   std::vector<Fact>& facts) {
   TagRole role = tagRole(line.tag(), kind);
   if (role == TagRole::kFact || (role == TagRole::kCustom && carriesFact(line))) {
-    facts.push_back(readFact(context, line, kind));
+    facts.push_back(readFact(context, line));
   }
 }
 
@@ -111,10 +113,10 @@ void GedcomRecords::endRecord() {
 std::string_view GedcomRecords::define(const GedcomNode& record, Target kind, Index index) {
   if (record.xref().empty()) return {};
   std::string_view xref = context_.xref(record);
-  uint32_t symbol = context_.xrefs.symbolOf(record.xref());
-  if (!context_.xrefs.define(symbol, kind, index)) {
+  uint32_t symbol = context_.xrefs.symbolOf(kind, record.xref());
+  if (!context_.xrefs.define(kind, symbol, index)) {
     context_.warn("line " + std::to_string(record.lineNumber()) + ": " + std::string(xref) +
-                  " names an earlier record already; pointers to it name that one");
+                  " names an earlier record of its kind already; pointers to it name that one");
   }
   return xref;
 }
@@ -131,15 +133,16 @@ void GedcomRecords::readIndividual(const GedcomNode& record) {
     } else if (tag == "SEX") {
       if (person.sex == 0) person.sex = sexOf(line.value());
     } else if (tag == "FAMC") {
-      keepPointer(context_, line, person.parentFamilies);
+      keepPointer(context_, line, Target::kFamily, person.parentFamilies);
     } else if (tag == "FAMS") {
-      keepPointer(context_, line, person.families);
+      keepPointer(context_, line, Target::kFamily, person.families);
     } else if (tag == "RESN") {
       if (person.restriction.empty()) person.restriction = context_.value(line);
     } else {
       readFactLine(context_, line, RecordKind::kIndividual, person.facts);
     }
   }
+  person.withheld = gedimport::isWithheld(record);
   person.names.shrink_to_fit();
   person.facts.shrink_to_fit();
   person.parentFamilies.shrink_to_fit();
@@ -160,13 +163,14 @@ void GedcomRecords::readFamily(const GedcomNode& record) {
     } else if (tag == "WIFE") {
       keepSpouse(context_, line, family.wife, family.xref);
     } else if (tag == "CHIL") {
-      keepPointer(context_, line, family.children);
+      keepPointer(context_, line, Target::kIndividual, family.children);
     } else if (tag == "RESN") {
       if (family.restriction.empty()) family.restriction = context_.value(line);
     } else {
       readFactLine(context_, line, RecordKind::kFamily, family.facts);
     }
   }
+  family.withheld = gedimport::isWithheld(record);
   family.children.shrink_to_fit();
   family.facts.shrink_to_fit();
   shrinkShared(family);
@@ -187,7 +191,7 @@ void GedcomRecords::readSource(const GedcomNode& record) {
       if (const GedcomNode* call = line.child("CALN")) {
         if (source.callNumber.empty()) source.callNumber = context_.value(*call);
       }
-      Index pointer = context_.pointer(line);
+      Index pointer = context_.pointer(line, Target::kRepository);
       if (pointer != kNone) {
         context_.repositoryPointers.push_back(
             {index, static_cast<uint32_t>(source.repositories.size()), pointer});
@@ -209,6 +213,7 @@ void GedcomRecords::readNoteRecord(const GedcomNode& record) {
   Note note;
   note.xref = define(record, Target::kNote, index);
   note.text = context_.joined(record);
+  note.withheld = gedimport::isWithheld(record);
   for (const GedcomNode& line : record.children()) {
     if (line.tag() == "SOUR") readCitation(context_, line, note.citations);
   }

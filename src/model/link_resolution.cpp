@@ -31,7 +31,7 @@ class Resolver {
   // The record a pointer names, or kNone (with a warning).
   Index record(Index pointer, Target kind, std::string_view tag, std::string_view owner) {
     if (!isPointer(pointer)) return pointer;
-    Index found = context_.xrefs.find(pointer & ~kPointer, kind);
+    Index found = context_.xrefs.find(kind, pointer & ~kPointer);
     if (found == kNone) {
       context_.warn(std::string(tag) + " of " + ownerName(owner) + " names no record of its kind");
     }
@@ -73,7 +73,7 @@ class Resolver {
         files.push_back(ref);
         continue;
       }
-      uint32_t symbol = context_.xrefs.symbolSeen(ref.file);
+      uint32_t symbol = context_.xrefs.symbolSeen(Target::kMedia, ref.file);
       Index found = record(kPointer | symbol, Target::kMedia, "an OBJE", owner);
       if (found == kNone) continue;
       for (MediaRef file : context_.mediaRecords[found]) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "chart/notes_pages.h"
 #include "family/family_relations.h"
@@ -110,6 +111,12 @@ class PafReading {
   // their ends, without empty lines before and after them.
   void readNotes(uint16_t firstNote, std::vector<Index>& notes) {
     if (firstNote == 0) return;
+    // People whose notes begin at one record share that note: it is read once.
+    auto [known, fresh] = notesByFirstRecord_.try_emplace(firstNote, kNone);
+    if (!fresh) {
+      if (known->second != kNone) notes.push_back(known->second);
+      return;
+    }
     std::string raw;
     chart::appendNoteText(raw, firstNote);
     std::string text;
@@ -129,7 +136,8 @@ class PafReading {
     size_t end = text.find_last_not_of('\n');
     Note note;
     note.text = stored(std::string_view(text).substr(begin, end - begin + 1));
-    notes.push_back(static_cast<Index>(model_.notes.size()));
+    known->second = static_cast<Index>(model_.notes.size());
+    notes.push_back(known->second);
     model_.notes.push_back(std::move(note));
   }
 
@@ -175,6 +183,7 @@ class PafReading {
   FamilyModel& model_;
   TextStore& texts_;
   family::FamilyRelations relations_;
+  std::unordered_map<uint16_t, Index> notesByFirstRecord_;  // kNone: no text
 };
 
 }  // namespace

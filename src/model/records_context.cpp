@@ -70,9 +70,9 @@ std::string_view RecordsContext::xref(const GedcomNode& node) {
   return texts.keep(decoder_.decode(node.xref()));
 }
 
-Index RecordsContext::pointer(const GedcomNode& node) {
+Index RecordsContext::pointer(const GedcomNode& node, Target kind) {
   if (!node.isPointer() || node.isVoidPointer()) return kNone;
-  uint32_t symbol = xrefs.symbolOf(gedimport::trimmed(node.value()));
+  uint32_t symbol = xrefs.symbolOf(kind, gedimport::trimmed(node.value()));
   return symbol == 0 ? kNone : kPointer | symbol;
 }
 

@@ -5,7 +5,7 @@
 // is decoded (so that a letter cut between two lines stays whole), and kept in the
 // model's store; places and short dates, which files repeat, are kept once each.
 //   RecordsContext context(model, decoder);  context.value(node); context.joined(node);
-//   context.place(node); context.date(node); context.pointer(node); context.warn(text)
+//   context.place(node); context.date(node); context.pointer(node, kind); context.warn(text)
 #pragma once
 
 #include <cstdint>
@@ -47,8 +47,9 @@ class RecordsContext {
   FactDate date(const gedimport::GedcomNode& node);
   // The decoded xref of a record's line ("@I1@"), kept.
   std::string_view xref(const gedimport::GedcomNode& node);
-  // A pointer's symbol with kPointer; kNone for @VOID@ or a value that is no pointer.
-  Index pointer(const gedimport::GedcomNode& node);
+  // A pointer's symbol among the records of the kind, with kPointer; kNone for @VOID@
+  // or a value that is no pointer.
+  Index pointer(const gedimport::GedcomNode& node, Target kind);
   void warn(std::string text);
   // Ends the warnings with the count of those not kept.
   void finishWarnings();

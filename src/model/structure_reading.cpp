@@ -4,7 +4,9 @@
 #include <string>
 
 #include "import/fields/gedcom_date.h"
+#include "import/fields/restrictions.h"
 #include "import/input/gedcom_lines.h"
+#include "model/fact_tags.h"
 
 namespace model {
 
@@ -104,7 +106,7 @@ PersonName::Translation translationOf(RecordsContext& context, const GedcomNode&
 
 void readNote(RecordsContext& context, const GedcomNode& line, std::vector<Index>& notes) {
   if (line.isPointer()) {
-    Index pointer = context.pointer(line);
+    Index pointer = context.pointer(line, Target::kNote);
     if (pointer != kNone) notes.push_back(pointer);
     return;
   }
@@ -123,7 +125,7 @@ void readCitation(RecordsContext& context, const GedcomNode& line,
                   std::vector<Citation>& citations) {
   Citation citation;
   if (line.isPointer()) {
-    citation.source = context.pointer(line);
+    citation.source = context.pointer(line, Target::kSource);
   } else {
     citation.text = context.joined(line);
   }
@@ -170,7 +172,7 @@ void readMediaFiles(RecordsContext& context, const GedcomNode& object,
 
 void readMedia(RecordsContext& context, const GedcomNode& line, std::vector<MediaRef>& media) {
   if (!line.isPointer()) return readMediaFiles(context, line, media);
-  if (context.pointer(line) == kNone) return;
+  if (context.pointer(line, Target::kMedia) == kNone) return;
   // Resolved at the end (link_resolution.h): the pointer's xref, and a title of its own.
   MediaRef ref;
   ref.file = context.texts.keep(gedimport::trimmed(line.value()));
@@ -195,7 +197,7 @@ bool readShared(RecordsContext& context, const GedcomNode& line, std::vector<Ind
 }
 
 bool carriesFact(const GedcomNode& line) {
-  if (!gedimport::trimmed(line.value()).empty()) return true;
+  if (!gedimport::trimmed(line.value()).empty() && !line.isPointer()) return true;
   for (const GedcomNode& part : line.children()) {
     if ((part.tag() == "DATE" || part.tag() == "PLAC") &&
         !gedimport::trimmed(part.value()).empty()) {
@@ -205,12 +207,14 @@ bool carriesFact(const GedcomNode& line) {
   return false;
 }
 
-Fact readFact(RecordsContext& context, const GedcomNode& line, RecordKind kind) {
+Fact readFact(RecordsContext& context, const GedcomNode& line) {
   Fact fact;
   std::string_view tag = line.tag();
-  bool standard = tagRole(tag, kind) == TagRole::kFact;
-  fact.tag = standard ? standardFactTag(tag) : context.texts.keep(tag);
-  fact.label = standard ? factLabel(tag) : fact.tag;
+  // A standard tag of the other kind of record (a MARR under an individual) is a
+  // custom fact there, with its English label all the same.
+  std::string_view standard = standardFactTag(tag);
+  fact.tag = !standard.empty() ? standard : context.texts.keep(tag);
+  fact.label = !standard.empty() ? factLabel(tag) : fact.tag;
   fact.value = context.joined(line);
   if (tag == "NO" && !factLabel(fact.value).empty()) fact.value = factLabel(fact.value);
   std::string ages;
@@ -230,6 +234,8 @@ Fact readFact(RecordsContext& context, const GedcomNode& line, RecordKind kind) 
       addSpouseAge(context, part, ages);
     } else if (partTag == "ADDR") {
       fact.address = addressOf(context, part);
+    } else if (partTag == "RESN") {
+      fact.withheld = fact.withheld || gedimport::withholds(part.value());
     }
   }
   if (!ages.empty() && fact.age.empty()) fact.age = context.texts.keep(ages);

@@ -4,7 +4,7 @@
 // place, age, cause, address, notes, citations and media) and names. Pointers are
 // kept as symbols (xref_table.h) until the file has been read.
 //   if (readShared(context, line, notes, citations, media)) continue;
-//   Fact fact = readFact(context, line, RecordKind::kIndividual);
+//   Fact fact = readFact(context, line);
 //   PersonName name = readName(context, line);
 #pragma once
 
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "import/input/record_tree.h"
-#include "model/fact_tags.h"
 #include "model/family_model.h"
 #include "model/records_context.h"
 
@@ -65,11 +64,13 @@ bool readTextField(RecordsContext& context, const gedimport::GedcomNode& line,
   return false;
 }
 
-// True when a custom tag's line carries a value, a date or a place.
+// True when a custom tag's line carries a value (other than a pointer), a date or a
+// place.
 bool carriesFact(const gedimport::GedcomNode& line);
-// A fact of a record of that kind: a standard one (tagRole kFact) or a custom one. A
-// death, burial or cremation whose date is only the word DEAD or DECEASED has none.
-Fact readFact(RecordsContext& context, const gedimport::GedcomNode& line, RecordKind kind);
+// A fact: a standard one (its label in English) or a custom one (labelled by its
+// tag). A death, burial or cremation whose date is only the word DEAD or DECEASED
+// has none.
+Fact readFact(RecordsContext& context, const gedimport::GedcomNode& line);
 
 // A NAME with its parts, notes, citations and other writings (GEDCOM 7's TRAN with
 // its LANG, GEDCOM 5.5.1's ROMN and FONE with their TYPE as the language).

@@ -1,34 +1,31 @@
-// The table of cross-references (see xref_table.h).
+// The tables of cross-references (see xref_table.h).
 #include "model/xref_table.h"
 
 namespace model {
 
-uint32_t XrefTable::symbolOf(std::string_view xref) {
-  if (uint32_t symbol = index_.find(xref)) return symbol;
-  if (definitions_.size() >= kPointer - 1) return 0;
-  definitions_.emplace_back();
-  auto symbol = static_cast<uint32_t>(definitions_.size());
-  index_.add(xref, symbol);
+uint32_t XrefTable::symbolOf(Target kind, std::string_view xref) {
+  Table& table = tables_[static_cast<size_t>(kind)];
+  if (uint32_t symbol = table.index.find(xref)) return symbol;
+  if (table.definitions.size() >= kPointer - 1) return 0;
+  table.definitions.push_back(kNone);
+  auto symbol = static_cast<uint32_t>(table.definitions.size());
+  table.index.add(xref, symbol);
   return symbol;
 }
 
-bool XrefTable::define(uint32_t symbol, Target kind, Index index) {
-  if (symbol == 0 || symbol > definitions_.size()) return false;
-  Definition& definition = definitions_[symbol - 1];
-  if (definition.kind != Target::kNone) return false;
-  definition = {kind, index};
+bool XrefTable::define(Target kind, uint32_t symbol, Index index) {
+  Table& table = tables_[static_cast<size_t>(kind)];
+  if (symbol == 0 || symbol > table.definitions.size()) return false;
+  Index& definition = table.definitions[symbol - 1];
+  if (definition != kNone) return false;
+  definition = index;
   return true;
 }
 
-Index XrefTable::find(uint32_t symbol, Target kind) const {
-  if (symbol == 0 || symbol > definitions_.size()) return kNone;
-  const Definition& definition = definitions_[symbol - 1];
-  return definition.kind == kind ? definition.index : kNone;
-}
-
-Target XrefTable::kindOf(uint32_t symbol) const {
-  if (symbol == 0 || symbol > definitions_.size()) return Target::kNone;
-  return definitions_[symbol - 1].kind;
+Index XrefTable::find(Target kind, uint32_t symbol) const {
+  const Table& table = tables_[static_cast<size_t>(kind)];
+  if (symbol == 0 || symbol > table.definitions.size()) return kNone;
+  return table.definitions[symbol - 1];
 }
 
 }  // namespace model

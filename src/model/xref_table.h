@@ -4,11 +4,15 @@
 // records define their symbols as they come (the first record of an xref keeps
 // it), and the pointers are resolved once the file has been read
 // (link_resolution.h). Until then a pointer is kept in the model's own fields as
-// kPointer plus its symbol.
-//   uint32_t s = table.symbolOf("@F1@");  table.define(s, Target::kFamily, 0);
-//   table.find(s, Target::kFamily)
+// kPointer plus its symbol. Each kind of record has a table of its own, and a
+// pointer's line says which kind it names (a FAMS a family, a SOUR a source, ...):
+// so a pointer to a record of another kind names none, and files that number their
+// records of each kind from 1 ("@I1@", "@F1@", "@S1@") keep every table compact.
+//   uint32_t s = table.symbolOf(Target::kFamily, "@F1@");  table.define(Target::kFamily, s, 0);
+//   table.find(Target::kFamily, s)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -21,29 +25,29 @@ namespace model {
 // Marks an index that is a pointer's symbol until the pointers are resolved.
 constexpr Index kPointer = 0x80000000u;
 
-enum class Target : uint8_t { kNone, kIndividual, kFamily, kSource, kNote, kMedia, kRepository };
+enum class Target : uint8_t { kIndividual, kFamily, kSource, kNote, kMedia, kRepository };
+constexpr size_t kTargets = 6;
 
 class XrefTable {
  public:
-  // The symbol of the xref (from 1); 0 once the table holds as many as a symbol
-  // can number (no file of this world comes near).
-  uint32_t symbolOf(std::string_view xref);
+  // The symbol of the xref among the records of the kind (from 1); 0 once the table
+  // holds as many as a symbol can number (no file of this world comes near).
+  uint32_t symbolOf(Target kind, std::string_view xref);
   // The symbol of an xref seen already, else 0.
-  uint32_t symbolSeen(std::string_view xref) const { return index_.find(xref); }
-  // False when the symbol was defined already (by a record of any kind).
-  bool define(uint32_t symbol, Target kind, Index index);
-  // The index of the record of that kind the symbol names, or kNone.
-  Index find(uint32_t symbol, Target kind) const;
-  // What kind of record the symbol names (kNone: none).
-  Target kindOf(uint32_t symbol) const;
+  uint32_t symbolSeen(Target kind, std::string_view xref) const {
+    return tables_[static_cast<size_t>(kind)].index.find(xref);
+  }
+  // False when the symbol was defined already (by an earlier record of the kind).
+  bool define(Target kind, uint32_t symbol, Index index);
+  // The index of the record the symbol names, or kNone.
+  Index find(Target kind, uint32_t symbol) const;
 
  private:
-  struct Definition {
-    Target kind = Target::kNone;
-    Index index = kNone;
+  struct Table {
+    platform::TextIndex index;
+    std::vector<Index> definitions;  // by symbol - 1; kNone: not defined
   };
-  platform::TextIndex index_;
-  std::vector<Definition> definitions_;  // by symbol - 1
+  std::array<Table, kTargets> tables_;
 };
 
 }  // namespace model

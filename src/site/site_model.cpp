@@ -25,10 +25,15 @@ std::string wordsAfterSurname(const model::PersonName& name) {
   return std::string(rest.substr(first, rest.find_last_not_of(' ') - first + 1));
 }
 
+// The names in full, of everyone but those whose record withholds them: they keep
+// the name the database gives them ("Private" and the surname).
 void takeFullNames(const model::FamilyModel& model, SiteFamily& family) {
   for (Person& person : family.people) {
     size_t k = size_t{person.rin} - 1;
-    if (k >= model.individuals.size() || model.individuals[k].names.empty()) continue;
+    if (k >= model.individuals.size() || model.individuals[k].names.empty() ||
+        model.individuals[k].withheld) {
+      continue;
+    }
     const model::PersonName& name = model.individuals[k].names.front();
     person.given = name.given;
     person.surname = name.surname;
@@ -52,7 +57,7 @@ model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
   model::FamilyModel model;
   if (input.kind == InputKind::kGedcom) {
     model::ModelReading reading = model::readGedcomModel(input.path, {charset, readingThreads()});
-    if (!reading.model) fail("cannot read %s: %s", input.shown.c_str(), reading.failure.c_str());
+    if (!reading.model) fail("%s", reading.failure.c_str());  // it names the file
     model = std::move(*reading.model);
   } else {
     model = model::readPafModel(family.database->lastRin(), input.path);
@@ -72,7 +77,7 @@ std::vector<std::string> otherNamesOf(const model::FamilyModel& model, const Sit
   std::vector<std::string> others(family.byRin.size());
   for (const Person& person : family.people) {
     size_t k = size_t{person.rin} - 1;
-    if (person.living || k >= model.individuals.size()) continue;
+    if (person.living || k >= model.individuals.size() || model.individuals[k].withheld) continue;
     const std::vector<model::PersonName>& names = model.individuals[k].names;
     std::string& text = others[person.rin];
     for (size_t i = 0; i < names.size(); ++i) {

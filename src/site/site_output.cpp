@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "site/failure/site_failure.h"
 
@@ -66,17 +69,83 @@ void refuseMountPoint(const OutputPlan& plan) {
       plan.shown.c_str(), shown.c_str());
 }
 
-// True when path is folder or lies inside it.
-bool liesWithin(const fs::path& path, const fs::path& folder) {
+// A file the run reads that lies in a folder it must not remove, as named and as
+// followed to where it leads.
+struct HeldFile {
+  std::string shown;
+  std::string real;
+};
+
+using FolderId = std::pair<dev_t, ino_t>;
+
+// Every folder below the folder and the folder itself, as device and inode: a folder
+// bound elsewhere, or one mounted here, is the same folder by any path.
+std::set<FolderId> foldersOf(const std::string& folder) {
+  std::set<FolderId> folders;
+  struct stat entry;
+  if (lstat(folder.c_str(), &entry) != 0) return folders;
+  folders.insert({entry.st_dev, entry.st_ino});
   std::error_code ec;
-  fs::path inner = fs::weakly_canonical(path, ec);
-  fs::path outer = fs::weakly_canonical(folder, ec);
-  auto ends = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
-  return ends.first == outer.end();
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                           ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    // The kind the folder's listing gave: only the folders are looked at again.
+    std::error_code unknown;
+    if (it->symlink_status(unknown).type() != fs::file_type::directory) continue;
+    if (lstat(it->path().c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
+      folders.insert({entry.st_dev, entry.st_ino});
+    }
+  }
+  return folders;
 }
 
-void checkExistingFolder(OutputPlan& plan, bool force,
-                         const std::vector<std::string>& mustNotHold) {
+// True when the real path is one of the folders or lies inside one: the path itself
+// or a folder on its way up is one of them.
+bool liesWithin(const fs::path& real, const std::set<FolderId>& folders) {
+  for (fs::path at = real;; at = at.parent_path()) {
+    struct stat step;
+    if (stat(at.c_str(), &step) == 0 && folders.count({step.st_dev, step.st_ino}) != 0) {
+      return true;
+    }
+    if (!at.has_relative_path()) return false;
+  }
+}
+
+// The first of the files read that lies in the folder, if one does.
+std::optional<HeldFile> heldIn(const std::string& folder, const std::vector<std::string>& reads) {
+  std::set<FolderId> folders = foldersOf(folder);
+  if (folders.empty()) return std::nullopt;
+  for (const std::string& name : reads) {
+    std::error_code ec;
+    fs::path real = fs::canonical(name, ec);
+    if (!ec && liesWithin(real, folders)) return HeldFile{name, real.string()};
+  }
+  return std::nullopt;
+}
+
+// "PATH", or "PATH (where NAME leads)" when the name reaches it through a link.
+std::string heldText(const HeldFile& held) {
+  std::error_code ec;
+  if (fs::absolute(held.shown, ec).lexically_normal() == fs::path(held.real)) return held.real;
+  return held.real + " (where " + held.shown + " leads)";
+}
+
+// A scratch folder left by a run that has gone is emptied by the next run, and every
+// scratch folder is removed at the end: nothing the run reads may lie there.
+void refuseReadsInScratch(const OutputPlan& plan, const std::vector<std::string>& reads) {
+  ScratchClaim claim = scratchBeside(plan);
+  std::string scratch = claim.parent + "/" + claim.name;
+  struct stat entry;
+  if (lstat(scratch.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode)) return;
+  if (std::optional<HeldFile> held = heldIn(scratch, reads)) {
+    fail(
+        "%s holds %s, which the run would remove: pedsite works in a folder of that name "
+        "beside %s and empties it; move the file out of it",
+        scratch.c_str(), heldText(*held).c_str(), plan.shown.c_str());
+  }
+}
+
+void checkExistingFolder(OutputPlan& plan, bool force, const std::vector<std::string>& reads) {
   const char* shown = plan.shown.c_str();
   if (access(plan.path.c_str(), W_OK) != 0) {
     fail("%s is not writable (%s); name another folder", shown, std::strerror(errno));
@@ -96,11 +165,9 @@ void checkExistingFolder(OutputPlan& plan, bool force,
         "an earlier site: name a new folder",
         shown);
   }
-  for (const std::string& kept : mustNotHold) {
-    if (liesWithin(kept, plan.path)) {
-      fail("%s holds %s, which replacing it would remove; name another folder", shown,
-           kept.c_str());
-    }
+  if (std::optional<HeldFile> held = heldIn(plan.path, reads)) {
+    fail("%s holds %s, which replacing it would remove; name another folder", shown,
+         heldText(*held).c_str());
   }
   plan.replaceSite = true;
 }
@@ -141,7 +208,7 @@ std::jthread writeOutMeanwhile(const std::string& folder) {
 }
 
 OutputPlan planOutput(const std::string& outdir, bool force,
-                      const std::vector<std::string>& mustNotHold) {
+                      const std::vector<std::string>& filesRead) {
   OutputPlan plan;
   plan.shown = outdir;
   fs::path path = absoluteFolderPath(outdir);
@@ -153,9 +220,10 @@ OutputPlan planOutput(const std::string& outdir, bool force,
   plan.path = path.string();
   plan.parent = path.parent_path().string();
   fs::file_status status = fs::status(path, ec);
+  refuseReadsInScratch(plan, filesRead);
   if (fs::is_directory(status)) {
     if (isMountPoint(plan.path, plan.parent)) refuseMountPoint(plan);
-    checkExistingFolder(plan, force, mustNotHold);
+    checkExistingFolder(plan, force, filesRead);
   } else if (fs::exists(status)) {
     fail("%s exists and is not a folder; name a new folder", outdir.c_str());
   } else if (!fs::is_directory(plan.parent, ec)) {

@@ -20,6 +20,7 @@
 #include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
+#include "platform/text/utf8_text.h"
 #include "site/failure/site_failure.h"
 #include "site/pages/chart_drawings.h"
 #include "site/pages/frames/frame_assets.h"
@@ -106,6 +107,18 @@ std::string checkedFrames(const SiteOptions& options) {
   return frames;
 }
 
+// What the run reads, as named: INPUT and its files, the frames folder, its files and
+// those they link to, and the programs; OUTDIR and the scratch folder must not hold any.
+std::vector<std::string> filesRead(const FamilyInput& input, const std::string& frames) {
+  std::vector<std::string> files = inputFiles(input);
+  files.push_back(frames);
+  for (const char* name : kFrameFiles) files.push_back(frames + "/" + name);
+  for (const std::string& name : frameAssets(frames)) files.push_back(frames + "/" + name);
+  files.push_back(siblingProgram("pedchart"));
+  if (input.kind == InputKind::kGedcom) files.push_back(siblingProgram("ged2paf"));
+  return files;
+}
+
 void copyFrames(const std::string& frames, const std::string& work) {
   for (const char* name : kFrameFiles) copyFramesFile(frames, name, work + "/" + name);
 }
@@ -137,16 +150,17 @@ struct ChartFiles {
   std::string drawings;
 };
 
-// The name of the site: --title, else the input's name without its extension.
+// The name of the site: --title, else the input's name without its extension; as
+// valid UTF-8 without control characters, as every page and pedchart's -t get it.
 std::string siteTitle(const SiteOptions& options, const FamilyInput& input) {
-  if (!options.title.empty()) return options.title;
+  if (!options.title.empty()) return platform::printableUtf8(options.title);
   fs::path path(input.path);
   while (!path.has_filename() && path.has_parent_path() && path != path.parent_path()) {
     path = path.parent_path();
   }
   std::string name =
       input.kind == InputKind::kGedcom ? path.stem().string() : path.filename().string();
-  return name.empty() || name == "/" ? "Family tree" : name;
+  return name.empty() || name == "/" ? "Family tree" : platform::printableUtf8(name);
 }
 
 std::vector<std::string> pedchartArgs(const Person& start, const Person* spouse,
@@ -305,10 +319,11 @@ void buildSite(const SiteOptions& options) {
   std::string frames = checkedFrames(options);
   FamilyInput input = classifiedInput(options);
   if (input.kind == InputKind::kGedcom) siblingProgram("ged2paf");
-  OutputPlan plan = planOutput(options.outdir, options.force, {input.path, frames});
+  std::vector<std::string> reads = filesRead(input, frames);
+  OutputPlan plan = planOutput(options.outdir, options.force, reads);
   ScratchFolder scratch(scratchBeside(plan));
   // Again under the claim: a run that has ended may have changed OUTDIR meanwhile.
-  plan = planOutput(options.outdir, options.force, {input.path, frames});
+  plan = planOutput(options.outdir, options.force, reads);
   std::string work = scratch.make("work");
   if (input.kind == InputKind::kPafFolder) {
     std::printf("Reading the PAF database in %s\n", input.shown.c_str());

@@ -137,6 +137,23 @@ void appendValidUtf8(std::string& out, std::string_view text) {
   out.append(text.data() + start, text.size() - start);
 }
 
+std::string printableUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    Utf8Character character = decodeUtf8(text, at);
+    if (isInvalid(character)) {
+      appendUtf8(out, kReplacementCharacter);
+    } else if (character.code < 0x20 || (character.code >= 0x7F && character.code <= 0x9F)) {
+      out.push_back(' ');
+    } else {
+      out.append(text.data() + at, character.length);
+    }
+    at += character.length;
+  }
+  return out;
+}
+
 size_t utf8Columns(std::string_view text) {
   return firstPast(text, SIZE_MAX).firstColumn;
 }

@@ -4,7 +4,7 @@
 // letter, 1 for the rest, control codes included), and the columns and cuts of whole
 // texts, where a mark always stays with its letter. It knows nothing of databases
 // (format/stored_text.h decides when text is UTF-8).
-//   decodeUtf8 -> columnsOf; appendValidUtf8; utf8Columns, utf8CutToColumns,
+//   decodeUtf8 -> columnsOf; appendValidUtf8; printableUtf8; utf8Columns, utf8CutToColumns,
 //   utf8CutToBytes, utf8ColumnSpot
 #pragma once
 
@@ -31,6 +31,10 @@ int columnsOf(char32_t code);
 
 // The text with each byte that begins no valid sequence replaced by U+FFFD.
 void appendValidUtf8(std::string& out, std::string_view text);
+// The same with each control character (U+0000 to U+001F, U+007F to U+009F, the line
+// end and the tab among them) a blank: a text from outside that is to stand on one
+// line of a page, such as a title.
+std::string printableUtf8(std::string_view text);
 
 // The columns of the text, each invalid byte one (as its U+FFFD).
 size_t utf8Columns(std::string_view text);

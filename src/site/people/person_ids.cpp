@@ -1,6 +1,8 @@
 // The IDs of the people's parts (see person_ids.h).
 #include "site/people/person_ids.h"
 
+#include <cassert>
+#include <cstdint>
 #include <unordered_set>
 
 namespace site {
@@ -15,6 +17,40 @@ std::string rinId(uint16_t rin, bool marked) {
   id += std::to_string(rin);
   if (marked) id += '-';
   return id;
+}
+
+// The 64-bit FNV-1a hash: fixed by its definition, so the same on every system and
+// in every run.
+uint64_t fnv1a(std::string_view bytes) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+constexpr size_t kHashDigits = 16;
+// The bytes of a long ID kept before its "--" and hash.
+constexpr size_t kKeptBytes = kMostIdBytes - 2 - kHashDigits;
+
+// The ID of a long xref: its first kKeptBytes bytes, cut back to the beginning of an
+// escape it would cut in two, then "--" and the hash of the xref.
+std::string shortenedId(const std::string& id, std::string_view xref) {
+  // Each "-" begins an escape of three bytes, and hex digits follow it: one at
+  // either of the last two bytes kept is an escape the cut would split.
+  size_t kept = kKeptBytes;
+  if (id[kept - 1] == '-') {
+    kept -= 1;
+  } else if (id[kept - 2] == '-') {
+    kept -= 2;
+  }
+  static const char kDigits[] = "0123456789abcdef";
+  std::string shortened = id.substr(0, kept) + "--";
+  uint64_t hash = fnv1a(xref);
+  for (int shift = 60; shift >= 0; shift -= 4) shortened.push_back(kDigits[(hash >> shift) & 0xF]);
+  assert(shortened.size() <= kMostIdBytes);
+  return shortened;
 }
 
 }  // namespace
@@ -33,7 +69,7 @@ std::string idOfXref(std::string_view xref) {
       id += {'-', kHex[c >> 4], kHex[c & 0x0F]};
     }
   }
-  return id;
+  return id.size() <= kMostIdBytes ? id : shortenedId(id, xref);
 }
 
 void assignIds(std::vector<Person>& people, bool fromXrefs) {

@@ -5,10 +5,18 @@
 // written as "-" and its two hexadecimal digits (in UTF-8, upper case: "@I:1@" gives
 // I-3A1, a "-" itself -2D); an xref that is missing, empty, or gives the ID of a
 // person of a lower RIN gives "R", the RIN and "-" (R57-), which no xref gives.
-// From a PAF folder, which keeps no xrefs, it is "R" and the RIN (R57).
+// An ID is at most 64 bytes (kMostIdBytes), so that a link to it always fits the
+// line pedchart reads it from and a file may be named by it: a longer one keeps its
+// first 46 bytes (never cutting an escape in two), then "--" and the 16 lower-case
+// hexadecimal digits of the 64-bit FNV-1a hash of the xref's bytes between its at
+// signs. No ID of a short xref holds "--" (every "-" there begins an escape), so a
+// shortened ID is no other xref's; two long xrefs that still give one ID fall under
+// the rule of the lower RIN above. From a PAF folder, which keeps no xrefs, it is
+// "R" and the RIN (R57).
 //   assignIds(people, source.hasXrefs);  after attachXrefs
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +24,8 @@
 #include "site/people/family_people.h"
 
 namespace site {
+
+constexpr size_t kMostIdBytes = 64;
 
 // The ID an xref gives ("" when it gives none).
 std::string idOfXref(std::string_view xref);

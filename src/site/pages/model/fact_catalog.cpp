@@ -22,6 +22,7 @@ class Gathering {
 
   void facts(FactPlace where, const std::vector<model::Fact>& facts) {
     for (Index at = 0; at < facts.size(); ++at) {
+      if (facts[at].withheld) continue;
       where.fact = at;
       where.label = facts[at].label;
       citations(where, facts[at].citations);

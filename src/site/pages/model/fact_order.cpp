@@ -17,7 +17,7 @@ int groupOf(std::string_view tag) {
 
 const model::Fact* factWithTag(const model::Individual& person, std::string_view tag) {
   for (const model::Fact& fact : person.facts) {
-    if (fact.tag == tag) return &fact;
+    if (fact.tag == tag && !fact.withheld) return &fact;
   }
   return nullptr;
 }

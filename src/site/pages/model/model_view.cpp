@@ -83,7 +83,7 @@ void ModelView::finish() {
   for (const model::Source& source : model.sources) uses.count(source.notes);
   std::vector<std::string> recordNoteIds = recordIds(model.notes, 'N');
   for (Index n = 0; n < model.notes.size(); ++n) {
-    if (!model.notes[n].xref.empty() && uses.uses()[n] > 1) noteIds[n] = recordNoteIds[n];
+    if (!model.notes[n].withheld && uses.uses()[n] > 1) noteIds[n] = recordNoteIds[n];
   }
 }
 
@@ -103,7 +103,7 @@ std::string shownNameOf(const ModelView& view, Index person) {
   const model::Individual& individual = view.model.individuals[person];
   const model::PersonName* name = individual.names.empty() ? nullptr : &individual.names.front();
   if (view.isPrivate(person)) {
-    std::string text = "Living";
+    std::string text = view.isLiving(person) ? "Living" : "Private";
     if (name != nullptr && !name->surname.empty()) text.append(" ").append(name->surname);
     return text;
   }
@@ -146,7 +146,7 @@ const model::Fact* firstFact(const model::Individual& person,
                              std::initializer_list<std::string_view> tags) {
   for (std::string_view tag : tags) {
     for (const model::Fact& fact : person.facts) {
-      if (fact.tag == tag) return &fact;
+      if (fact.tag == tag && !fact.withheld) return &fact;
     }
   }
   return nullptr;
@@ -156,7 +156,7 @@ const model::Fact* datedFact(const model::Individual& person,
                              std::initializer_list<std::string_view> tags) {
   for (std::string_view tag : tags) {
     for (const model::Fact& fact : person.facts) {
-      if (fact.tag == tag && fact.date.hasYear()) return &fact;
+      if (fact.tag == tag && !fact.withheld && fact.date.hasYear()) return &fact;
     }
   }
   return nullptr;

@@ -4,7 +4,10 @@
 // charts draw each person, and whether notes are shown. A living person shows as
 // "Living" and his surname; his years, facts, notes, media and citations never
 // reach a page, and a family with a living spouse shows none of its events, notes,
-// citations or media (privateFamily).
+// citations or media (privateFamily). What the file itself withholds (RESN
+// confidential or privacy) is kept back the same way: a person of such a record is
+// private, a family of one shows none of its events, and such a fact or note record
+// is on no page.
 //   ModelView view{model, living, personIds, drawings, prefix, notes};
 //   view.finish();  the IDs of sources and notes, the notes shared by several
 //   appendPersonLink(out, view, person, root)  a link with his name and years
@@ -30,15 +33,22 @@ struct ModelView {
 
   // Made by finish():
   std::vector<std::string> sourceIds;  // index source
-  std::vector<std::string> noteIds;    // index note: the ID of its page when it is a
-                                       // record used more than once where shown;
-                                       // empty: printed where it is used
+  std::vector<std::string> noteIds;    // index note: the ID of its page when it is
+                                       // used more than once where shown (a note
+                                       // record, or the notes several people of a
+                                       // PAF database begin with); empty: printed
+                                       // where it is used
 
   void finish();
 
-  bool isPrivate(model::Index person) const { return person < living.size() && living[person]; }
+  bool isLiving(model::Index person) const { return person < living.size() && living[person]; }
+  // Living, or withheld by a restriction of his record (shown as "Private").
+  bool isPrivate(model::Index person) const {
+    return isLiving(person) ||
+           (person < model.individuals.size() && model.individuals[person].withheld);
+  }
   bool privateFamily(const model::Family& family) const {
-    return isPrivate(family.husband) || isPrivate(family.wife);
+    return family.withheld || isPrivate(family.husband) || isPrivate(family.wife);
   }
   // "people/H/HH/ID.html", from the top of the site.
   std::string personPage(model::Index person) const;
@@ -52,7 +62,8 @@ constexpr const char* kSourcesFolder = "sources";
 constexpr const char* kNotesFolder = "notes";
 
 // His name as the pages show it: the first NAME in full, "Living" and the surname
-// for the living, "(no name)" for none.
+// for the living, "Private" and the surname for one whose record's restriction
+// withholds him (as the charts' database keeps him), "(no name)" for none.
 std::string shownNameOf(const ModelView& view, model::Index person);
 // The year of a date ("1850", "1770–1774", "abt 1850", "bef 1850", "aft 1850" as
 // the index writes them), empty without one.

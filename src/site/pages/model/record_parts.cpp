@@ -99,6 +99,7 @@ void appendNotes(std::string& out, const ModelView& view, const std::vector<mode
   for (model::Index index : notes) {
     if (index >= view.model.notes.size()) continue;
     const model::Note& note = view.model.notes[index];
+    if (note.withheld) continue;
     out += "<div class=\"note\">";
     if (!view.noteIds[index].empty()) {
       out.append("<p><a href=\"").append(root).append(view.notePage(index)).append("\">");
@@ -163,6 +164,7 @@ void appendFactsTable(std::string& out, const ModelView& view,
       "<th>Description</th></tr></thead>\n<tbody>\n";
   for (uint32_t at : order) {
     const model::Fact& fact = facts[at];
+    if (fact.withheld) continue;
     out.append("<tr id=\"").append(anchor).append(std::to_string(at)).append("\"><td>");
     appendHtml(out, hasText(fact.label) ? fact.label : fact.tag);
     citations.appendMarks(out, view, fact.citations, root);
