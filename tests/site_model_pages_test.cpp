@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "family/family_relations.h"
+#include "platform/text/fnv_hash.h"
 #include "site/pages/chart_drawings.h"
 #include "site/pages/media/media_shelf.h"
 #include "site/pages/model/fact_catalog.h"
@@ -51,9 +52,11 @@ Fact fact(std::string_view tag, std::string_view label, int32_t earliest = 0, in
 }
 
 TEST(SiteAddresses, TheFirstThreeHexDigitsOfTheIdsHashNameTheFolders) {
-  EXPECT_EQ(site::fnv1a(""), 0x811c9dc5u);
-  EXPECT_EQ(site::fnv1a("a"), 0xe40c292cu);
-  EXPECT_EQ(site::fnv1a("foobar"), 0xbf9cf968u);
+  EXPECT_EQ(platform::fnv1a32(""), 0x811c9dc5u);
+  EXPECT_EQ(platform::fnv1a32("a"), 0xe40c292cu);
+  EXPECT_EQ(platform::fnv1a32("foobar"), 0xbf9cf968u);
+  EXPECT_EQ(platform::fnv1a64(""), 0xcbf29ce484222325ULL);
+  EXPECT_EQ(platform::fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
   struct Case {
     const char* id;
     const char* address;

@@ -1,20 +1,13 @@
 // The addresses of the pages of people, sources and notes (see person_address.h).
 #include "site/people/person_address.h"
 
-namespace site {
+#include "platform/text/fnv_hash.h"
 
-uint32_t fnv1a(std::string_view bytes) {
-  uint32_t hash = 2166136261u;
-  for (char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 16777619u;
-  }
-  return hash;
-}
+namespace site {
 
 std::string pageAddress(std::string_view folder, std::string_view id) {
   static const char kHex[] = "0123456789abcdef";
-  uint32_t hash = fnv1a(id);
+  uint32_t hash = platform::fnv1a32(id);
   std::string address(folder);
   address += '/';
   address += kHex[(hash >> 28) & 0xF];

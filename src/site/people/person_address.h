@@ -5,7 +5,6 @@
 // at most 256, and a folder of pages holds at most 1,000 files until some four
 // million pages share FOLDER.
 //   std::string page = pageAddress("people", id);      "people/3/a7/I52.html"
-//   uint32_t hash = fnv1a(id);
 #pragma once
 
 #include <cstdint>
@@ -14,7 +13,6 @@
 
 namespace site {
 
-uint32_t fnv1a(std::string_view bytes);
 // "FOLDER/H/HH/ID.html", relative to the top of the site.
 std::string pageAddress(std::string_view folder, std::string_view id);
 // The way from such a page back to the top of the site.

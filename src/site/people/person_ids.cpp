@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "platform/text/fnv_hash.h"
+
 namespace site {
 namespace {
 
@@ -17,17 +19,6 @@ std::string rinId(uint16_t rin, bool marked) {
   id += std::to_string(rin);
   if (marked) id += '-';
   return id;
-}
-
-// The 64-bit FNV-1a hash: fixed by its definition, so the same on every system and
-// in every run.
-uint64_t fnv1a(std::string_view bytes) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
 }
 
 constexpr size_t kHashDigits = 16;
@@ -47,7 +38,7 @@ std::string shortenedId(const std::string& id, std::string_view xref) {
   }
   static const char kDigits[] = "0123456789abcdef";
   std::string shortened = id.substr(0, kept) + "--";
-  uint64_t hash = fnv1a(xref);
+  uint64_t hash = platform::fnv1a64(xref);
   for (int shift = 60; shift >= 0; shift -= 4) shortened.push_back(kDigits[(hash >> shift) & 0xF]);
   assert(shortened.size() <= kMostIdBytes);
   return shortened;

@@ -12,6 +12,7 @@
 #include <zip.h>
 #endif
 
+#include "platform/text/fnv_hash.h"
 #include "site/pages/page_file.h"
 #include "site/people/person_address.h"
 #include "site/process/ending_signals.h"
@@ -52,7 +53,7 @@ std::string_view lastPart(std::string_view file) {
 // files of one name in different folders stay apart.
 std::string copyName(std::string_view file) {
   static const char kHex[] = "0123456789abcdef";
-  uint32_t hash = fnv1a(file);
+  uint32_t hash = platform::fnv1a32(file);
   std::string name = std::string(kMediaFolder) + "/";
   for (int shift = 28; shift >= 0; shift -= 4) name += kHex[(hash >> shift) & 0xF];
   name += '-';
