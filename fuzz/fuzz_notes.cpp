@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "chart/notes_pages.h"
+#include "chart/run_context.h"
 #include "fuzz_support.h"
 #include "paf/paf_file.h"
 #include "paf/paf_writer.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
-#include "run/run_options.h"
-#include "run/run_state.h"
 
 namespace {
 
@@ -43,14 +42,14 @@ void checkPages(const std::string& pages) {
   }
 }
 
-void writeNotes(int16_t positionIndex) {
+void writeNotes(chart::RunContext& context, int16_t positionIndex) {
   platform::OutFile notes;
   if (!notes.open(chart::kNotesWorkFile, "w")) fuzzsupport::finding("cannot create notes.$$$");
-  chart::writePersonNotes(positionIndex, 1, notes);
+  chart::writePersonNotes(context.family, positionIndex, 1, notes);
   notes.closeChecked();
   platform::OutFile page;
   if (!page.open(kPageName, "w")) fuzzsupport::finding("cannot create the page");
-  chart::writeNotesPages(page);
+  chart::writeNotesPages(context, page);
   page.closeChecked();
 }
 
@@ -81,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   paf::resetPafFiles();
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
   paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
-  run::resetRunOptions();
-  run::runOptions.showNotes = 1;
-  run::runState.currentChart = data[3];
+  chart::RunContext context;
+  context.options.showNotes = 1;
+  context.state.currentChart = data[3];
   try {
-    writeNotes(static_cast<int16_t>(data[2] % 15));
+    writeNotes(context, static_cast<int16_t>(data[2] % 15));
   } catch (const platform::FatalExit&) {
     fuzzsupport::finding("writing notes ended the run");
   }

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "chart/chart_page.h"
+#include "chart/run_context.h"
 #include "platform/files/files.h"
 #include "support/e2e.h"
 #include "support/in_process.h"
 
 namespace {
 
-using chart::chartGrid;
 using chart::chartTemplate;
 
 // The 108 rows of a chart with no position filled, as written into a page.
@@ -159,10 +159,11 @@ TEST(ChartTemplate, EveryPositionHasOneAnchorRowAndRowsHaveTheirWidth) {
 
 TEST(ChartTemplate, EmptyChartIsWrittenTrimmed) {
   testsupport::WorkingScratchDir dir;
-  chart::loadTemplate();
+  chart::RunContext context;
+  chart::loadTemplate(context);
   platform::OutFile page;
   ASSERT_TRUE(page.open("page.html", "w"));
-  chart::writeGrid(page);
+  chart::writeGrid(context, page);
   page.closeChecked();
   EXPECT_EQ(dir.read("page.html"), kEmptyChart);
 }
@@ -191,10 +192,11 @@ TEST(ChartGrid, OverlayReplacesCharactersOrEndsTheRow) {
        "ab\xC3\xBC\xC3\xBC"
        "efgh"},
   };
+  chart::RunContext context;
   for (const Case& c : cases) {
-    chartGrid[3] = c.row;
-    chart::overlayText(3, static_cast<int16_t>(c.column), c.text, c.maxLength);
-    EXPECT_EQ(chartGrid[3], c.expected) << c.row << " at " << c.column << ": " << c.text;
+    context.drawing.grid[3] = c.row;
+    chart::overlayText(context, 3, static_cast<int16_t>(c.column), c.text, c.maxLength);
+    EXPECT_EQ(context.drawing.grid[3], c.expected) << c.row << " at " << c.column << ": " << c.text;
   }
 }
 
@@ -209,10 +211,11 @@ TEST(ChartGrid, ChartTextsAreCutOnStoredBytesThenEscapedAndConverted) {
       {"M\x81ller <x>", "M\xC3\xBCller &lt;x&gt;", 16},
       {std::string(35, 'a') + "\xFF", std::string(35, 'a') + "\xC2\xA0", 36},
   };
+  chart::RunContext context;
   for (const Case& c : cases) {
-    chart::loadTemplate();
-    chart::overlayChartText(51, 2, c.stored);
-    EXPECT_EQ(chartGrid[51], "  " + c.shown + blanks(67 - c.columns)) << c.stored;
+    chart::loadTemplate(context);
+    chart::overlayChartText(context, 51, 2, c.stored);
+    EXPECT_EQ(context.drawing.grid[51], "  " + c.shown + blanks(67 - c.columns)) << c.stored;
   }
 }
 

@@ -12,8 +12,7 @@
 #include "chart/index/name_index.h"
 #include "chart/markup/trim.h"
 #include "chart/notes_pages.h"
-#include "run/run_options.h"
-#include "run/run_state.h"
+#include "chart/run_context.h"
 #include "support/in_process.h"
 #include "support/paf_fixture.h"
 #include "workfiles/continuations.h"
@@ -21,49 +20,49 @@
 
 namespace {
 
-using chart::chartGrid;
 using testsupport::Person;
 
 // One chart made the way a run makes it, in a scratch folder.
 class ChartRun {
  public:
   explicit ChartRun(const paf::PafWriter& w, int16_t showRin = 0) : db_(w) {
-    run::resetRunOptions();
-    run::runOptions.showRin = showRin;
-    run::runState = {1, 0, 1};
-    workfiles::resetContinuationQueue();
-    workfiles::createContinuationQueue();
-    workfiles::createPlacementFile();
-    chart::openIndexWorkFile();
+    context_.options.showRin = showRin;
+    context_.state = {1, 0, 1};
+    context_.continuations.create();
+    context_.placements.create(paf::rin_max);
+    chart::openIndexWorkFile(context_.indexFile);
   }
-  ~ChartRun() { chart::closeIndexWorkFile(); }
+  ~ChartRun() { chart::closeIndexWorkFile(context_.indexFile); }
+
+  chart::RunContext& context() { return context_; }
 
   // Makes the chart; the result is what it printed on standard output.
   std::string build(uint16_t subject, uint16_t spouse = 0) {
     platform::OutFile page;
     EXPECT_TRUE(page.open("page.html", "w"));
     testing::internal::CaptureStdout();
-    chart::buildChart(page, 4, subject, spouse);
+    chart::buildChart(context_, page, 4, subject, spouse);
     page.closeChecked();
     return testing::internal::GetCapturedStdout();
   }
   std::string row(int number) const {
-    std::string text = chartGrid[number];
+    std::string text = context_.drawing.grid[number];
     chart::trimTrailingBlanks(text);
     return text;
   }
   std::string indexLines() {
-    chart::closeIndexWorkFile();
+    chart::closeIndexWorkFile(context_.indexFile);
     return db_.dir().read(chart::kIndexWorkFile);
   }
   // The file as a fatal error would leave it.
-  std::string placementFile() const {
-    workfiles::writeOutPlacementFile();
+  std::string placementFile() {
+    context_.placements.writeOut();
     return db_.dir().read(workfiles::kPlacementFile);
   }
 
  private:
   testsupport::OpenedDatabase db_;
+  chart::RunContext context_;
 };
 
 uint16_t addParents(paf::PafWriter& w, uint16_t child, uint16_t father, uint16_t mother) {
@@ -217,7 +216,8 @@ TEST(ChartTexts, Utf8CutsLeaveOutAWideLetterThatWouldPassTheField) {
 
 TEST(ChartTexts, Utf8OverlayCountsColumnsAndKeepsMarksWithTheirLetters) {
   testsupport::OpenedDatabase db(utf8Writer());
-  std::string& row = chartGrid[0];
+  chart::RunContext context;
+  std::string& row = context.drawing.grid[0];
   row = "0123456789";
   struct Step {
     int16_t column;
@@ -235,7 +235,7 @@ TEST(ChartTexts, Utf8OverlayCountsColumnsAndKeepsMarksWithTheirLetters) {
       {9, "ab", chart::kNoLimit, "0e\u0301Z Yx67 ab"},
   };
   for (const Step& step : steps) {
-    chart::overlayText(0, step.column, step.text, step.maxLength);
+    chart::overlayText(context, 0, step.column, step.text, step.maxLength);
     EXPECT_EQ(row, step.row) << step.column << " " << step.text;
   }
 }
@@ -275,16 +275,16 @@ TEST(ChartTexts, ContinuationQueuedWithThePartnerAndTheNextNumber) {
   ChartRun run(w);
   run.build(1);
   workfiles::ContinuationEntry entry;
-  ASSERT_EQ(workfiles::readContinuation(entry, 0), 1);
+  ASSERT_EQ(run.context().continuations.read(entry, 0), 1);
   EXPECT_EQ(entry.subjectRin, 4);
   EXPECT_EQ(entry.spouseRin, wife);
   EXPECT_EQ(entry.chartNumber, 2);
   EXPECT_EQ(entry.parentPosition, 8);
   EXPECT_EQ(entry.parentChart, 1);
   EXPECT_EQ(entry.generation, 5);
-  EXPECT_EQ(workfiles::readContinuation(entry, 1), 0);
-  EXPECT_EQ(run::runOptions.nextChart, 3);
-  EXPECT_EQ(run::runState.chartsMade, 1);
+  EXPECT_EQ(run.context().continuations.read(entry, 1), 0);
+  EXPECT_EQ(run.context().options.nextChart, 3);
+  EXPECT_EQ(run.context().state.chartsMade, 1);
 }
 
 TEST(ChartTexts, LastGenerationReferenceGetsNoLinkAndNoContinuation) {
@@ -294,8 +294,8 @@ TEST(ChartTexts, LastGenerationReferenceGetsNoLinkAndNoContinuation) {
   earlier.chartNumber = 7;
   earlier.positionIndex = 0;
   earlier.placed = 1;
-  workfiles::writePlacement(earlier, 4);
-  run::runState.currentChart = 9;
+  run.context().placements.write(earlier, 4);
+  run.context().state.currentChart = 9;
   run.build(1);
   EXPECT_EQ(run.row(1), "              ______Gus Line");
   EXPECT_EQ(run.row(3), "              |      bp.  This person is the same person");
@@ -303,8 +303,8 @@ TEST(ChartTexts, LastGenerationReferenceGetsNoLinkAndNoContinuation) {
             "              |      m.   <A HREF = \"ped_007.html#p01n01\">as no. 1 on chart no. "
             "7</A>");
   workfiles::ContinuationEntry entry;
-  EXPECT_EQ(workfiles::readContinuation(entry, 0), 0);
-  EXPECT_EQ(run::runOptions.nextChart, 2);
+  EXPECT_EQ(run.context().continuations.read(entry, 0), 0);
+  EXPECT_EQ(run.context().options.nextChart, 2);
   EXPECT_EQ(run.indexLines().find("Line Gus"), std::string::npos);
   EXPECT_EQ(run.placementFile().substr(16, 4), std::string("\x09\x00\x07\x01", 4));
 }
@@ -316,7 +316,7 @@ TEST(ChartTexts, NotesWorkFileThatCannotBeCreatedEndsTheRun) {
   platform::OutFile page;
   ASSERT_TRUE(page.open("page.html", "w"));
   testsupport::EndedRun ended =
-      testsupport::expectEndedRun([&] { chart::buildChart(page, 4, 1, 0); });
+      testsupport::expectEndedRun([&] { chart::buildChart(run.context(), page, 4, 1, 0); });
   EXPECT_TRUE(ended.ended);
   EXPECT_EQ(ended.err, "Unable to open temporary note file. Aborting\n");
   EXPECT_EQ(ended.out, "");

@@ -105,11 +105,13 @@ class SortModule : public testing::Test {
 
 // What the run directory held when each file got its first line.
 std::vector<std::pair<std::string, std::vector<std::string>>> filesSeen;
+// The job a writer of these tests looks into while its sort goes on.
+const fsort::SortJob* jobUnderWay = nullptr;
 
 int16_t recordingWriteLine(platform::OutFile& out, const char* line) {
   std::string name = fs::path(out.name()).filename().string();
   if (filesSeen.empty() || filesSeen.back().first != name) {
-    filesSeen.emplace_back(name, namesIn(fsort::runFileDir()));
+    filesSeen.emplace_back(name, namesIn(fsort::runFileDir(*jobUnderWay)));
   }
   return fsort::defaultWriteLine(out, line);
 }
@@ -157,10 +159,11 @@ TEST_F(SortModule, RunFilesAreMergedInPairsAndDeletedOnceConsumed) {
     platform::setHeapLimits(810, platform::kUnlimitedHeap);
     dir.write("in.txt", scrambledLines(c.lines));
     fsort::SortJob job = jobFor("in.txt", "out.txt");
+    jobUnderWay = &job;
     job.writeLine = recordingWriteLine;
     filesSeen.clear();
     fsort::sortFile(job);
-    EXPECT_EQ(fsort::state.maxLines, 201);
+    EXPECT_EQ(job.state.maxLines, 201);
     EXPECT_EQ(filesSeen, c.seen);
     EXPECT_EQ(dir.read("out.txt"), sortedLines(c.lines));
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"in.txt", "out.txt"}));
@@ -177,9 +180,9 @@ TEST_F(SortModule, KeptRunFilesShowWhatEachMergeWrote) {
   dir.write("in.txt", input);
   fsort::SortJob job = jobFor("in.txt", "out.txt");
   job.unique = 1;
-  fsort::deleteTmpFiles = 0;
+  job.deleteTmpFiles = 0;
   fsort::sortFile(job);
-  std::string runDir = fsort::runFileDir();
+  std::string runDir = fsort::runFileDir(job);
   ASSERT_FALSE(runDir.empty());
   EXPECT_EQ(namesIn(runDir),
             (std::vector<std::string>{"S0.TMP", "S1.TMP", "S2.TMP", "S3.TMP", "S4.TMP"}));
@@ -198,6 +201,7 @@ TEST_F(SortModule, EmptyInputGivesAnEmptyResultAndNoRunFile) {
   dir.write("out.txt", "old result\n");
   fsort::SortJob job = jobFor("in.txt", "out.txt");
   filesSeen.clear();
+  jobUnderWay = &job;
   job.writeLine = recordingWriteLine;
   EXPECT_EQ(fsort::sortFile(job), 0);
   EXPECT_TRUE(filesSeen.empty());
@@ -206,13 +210,14 @@ TEST_F(SortModule, EmptyInputGivesAnEmptyResultAndNoRunFile) {
 }
 
 int16_t overwritingGuardOf3(platform::OutFile& out, const char* line) {
-  *fsort::stringBufferGuard(3) = 'X';
+  *fsort::stringBufferGuard(*jobUnderWay, 3) = 'X';
   return fsort::defaultWriteLine(out, line);
 }
 
 TEST_F(SortModule, OverwrittenStringBufferGuardEndsTheRunAtRelease) {
   dir.write("in.txt", "b\na\n");
   fsort::SortJob job = jobFor("in.txt", "out.txt");
+  jobUnderWay = &job;
   job.writeLine = overwritingGuardOf3;
   auto run = expectEndedRun([&] { fsort::sortFile(job); });
   EXPECT_TRUE(run.ended);
@@ -244,15 +249,15 @@ TEST_F(SortModule, ResultThatCannotBeWrittenEndsTheRun) {
 TEST_F(SortModule, FailedDeletionIsReportedAndTheSortGoesOn) {
   fsort::SortJob job = jobFor("in.txt", "out.txt");
   fsort::chooseTmpDir(job);
-  std::string runFile = std::string(fsort::runFileDir()) + "/S7.TMP";
-  auto run = expectEndedRun([] { EXPECT_NE(fsort::removeTmpFile(7), 0); });
+  std::string runFile = std::string(fsort::runFileDir(job)) + "/S7.TMP";
+  auto run = expectEndedRun([&] { EXPECT_NE(fsort::removeTmpFile(job, 7), 0); });
   EXPECT_FALSE(run.ended);
   EXPECT_EQ(run.err,
             "Unable to delete " + runFile + "\nError = 2  " + std::strerror(ENOENT) + "\n");
   testsupport::writeFile(runFile, "");
-  EXPECT_EQ(fsort::removeTmpFile(7), 0);
+  EXPECT_EQ(fsort::removeTmpFile(job, 7), 0);
   EXPECT_FALSE(testsupport::fileExists(runFile));
-  fsort::removeRunDir();
+  fsort::removeRunDir(job);
   EXPECT_EQ(dir.list(), std::vector<std::string>{});
 }
 
@@ -298,11 +303,12 @@ TEST_F(SortModule, RunFilesStayInTheirFolderWhenItsPathIsRenamedOrReplaced) {
     dir.write("in.txt", scrambledLines(450));
     fsort::SortJob job = jobFor("in.txt", "out.txt");
     job.readLine = readLineAfterAction;
+    jobUnderWay = &job;
     job.writeLine = recordingWriteLine;  // what the path held whenever a file was begun
     filesSeen.clear();
     std::string runDir;
     beforeFirstLine = [&] {
-      runDir = fsort::runFileDir();
+      runDir = fsort::runFileDir(job);
       fs::rename(runDir, shared + "/moved");
       if (byLink) {
         fs::create_directory_symlink(dir.file("elsewhere"), runDir);
@@ -335,7 +341,7 @@ TEST_F(SortModule, ALinkPlantedAmongTheRunFilesIsRefused) {
     job.readLine = readLineAfterAction;
     std::string runFile;
     beforeFirstLine = [&] {
-      runFile = fsort::runFileName(0);
+      runFile = fsort::runFileName(job, 0);
       if (hard) {
         fs::create_hard_link(dir.file("target"), runFile);
       } else {
@@ -421,8 +427,10 @@ TEST_F(TmpDirectory, EnvironmentChoosesTheDirectory) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tmpDir + " / " + c.warned);
     TmpEnvironment environment(c.env);
-    auto run = expectEndedRun([] { fsort::findTmpDir(1); });
-    EXPECT_EQ(fsort::state.tmpDir, c.tmpDir);
+    fsort::SortJob job;
+    fsort::initSortJob(job);
+    auto run = expectEndedRun([&] { fsort::findTmpDir(job, 1); });
+    EXPECT_EQ(job.state.tmpDir, c.tmpDir);
     std::string warning = "Can't access tmp directory \"" + c.warned +
                           "\"\n"
                           "Tmp files normally go in /tmp\n"
@@ -434,9 +442,11 @@ TEST_F(TmpDirectory, EnvironmentChoosesTheDirectory) {
 
 TEST_F(TmpDirectory, QuietJobIsNotWarned) {
   TmpEnvironment environment(Variables{{"TMP", "/nowhere"}});
-  auto run = expectEndedRun([] { fsort::findTmpDir(0); });
+  fsort::SortJob job;
+  fsort::initSortJob(job);
+  auto run = expectEndedRun([&] { fsort::findTmpDir(job, 0); });
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(fsort::state.tmpDir, "");
+  EXPECT_EQ(job.state.tmpDir, "");
 }
 
 TEST_F(TmpDirectory, RunFilesLiveInAPrivateDirectoryOfTheChosenOne) {
@@ -444,15 +454,15 @@ TEST_F(TmpDirectory, RunFilesLiveInAPrivateDirectoryOfTheChosenOne) {
   fsort::SortJob job;
   fsort::initSortJob(job);
   auto run = expectEndedRun([&] { fsort::chooseTmpDir(job); });
-  std::string runDir = fsort::runFileDir();
+  std::string runDir = fsort::runFileDir(job);
   ASSERT_EQ(runDir.size(), 11u);
   EXPECT_EQ(runDir.substr(0, 5), "fsort");
   EXPECT_EQ(fs::status(runDir).permissions() & fs::perms::all, fs::perms::owner_all);
-  EXPECT_EQ(fsort::runFileName(0), runDir + "/S0.TMP");
-  EXPECT_EQ(fsort::runFileName(10), runDir + "/Sa.TMP");
-  EXPECT_EQ(fsort::runFileName(26), runDir + "/S1a.TMP");
-  EXPECT_EQ(fsort::runFileName(65535), runDir + "/Sffff.TMP");
-  fsort::removeRunDir();
+  EXPECT_EQ(fsort::runFileName(job, 0), runDir + "/S0.TMP");
+  EXPECT_EQ(fsort::runFileName(job, 10), runDir + "/Sa.TMP");
+  EXPECT_EQ(fsort::runFileName(job, 26), runDir + "/S1a.TMP");
+  EXPECT_EQ(fsort::runFileName(job, 65535), runDir + "/Sffff.TMP");
+  fsort::removeRunDir(job);
   EXPECT_EQ(dir.list(), std::vector<std::string>{});
 }
 

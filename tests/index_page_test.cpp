@@ -32,15 +32,11 @@ std::string indexLine(const std::string& prefix, int chart, int position, const 
 class IndexPage : public testing::Test {
  protected:
   void SetUp() override {
-    run::resetRunOptions();
     fsort::resetSortModule();
     dir.write("ndx_hdr.txt", "<index>\r\n");
     dir.write("ndx_tail.txt", "</index>\n");
   }
-  void TearDown() override {
-    run::resetRunOptions();
-    fsort::resetSortModule();
-  }
+  void TearDown() override { fsort::resetSortModule(); }
 
   // Writes the lines as index.$$$ in the given order, builds the page and gives the
   // lines between its header and tail.
@@ -48,10 +44,10 @@ class IndexPage : public testing::Test {
     std::string text;
     for (const auto& line : lines) text += line + "\n";
     dir.write("index.$$$", text);
-    auto run = expectEndedRun([] { chart::buildIndexPage(); });
+    auto run = expectEndedRun([this] { chart::buildIndexPage(options); });
     EXPECT_FALSE(run.ended) << run.err;
     EXPECT_EQ(run.out, "Sorting index file\n");
-    std::string page = dir.read(run::runOptions.filePrefix + "_ndx.html");
+    std::string page = dir.read(options.filePrefix + "_ndx.html");
     EXPECT_EQ(page.substr(0, 8), "<index>\n");
     EXPECT_EQ(page.substr(page.size() - 9), "</index>\n");
     std::vector<std::string> sorted;
@@ -77,6 +73,7 @@ class IndexPage : public testing::Test {
   }
 
   WorkingScratchDir dir;
+  run::RunOptions options;
 };
 
 TEST_F(IndexPage, OrderedByNameThenRinDatesAndLink) {
@@ -113,7 +110,7 @@ TEST_F(IndexPage, LinesEqualByteForByteComeOutOnce) {
 TEST_F(IndexPage, ShortAndLongPrefixesStillOrderByName) {
   for (std::string prefix : {"p", "abcdefghij"}) {
     SCOPED_TRACE(prefix);
-    run::runOptions.filePrefix = prefix;
+    options.filePrefix = prefix;
     expectOrder({indexLine(prefix, 9, 1, "Abbot, Zed", 50), indexLine(prefix, 1, 2, "Bell, Amy", 4),
                  indexLine(prefix, 3, 3, "Cole, Bob", 1)});
   }
@@ -138,12 +135,12 @@ TEST_F(IndexPage, LineEndingInsideTheWindowSortsFirst) {
   std::string longLine = "<A HREF = \"ped_001.html#p01n01\">Ann ";
   const char* x = shortLine.c_str();
   const char* y = longLine.c_str();
-  EXPECT_LT(chart::compareIndexLines(&x, &y), 0);
-  EXPECT_GT(chart::compareIndexLines(&y, &x), 0);
+  EXPECT_LT(chart::compareIndexLines("ped", x, y), 0);
+  EXPECT_GT(chart::compareIndexLines("ped", y, x), 0);
   const char* garbage = "no tag at all";
   const char* empty = "";
-  EXPECT_GT(chart::compareIndexLines(&garbage, &empty), 0);
-  EXPECT_EQ(chart::compareIndexLines(&garbage, &garbage), 0);
+  EXPECT_GT(chart::compareIndexLines("ped", garbage, empty), 0);
+  EXPECT_EQ(chart::compareIndexLines("ped", garbage, garbage), 0);
 }
 
 TEST_F(IndexPage, EmptyIndexGivesHeaderAndTailAlone) {
@@ -165,8 +162,8 @@ TEST_F(IndexPage, FailuresEndTheRun) {
     dir.write("ndx_tail.txt", "</index>\n");
     if (c.missingFrame != nullptr) std::filesystem::remove(c.missingFrame);
     dir.write("index.$$$", indexLine(c.prefix, 1, 1, "Adams, Al", 1) + "\n");
-    run::runOptions.filePrefix = c.prefix;
-    auto run = expectEndedRun([] { chart::buildIndexPage(); });
+    options.filePrefix = c.prefix;
+    auto run = expectEndedRun([this] { chart::buildIndexPage(options); });
     EXPECT_TRUE(run.ended);
     EXPECT_EQ(run.err, c.err);
     EXPECT_FALSE(dir.exists("index.$$$"));

@@ -15,12 +15,13 @@ using testsupport::WorkingScratchDir;
 
 TEST(IndexWorkFile, HoldsTheLinesInTheOrderWrittenUntilRemoved) {
   WorkingScratchDir dir;
+  platform::OutFile file;
   dir.write("index.$$$", "a line of an earlier run\n");
-  chart::openIndexWorkFile();
-  chart::writeIndexLine("<A HREF = \"ped_001.html#p01n01\">Smith John</A>     1");
-  chart::writeIndexLine("");
-  chart::writeIndexLine("second \xC3\xBC");
-  chart::closeIndexWorkFile();
+  chart::openIndexWorkFile(file);
+  chart::writeIndexLine(file, "<A HREF = \"ped_001.html#p01n01\">Smith John</A>     1");
+  chart::writeIndexLine(file, "");
+  chart::writeIndexLine(file, "second \xC3\xBC");
+  chart::closeIndexWorkFile(file);
   EXPECT_EQ(dir.read("index.$$$"),
             "<A HREF = \"ped_001.html#p01n01\">Smith John</A>     1\n\nsecond \xC3\xBC\n");
   chart::removeIndexWorkFile();
@@ -30,7 +31,8 @@ TEST(IndexWorkFile, HoldsTheLinesInTheOrderWrittenUntilRemoved) {
 TEST(IndexWorkFile, FileThatCannotBeCreatedEndsTheRunOnTheErrorStream) {
   WorkingScratchDir dir;
   std::filesystem::create_directory("index.$$$");
-  auto run = expectEndedRun([] { chart::openIndexWorkFile(); });
+  platform::OutFile file;
+  auto run = expectEndedRun([&file] { chart::openIndexWorkFile(file); });
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Unable to open temporary index file. Aborting\n");
@@ -40,10 +42,11 @@ TEST(IndexWorkFile, LinesThatCannotBeWrittenEndTheRun) {
   WorkingScratchDir dir;
   if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full on this host";
   testsupport::FullDeviceFor full("index.$$$");
-  auto run = expectEndedRun([] {
-    chart::openIndexWorkFile();
-    chart::writeIndexLine("a line");
-    chart::closeIndexWorkFile();
+  platform::OutFile file;
+  auto run = expectEndedRun([&file] {
+    chart::openIndexWorkFile(file);
+    chart::writeIndexLine(file, "a line");
+    chart::closeIndexWorkFile(file);
   });
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.err, "Unable to write output file index.$$$. Aborting\n");

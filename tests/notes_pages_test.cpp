@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/run_context.h"
 #include "paf/paf_writer.h"
 #include "platform/files/files.h"
-#include "run/run_options.h"
-#include "run/run_state.h"
 #include "support/in_process.h"
 #include "support/paf_fixture.h"
 
@@ -27,7 +26,8 @@ std::string personNotes(const paf::PafWriter& writer, uint16_t rin, int16_t posi
   OpenedDatabase db(writer);
   platform::OutFile notes;
   EXPECT_TRUE(notes.open(chart::kNotesWorkFile, "w"));
-  chart::writePersonNotes(positionIndex, rin, notes);
+  family::PafFamilyReader reader;
+  chart::writePersonNotes(reader, positionIndex, rin, notes);
   notes.closeChecked();
   return db.dir().read(chart::kNotesWorkFile);
 }
@@ -136,34 +136,29 @@ TEST(PersonNotes, LongChainIsTakenWhole) {
 class NotesPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    run::resetRunOptions();
-    run::runOptions.showNotes = 1;
-    run::runState = run::RunState();
-    run::runState.currentChart = 7;
+    context.options.showNotes = 1;
+    context.state.currentChart = 7;
   }
-  void TearDown() override {
-    chart::removeNotesWorkFile();
-    run::resetRunOptions();
-    run::runState = run::RunState();
-  }
+  void TearDown() override { chart::removeNotesWorkFile(context.notes); }
 
   // The chart's notes as the chart assembly leaves them in "notes.$$$".
   void writeChartNotes(const std::string& notes) {
-    chart::startNotesWorkFile();
-    chart::appendChartNotes(notes);
-    chart::finishNotesWorkFile();
+    chart::startNotesWorkFile(context.notes);
+    chart::appendChartNotes(context.notes, notes);
+    chart::finishNotesWorkFile(context.notes);
   }
 
   // The page as writeNotesPages leaves it.
   std::string notesPages() {
     platform::OutFile page;
     EXPECT_TRUE(page.open("page.html", "w"));
-    chart::writeNotesPages(page);
+    chart::writeNotesPages(context, page);
     page.closeChecked();
     return dir.read("page.html");
   }
 
   WorkingScratchDir dir;
+  chart::RunContext context;
 };
 
 std::string heading(int page, int chart) {
@@ -188,7 +183,7 @@ TEST_F(NotesPagesTest, NothingWithoutNotesOrWithoutTheWorkFile) {
   writeChartNotes("");
   EXPECT_EQ(notesPages(), "");
   writeChartNotes("\nSomeone [1]text\n");
-  run::runOptions.showNotes = 0;
+  context.options.showNotes = 0;
   EXPECT_EQ(notesPages(), "");
 }
 
@@ -200,7 +195,7 @@ TEST_F(NotesPagesTest, PageHoldsFiftyFourLinesAndEachPageEndsWithAFormFeed) {
   EXPECT_EQ(notesPages(),
             heading(1, 7) + numberedLines(1, 54) + "\f" + heading(2, 7) + "line 55\n\f");
 
-  run::runState.currentChart = -12;
+  context.state.currentChart = -12;
   writeChartNotes(numberedLines(1, 109));
   std::string pages = notesPages();
   EXPECT_EQ(pages, heading(1, -12) + numberedLines(1, 54) + "\f" + heading(2, -12) +
@@ -243,20 +238,17 @@ std::string utf8NotesPages(const std::string& notes) {
   paf::PafWriter writer;
   writer.setTextForm(paf::TextForm::kUtf8);
   OpenedDatabase db(writer);
-  run::resetRunOptions();
-  run::runOptions.showNotes = 1;
-  run::runState = run::RunState();
-  run::runState.currentChart = 7;
-  chart::startNotesWorkFile();
-  chart::appendChartNotes(notes);
-  chart::finishNotesWorkFile();
+  chart::RunContext context;
+  context.options.showNotes = 1;
+  context.state.currentChart = 7;
+  chart::startNotesWorkFile(context.notes);
+  chart::appendChartNotes(context.notes, notes);
+  chart::finishNotesWorkFile(context.notes);
   platform::OutFile page;
   EXPECT_TRUE(page.open("page.html", "w"));
-  chart::writeNotesPages(page);
+  chart::writeNotesPages(context, page);
   page.closeChecked();
-  chart::removeNotesWorkFile();
-  run::resetRunOptions();
-  run::runState = run::RunState();
+  chart::removeNotesWorkFile(context.notes);
   return db.dir().read("page.html");
 }
 

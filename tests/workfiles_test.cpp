@@ -28,10 +28,11 @@ std::string bytes(std::initializer_list<int> values) {
 
 class WorkFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override { workfiles::resetContinuationQueue(); }
   void TearDown() override { paf::rin_max = 0; }
 
   WorkingScratchDir dir;
+  workfiles::PlacementFile placements;
+  workfiles::ContinuationQueue queue;
 };
 
 void expectEnded(const EndedRun& run, const std::string& out, const std::string& err) {
@@ -44,23 +45,23 @@ void expectEnded(const EndedRun& run, const std::string& out, const std::string&
 
 TEST_F(WorkFilesTest, PlacementFileHoldsOneZeroSlotPerRinFromZero) {
   paf::rin_max = 1;
-  workfiles::createPlacementFile();
+  placements.create(paf::rin_max);
   EXPECT_EQ(dir.read("rin_file.$$$"), std::string(8, '\0'));
 
   paf::rin_max = 65535;  // the highest RIN there can be: the count does not wrap
-  workfiles::createPlacementFile();
+  placements.create(paf::rin_max);
   EXPECT_EQ(fs::file_size("rin_file.$$$"), 4u * 65536u);
 }
 
 TEST_F(WorkFilesTest, PlacementSlotsAreLittleEndianAtFourTimesTheRin) {
   paf::rin_max = 40000;
-  workfiles::createPlacementFile();
-  EXPECT_EQ(workfiles::writePlacement({-2, 14, 1}, 3), 1);
-  EXPECT_EQ(workfiles::writePlacement({0x1234, 8, 1}, 16384), 1);  // beyond the first 64 KB
-  EXPECT_EQ(workfiles::writePlacement({300, 0, 1}, 40000), 1);     // RIN = rin_max
+  placements.create(paf::rin_max);
+  EXPECT_EQ(placements.write({-2, 14, 1}, 3), 1);
+  EXPECT_EQ(placements.write({0x1234, 8, 1}, 16384), 1);  // beyond the first 64 KB
+  EXPECT_EQ(placements.write({300, 0, 1}, 40000), 1);     // RIN = rin_max
   // The slots are held in memory; the file gets them when a fatal error leaves it.
   EXPECT_EQ(dir.read("rin_file.$$$"), std::string(4u * 40001u, '\0'));
-  workfiles::writeOutPlacementFile();
+  placements.writeOut();
 
   std::string file = dir.read("rin_file.$$$");
   ASSERT_EQ(file.size(), 4u * 40001u);
@@ -71,65 +72,65 @@ TEST_F(WorkFilesTest, PlacementSlotsAreLittleEndianAtFourTimesTheRin) {
   EXPECT_EQ(file.substr(16, 4 * 16384 - 16), std::string(4 * 16384 - 16, '\0'));
 
   RinPlacement read;
-  EXPECT_EQ(workfiles::readPlacement(read, 16384), 1);
+  EXPECT_EQ(placements.read(read, 16384), 1);
   EXPECT_EQ(read.chartNumber, 0x1234);
   EXPECT_EQ(read.positionIndex, 8);
   EXPECT_EQ(read.placed, 1);
   read = {};
-  workfiles::readPlacement(read, 3);
+  placements.read(read, 3);
   EXPECT_EQ(read.chartNumber, -2);
   read = {};
-  workfiles::readPlacement(read, 39999);  // never placed
+  placements.read(read, 39999);  // never placed
   EXPECT_EQ(read.placed, 0);
   EXPECT_EQ(read.chartNumber, 0);
 
-  workfiles::writePlacement({5, 0, 1}, 16384);  // a later placement overwrites
+  placements.write({5, 0, 1}, 16384);  // a later placement overwrites
   read = {};
-  workfiles::readPlacement(read, 16384);
+  placements.read(read, 16384);
   EXPECT_EQ(read.chartNumber, 5);
   EXPECT_EQ(read.positionIndex, 0);
 }
 
 TEST_F(WorkFilesTest, PlacementBeyondTheEndExtendsTheFileAndReadsBeyondItAreNotPlaced) {
   paf::rin_max = 2;
-  workfiles::createPlacementFile();
-  EXPECT_EQ(workfiles::writePlacement({9, 3, 1}, 10), 1);
-  workfiles::writeOutPlacementFile();
+  placements.create(paf::rin_max);
+  EXPECT_EQ(placements.write({9, 3, 1}, 10), 1);
+  placements.writeOut();
   EXPECT_EQ(dir.read("rin_file.$$$"), std::string(40, '\0') + bytes({9, 0, 3, 1}));
 
   RinPlacement read;  // cleared by the caller
-  EXPECT_EQ(workfiles::readPlacement(read, 20), 1);
+  EXPECT_EQ(placements.read(read, 20), 1);
   EXPECT_EQ(read.chartNumber, 0);
   EXPECT_EQ(read.placed, 0);
   // Beyond the end of the file a placement stays as the caller left it.
   RinPlacement untouched{7, 5, 1};
-  EXPECT_EQ(workfiles::readPlacement(untouched, 11), 1);
+  EXPECT_EQ(placements.read(untouched, 11), 1);
   EXPECT_EQ(untouched.chartNumber, 7);
   EXPECT_EQ(untouched.positionIndex, 5);
 }
 
 TEST_F(WorkFilesTest, PlacementsWrittenOutOnlyWhileTheFileIsHeld) {
   paf::rin_max = 3;
-  workfiles::createPlacementFile();
-  workfiles::writePlacement({2, 1, 1}, 3);
-  workfiles::writeOutPlacementFile();
-  workfiles::writeOutPlacementFile();  // the same bytes again
+  placements.create(paf::rin_max);
+  placements.write({2, 1, 1}, 3);
+  placements.writeOut();
+  placements.writeOut();  // the same bytes again
   EXPECT_EQ(dir.read("rin_file.$$$"), std::string(12, '\0') + bytes({2, 0, 1, 1}));
-  workfiles::removePlacementFile();
-  workfiles::writeOutPlacementFile();  // removed: not made again
+  placements.remove();
+  placements.writeOut();  // removed: not made again
   EXPECT_FALSE(dir.exists("rin_file.$$$"));
 }
 
 TEST_F(WorkFilesTest, PlacementFileFailuresEndTheRunOnStandardOutput) {
   fs::create_directory("rin_file.$$$");
-  expectEnded(expectEndedRun([] { workfiles::createPlacementFile(); }),
+  expectEnded(expectEndedRun([this] { placements.create(paf::rin_max); }),
               "Unable to add to tmp file rin_file.$$$\n", "");
   fs::remove("rin_file.$$$");
 
   RinPlacement placement;
-  expectEnded(expectEndedRun([&] { workfiles::readPlacement(placement, 1); }),
+  expectEnded(expectEndedRun([&] { placements.read(placement, 1); }),
               "Unable to open tmp file rin_file.$$$\n", "");
-  expectEnded(expectEndedRun([&] { workfiles::writePlacement(placement, 1); }),
+  expectEnded(expectEndedRun([&] { placements.write(placement, 1); }),
               "Unable to open tmp file rin_file.$$$\n", "");
 }
 
@@ -137,116 +138,117 @@ TEST_F(WorkFilesTest, PlacementFileThatCannotBeWrittenEndsTheRun) {
   if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full on this host";
   testsupport::FullDeviceFor full("rin_file.$$$");
   paf::rin_max = 3;
-  expectEnded(expectEndedRun([] { workfiles::createPlacementFile(); }), "",
+  expectEnded(expectEndedRun([this] { placements.create(paf::rin_max); }), "",
               "Unable to write output file rin_file.$$$. Aborting\n");
 }
 
 TEST_F(WorkFilesTest, RemovedPlacementFileIsGone) {
   paf::rin_max = 1;
-  workfiles::createPlacementFile();
-  workfiles::removePlacementFile();
+  placements.create(paf::rin_max);
+  placements.remove();
   EXPECT_FALSE(dir.exists("rin_file.$$$"));
-  workfiles::removePlacementFile();  // nothing there: passed over
+  placements.remove();  // nothing there: passed over
 }
 
 // --- contfile.$$$ ---
 
 TEST_F(WorkFilesTest, ContinuationEntriesAreTwelveLittleEndianBytes) {
-  workfiles::createContinuationQueue();
+  queue.create();
   EXPECT_EQ(dir.read("contfile.$$$"), "");
-  workfiles::appendContinuation({1, -2, 300, 8, 1, 5});
-  workfiles::appendContinuation({40000 - 65536, 0, 1000, 15, 999, 9});
+  queue.append({1, -2, 300, 8, 1, 5});
+  queue.append({40000 - 65536, 0, 1000, 15, 999, 9});
   EXPECT_EQ(dir.read("contfile.$$$"), "");  // held in memory until written out
-  workfiles::writeOutContinuationQueue();
+  queue.writeOut();
   EXPECT_EQ(dir.read("contfile.$$$"),
             bytes({1,    0,    0xFE, 0xFF, 0x2C, 1, 8,  0, 1,    0, 5, 0,  //
                    0x40, 0x9C, 0,    0,    0xE8, 3, 15, 0, 0xE7, 3, 9, 0}));
 
   ContinuationEntry entry;
-  ASSERT_EQ(workfiles::readContinuation(entry, 1), 1);
+  ASSERT_EQ(queue.read(entry, 1), 1);
   EXPECT_EQ(static_cast<uint16_t>(entry.subjectRin), 40000);
   EXPECT_EQ(entry.spouseRin, 0);
   EXPECT_EQ(entry.chartNumber, 1000);
   EXPECT_EQ(entry.parentPosition, 15);
   EXPECT_EQ(entry.parentChart, 999);
   EXPECT_EQ(entry.generation, 9);
-  ASSERT_EQ(workfiles::readContinuation(entry, 0), 1);
+  ASSERT_EQ(queue.read(entry, 0), 1);
   EXPECT_EQ(entry.spouseRin, -2);
 }
 
 TEST_F(WorkFilesTest, ReadingPastTheLastEntryYieldsNothingWithoutOpeningTheFile) {
-  workfiles::createContinuationQueue();
+  queue.create();
   ContinuationEntry entry;
   fs::remove("contfile.$$$");  // would end the run if it were opened
-  auto run = expectEndedRun([&] { EXPECT_EQ(workfiles::readContinuation(entry, 0), 0); });
+  auto run = expectEndedRun([&] { EXPECT_EQ(queue.read(entry, 0), 0); });
   EXPECT_FALSE(run.ended);
   EXPECT_EQ(run.out + run.err, "");
 
-  workfiles::appendContinuation({7, 8, 2, 9, 1, 5});
-  ASSERT_EQ(workfiles::readContinuation(entry, 0), 1);
+  queue.append({7, 8, 2, 9, 1, 5});
+  ASSERT_EQ(queue.read(entry, 0), 1);
   EXPECT_EQ(entry.subjectRin, 7);
-  EXPECT_EQ(workfiles::readContinuation(entry, 1), 0);
-  EXPECT_EQ(workfiles::readContinuation(entry, -1), 0);  // positioning before the start fails
+  EXPECT_EQ(queue.read(entry, 1), 0);
+  EXPECT_EQ(queue.read(entry, -1), 0);  // positioning before the start fails
 }
 
 TEST_F(WorkFilesTest, EntriesBeyondTheFirst64KAreReadAtTheirOwnOffset) {
-  workfiles::createContinuationQueue();
+  queue.create();
   for (int i = 0; i < 5470; ++i) {
-    workfiles::appendContinuation(
-        {static_cast<int16_t>(i), 0, static_cast<int16_t>(i + 2), 8, 1, 5});
+    queue.append({static_cast<int16_t>(i), 0, static_cast<int16_t>(i + 2), 8, 1, 5});
   }
   // The first 4,096 entries went into the file as one batch, the rest are held.
   EXPECT_EQ(fs::file_size("contfile.$$$"), 12u * 4096u);
   for (int16_t index : {0, 4095, 4096, 5461, 5462, 5469}) {
     ContinuationEntry entry;
-    ASSERT_EQ(workfiles::readContinuation(entry, index), 1);
+    ASSERT_EQ(queue.read(entry, index), 1);
     EXPECT_EQ(entry.subjectRin, index);
     EXPECT_EQ(entry.chartNumber, index + 2);
   }
-  workfiles::writeOutContinuationQueue();
+  queue.writeOut();
   EXPECT_EQ(fs::file_size("contfile.$$$"), 12u * 5470u);
-  workfiles::writeOutContinuationQueue();  // nothing more to write
+  queue.writeOut();  // nothing more to write
   EXPECT_EQ(fs::file_size("contfile.$$$"), 12u * 5470u);
 }
 
 TEST_F(WorkFilesTest, NewQueueForgetsTheEntriesOfAnEarlierRun) {
-  workfiles::createContinuationQueue();
-  workfiles::appendContinuation({3, 0, 2, 8, 1, 5});
-  workfiles::createContinuationQueue();
+  queue.create();
+  queue.append({3, 0, 2, 8, 1, 5});
+  queue.create();
   ContinuationEntry entry;
-  EXPECT_EQ(workfiles::readContinuation(entry, 0), 0);
+  EXPECT_EQ(queue.read(entry, 0), 0);
   EXPECT_EQ(dir.read("contfile.$$$"), "");
 
-  workfiles::appendContinuation({3, 0, 2, 8, 1, 5});
-  workfiles::resetContinuationQueue();
-  EXPECT_EQ(workfiles::readContinuation(entry, 0), 0);
+  // The queue of another run in this process holds none of them.
+  queue.append({3, 0, 2, 8, 1, 5});
+  workfiles::ContinuationQueue another;
+  EXPECT_EQ(another.read(entry, 0), 0);
+  EXPECT_EQ(queue.read(entry, 0), 1);
 }
 
 TEST_F(WorkFilesTest, ContinuationFileFailuresEndTheRunOnStandardOutput) {
   fs::create_directory("contfile.$$$");
-  expectEnded(expectEndedRun([] { workfiles::createContinuationQueue(); }),
-              "Unable to open tmp file contfile.$$$\n", "");
-  expectEnded(expectEndedRun([] { workfiles::appendContinuation({}); }),
+  expectEnded(expectEndedRun([this] { queue.create(); }), "Unable to open tmp file contfile.$$$\n",
+              "");
+  expectEnded(expectEndedRun([this] { queue.append({}); }),
               "Unable to add to tmp file contfile.$$$\n", "");
   fs::remove("contfile.$$$");
 
   ContinuationEntry entry;
-  expectEnded(expectEndedRun([&] { workfiles::readContinuation(entry, 0); }),
+  expectEnded(expectEndedRun([&] { queue.read(entry, 0); }),
               "Unable read chart continuation file contfile.$$$\n", "");
 }
 
 TEST_F(WorkFilesTest, ContinuationThatCannotBeWrittenEndsTheRun) {
   if (!testsupport::FullDeviceFor::available()) GTEST_SKIP() << "no /dev/full on this host";
   testsupport::FullDeviceFor full("contfile.$$$");
-  expectEnded(expectEndedRun([] {
-                workfiles::appendContinuation({1, 2, 3, 4, 5, 6});
+  expectEnded(expectEndedRun([this] {
+                queue.append({1, 2, 3, 4, 5, 6});
               }),
               "", "Unable to write output file contfile.$$$. Aborting\n");
 }
 
 TEST_F(WorkFilesTest, RemovedContinuationQueueIsGone) {
-  workfiles::createContinuationQueue();
-  workfiles::removeContinuationQueue();
+  queue.create();
+  queue.remove();
   EXPECT_FALSE(dir.exists("contfile.$$$"));
 }
 
@@ -254,17 +256,17 @@ TEST_F(WorkFilesTest, RemovedContinuationQueueIsGone) {
 
 TEST_F(WorkFilesTest, WideSlotsHoldThirtyTwoBitChartNumbersAtSixTimesTheRin) {
   paf::rin_max = 65535;
-  workfiles::createPlacementFile(workfiles::ChartNumberWidth::k32);
+  placements.create(paf::rin_max, workfiles::ChartNumberWidth::k32);
   EXPECT_EQ(fs::file_size("rin_file.$$$"), 6u * 65536u);
-  EXPECT_EQ(workfiles::writePlacement({100000, 14, 1}, 3), 1);
-  EXPECT_EQ(workfiles::writePlacement({32768, 0, 1}, 65535), 1);
+  EXPECT_EQ(placements.write({100000, 14, 1}, 3), 1);
+  EXPECT_EQ(placements.write({32768, 0, 1}, 65535), 1);
   RinPlacement read;
-  workfiles::readPlacement(read, 3);
+  placements.read(read, 3);
   EXPECT_EQ(read.chartNumber, 100000);
   EXPECT_EQ(read.positionIndex, 14);
-  workfiles::readPlacement(read, 65535);
+  placements.read(read, 65535);
   EXPECT_EQ(read.chartNumber, 32768);
-  workfiles::writeOutPlacementFile();
+  placements.writeOut();
   std::string file = dir.read("rin_file.$$$");
   ASSERT_EQ(file.size(), 6u * 65536u);
   EXPECT_EQ(file.substr(18, 6), bytes({0xA0, 0x86, 0x01, 0x00, 14, 1}));
@@ -273,27 +275,27 @@ TEST_F(WorkFilesTest, WideSlotsHoldThirtyTwoBitChartNumbersAtSixTimesTheRin) {
 
   // A later run of the plain kind has its 4-byte slots again.
   paf::rin_max = 2;
-  workfiles::createPlacementFile();
+  placements.create(paf::rin_max);
   EXPECT_EQ(fs::file_size("rin_file.$$$"), 12u);
 }
 
 TEST_F(WorkFilesTest, WideQueueCountsPast32767WithSixteenByteEntries) {
-  workfiles::createContinuationQueue(workfiles::ChartNumberWidth::k32);
+  queue.create(workfiles::ChartNumberWidth::k32);
   constexpr int kEntries = 40000;
   for (int i = 0; i < kEntries; ++i) {
-    workfiles::appendContinuation({static_cast<int16_t>(i), 7, 30000 + i, 9, 70000 + i, 5});
+    queue.append({static_cast<int16_t>(i), 7, 30000 + i, 9, 70000 + i, 5});
   }
   for (int index : {0, 4096, 32767, 32768, kEntries - 1}) {
     ContinuationEntry entry;
-    ASSERT_EQ(workfiles::readContinuation(entry, index), 1) << index;
+    ASSERT_EQ(queue.read(entry, index), 1) << index;
     EXPECT_EQ(entry.chartNumber, 30000 + index);
     EXPECT_EQ(entry.parentChart, 70000 + index);
     EXPECT_EQ(entry.parentPosition, 9);
     EXPECT_EQ(entry.generation, 5);
   }
   ContinuationEntry entry;
-  EXPECT_EQ(workfiles::readContinuation(entry, kEntries), 0);
-  workfiles::writeOutContinuationQueue();
+  EXPECT_EQ(queue.read(entry, kEntries), 0);
+  queue.writeOut();
   std::string file = dir.read("contfile.$$$");
   ASSERT_EQ(file.size(), 16u * kEntries);
   // Entry 1: subject 1, spouse 7, chart 30001, parent position 9, parent chart 70001,
@@ -306,11 +308,11 @@ TEST_F(WorkFilesTest, WideQueueCountsPast32767WithSixteenByteEntries) {
 // count has wrapped, the last entry is still read, and the index a plain run asks for
 // next (-32768) is the end.
 TEST_F(WorkFilesTest, PlainQueueCountWrapsAt16Bits) {
-  workfiles::createContinuationQueue();
-  for (int i = 0; i < 32768; ++i) workfiles::appendContinuation({1, 0, 2, 8, 1, 5});
+  queue.create();
+  for (int i = 0; i < 32768; ++i) queue.append({1, 0, 2, 8, 1, 5});
   ContinuationEntry entry;
-  EXPECT_EQ(workfiles::readContinuation(entry, 32767), 1);
-  EXPECT_EQ(workfiles::readContinuation(entry, -32768), 0);
+  EXPECT_EQ(queue.read(entry, 32767), 1);
+  EXPECT_EQ(queue.read(entry, -32768), 0);
 }
 
 }  // namespace

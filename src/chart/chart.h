@@ -2,28 +2,32 @@
 // of the fifteen positions, each is drawn into the grid, last-generation individuals
 // with known parents get a continuation link and a queued chart, the chart goes into
 // the page, and only then is every position recorded in the placement file.
-//   buildChart(page, 4, subject, partner) per chart, or composeChart then writeChart
-//   for a page whose header waits for the composed chart; findAncestor(subject, ...)
+//   buildChart(context, page, 4, subject, partner) per chart, or composeChart then
+//   writeChart for a page whose header waits for the composed chart;
+//   findAncestor(context, subject, ...)
 #pragma once
 
 #include <cstdint>
 
-#include "paf/paf_records.h"
+#include "family/family_reader.h"
 #include "platform/files/files.h"
 
 namespace chart {
 
+struct RunContext;
+
 // 1 with the RIN and record of the individual at that position of the subject's
 // pedigree; 0 with RIN 0 and the empty record when there is none. The walk stops at
 // anyone placed on an earlier chart between the subject and the position.
-int findAncestor(uint16_t subjectRin, int32_t position, uint16_t& foundRin,
-                 paf::IndividualRecord& found);
+int findAncestor(RunContext& context, uint16_t subjectRin, int32_t position, uint16_t& foundRin,
+                 family::Person& found);
 
 // Makes and writes one chart of the given number of generations; the result is 1.
-int buildChart(platform::OutFile& page, int generations, uint16_t subjectRin, uint16_t spouseRin);
+int buildChart(RunContext& context, platform::OutFile& page, int generations, uint16_t subjectRin,
+               uint16_t spouseRin);
 // The two halves of buildChart: the chart composed in the grid (nothing goes into the
 // page), then written into the page, its placements recorded and the chart counted.
-void composeChart(int generations, uint16_t subjectRin, uint16_t spouseRin);
-void writeChart(platform::OutFile& page);
+void composeChart(RunContext& context, int generations, uint16_t subjectRin, uint16_t spouseRin);
+void writeChart(RunContext& context, platform::OutFile& page);
 
 }  // namespace chart

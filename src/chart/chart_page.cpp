@@ -15,6 +15,7 @@
 #include "chart/markup/page_text.h"
 #include "chart/markup/person_links.h"
 #include "chart/markup/trim.h"
+#include "chart/run_context.h"
 #include "chart/visited_numbers.h"
 #include "chart/whereabouts.h"
 #include "format/paf_format.h"
@@ -22,8 +23,6 @@
 #include "format/text_fields.h"
 #include "paf/paf_file.h"
 #include "platform/text/utf8_text.h"
-#include "run/run_options.h"
-#include "run/run_state.h"
 #include "workfiles/placements.h"
 
 namespace chart {
@@ -46,22 +45,9 @@ const std::array<BlockOrigin, kChartPositions> blockOrigins = {{
     {103, 20},
 }};
 
-ChartGrid chartGrid;
-
 namespace {
 
-// A link for a name, put into its row as the row is written: bytes start to
-// start + length of the row are written as text.
-struct RowLink {
-  int16_t row;
-  size_t start;
-  size_t length;
-  std::string text;
-};
-std::vector<RowLink> rowLinks;  // in the order kept; at most a few per chart
-std::string subject;            // the subject's name, stored bytes
-
-void dropRowLinks(int16_t row) {
+void dropRowLinks(std::vector<RowLink>& rowLinks, int16_t row) {
   std::erase_if(rowLinks, [row](const RowLink& link) { return link.row == row; });
 }
 
@@ -74,7 +60,8 @@ void appendPersonLinkStart(std::string& out, std::string_view url) {
 
 // The bytes of the row that the text took, without its trailing blanks, become a
 // link to the URL.
-void keepNameLink(int16_t row, size_t start, std::string_view shown, std::string_view url) {
+void keepNameLink(ChartDrawing& drawing, int16_t row, size_t start, std::string_view shown,
+                  std::string_view url) {
   if (url.empty() || start == std::string::npos) return;
   size_t length = shown.find_last_not_of(' ');
   if (length == std::string_view::npos) return;
@@ -83,14 +70,14 @@ void keepNameLink(int16_t row, size_t start, std::string_view shown, std::string
   appendPersonLinkStart(text, url);
   text.append(shown.substr(0, length));
   text.append("</A>");
-  rowLinks.push_back({row, start, length, std::move(text)});
+  drawing.rowLinks.push_back({row, start, length, std::move(text)});
 }
 
 // A row with its links and without its trailing blanks.
-void appendLinkedRow(std::string& out, int16_t row, size_t trimmed) {
-  const std::string& line = chartGrid[row];
+void appendLinkedRow(const ChartDrawing& drawing, std::string& out, int16_t row, size_t trimmed) {
+  const std::string& line = drawing.grid[row];
   size_t at = 0;
-  for (const RowLink& link : rowLinks) {
+  for (const RowLink& link : drawing.rowLinks) {
     if (link.row != row || link.start < at || link.start + link.length > trimmed) continue;
     out.append(line, at, link.start - at);
     out.append(link.text);
@@ -230,49 +217,39 @@ size_t utf8RowOffset(std::string& row, size_t column) {
   return start;
 }
 
-// The texts of a person block, reused from person to person so that drawing takes
-// no memory once they have grown to their size.
-struct BlockTexts {
-  std::string name;       // given names first, with the RIN suffix
-  std::string indexName;  // surname first
-  std::string partner;
-  std::string indexLine;
-  std::string field;  // a date or place, stored bytes
-  std::string shown;  // page text of a field
-  std::string console;
-};
-BlockTexts texts;
-
 // Database text as a chart text (see overlayChartText); the page text written and
 // the byte offset where it begins in the row (npos when not written).
-size_t drawChartText(int16_t row, int16_t column, std::string_view stored,
+size_t drawChartText(RunContext& context, int16_t row, int16_t column, std::string_view stored,
                      const std::string** written = nullptr) {
-  static std::string shown;
+  std::string& shown = context.drawing.texts.chartText;
   shown.clear();
-  appendPageText(shown, format::cutStoredToColumns(stored, kChartTextLength));
+  appendPageText(context.family.textForm(), shown,
+                 format::cutStoredToColumns(context.family.textForm(), stored, kChartTextLength));
   if (written != nullptr) *written = &shown;
-  return overlayText(row, column, shown);
+  return overlayText(context, row, column, shown);
 }
 
 // A name drawn as a chart text, also a link to the person's page when he has one.
-void drawName(int16_t row, int16_t column, std::string_view stored, uint16_t rin) {
+void drawName(RunContext& context, int16_t row, int16_t column, std::string_view stored,
+              uint16_t rin) {
   const std::string* shown = nullptr;
-  size_t start = drawChartText(row, column, stored, &shown);
-  keepNameLink(row, start, *shown, personLinkOf(rin));
+  size_t start = drawChartText(context, row, column, stored, &shown);
+  keepNameLink(context.drawing, row, start, *shown, personLinkOf(context.links, rin));
 }
 
 // RINs print as the unsigned numbers they are, 0 to 65535, as the chart shows them.
-void appendRinSuffix(std::string& name, uint16_t rin) {
-  if (run::runOptions.showRin == 0) return;
+void appendRinSuffix(const RunContext& context, std::string& name, uint16_t rin) {
+  if (context.options.showRin == 0) return;
   name.push_back('-');
   format::appendNumber(name, rin);
 }
 
 // "<A HREF = \"PREFIX_CHART.html#p01nPOSITION\">": the chart with at least three digits,
 // the position with two.
-void appendLinkStart(std::string& out, int32_t chartNumber, int position) {
+void appendLinkStart(const RunContext& context, std::string& out, int32_t chartNumber,
+                     int position) {
   out.append("<A HREF = \"");
-  out.append(run::runOptions.filePrefix);
+  out.append(context.options.filePrefix);
   out.push_back('_');
   format::appendNumber(out, chartNumber, 3);
   out.append(".html#p01n");
@@ -281,99 +258,107 @@ void appendLinkStart(std::string& out, int32_t chartNumber, int position) {
 }
 
 // "Chart %3.3d Position %2.2d %32.32s\r" on standard output.
-void printProgressLine(int16_t positionIndex, std::string_view name) {
-  std::string& line = texts.console;
+void printProgressLine(RunContext& context, int16_t positionIndex, std::string_view name) {
+  std::string& line = context.drawing.texts.console;
   line.assign("Chart ");
-  format::appendNumber(line, run::runState.currentChart, 3);
+  format::appendNumber(line, context.state.currentChart, 3);
   line.append(" Position ");
   format::appendNumber(line, positionIndex + 1, 2);
   line.push_back(' ');
-  std::string_view shown = format::cutStoredToColumns(name, kProgressNameLength);
-  format::appendStoredAligned(line, shown, kProgressNameLength, false);
+  paf::TextForm form = context.family.textForm();
+  std::string_view shown = format::cutStoredToColumns(form, name, kProgressNameLength);
+  format::appendStoredAligned(form, line, shown, kProgressNameLength, false);
   line.push_back('\r');
   fwrite_unlocked(line.data(), 1, line.size(), stdout);
 }
 
 // The link to the person's position and his name surname first in 32 columns.
-void startIndexLine(std::string& line, int16_t positionIndex, std::string_view indexName) {
+void startIndexLine(const RunContext& context, std::string& line, int16_t positionIndex,
+                    std::string_view indexName) {
   line.clear();
-  appendLinkStart(line, run::runState.currentChart, positionIndex + 1);
-  std::string_view shown = format::cutStoredToColumns(indexName, kIndexNameLength);
-  appendPageText(line, shown);
-  line.append(kIndexNameLength - format::storedColumns(shown), ' ');
+  appendLinkStart(context, line, context.state.currentChart, positionIndex + 1);
+  paf::TextForm form = context.family.textForm();
+  std::string_view shown = format::cutStoredToColumns(form, indexName, kIndexNameLength);
+  appendPageText(form, line, shown);
+  line.append(kIndexNameLength - format::storedColumns(form, shown), ' ');
   line.append("</A>");
 }
 
 // " %14s" with the page text of a date.
-void appendIndexDate(std::string& line, std::string_view stored) {
+void appendIndexDate(RunContext& context, std::string& line, std::string_view stored) {
+  BlockTexts& texts = context.drawing.texts;
   texts.shown.clear();
-  appendPageText(texts.shown, stored);
+  appendPageText(context.family.textForm(), texts.shown, stored);
   line.push_back(' ');
   format::appendAligned(line, texts.shown, 14, false);
 }
 
 // Where the person was placed on an earlier chart: the same-person line and its link.
-void drawReference(const BlockOrigin& origin, const workfiles::RinPlacement& placement) {
+void drawReference(RunContext& context, const BlockOrigin& origin,
+                   const workfiles::RinPlacement& placement) {
   int position = placement.positionIndex + 1;
-  overlayText(origin.row + 2, origin.column + 6, "This person is the same person",
+  overlayText(context, origin.row + 2, origin.column + 6, "This person is the same person",
               kChartTextLength);
-  std::string& link = texts.field;
+  std::string& link = context.drawing.texts.field;
   link.clear();
-  appendLinkStart(link, placement.chartNumber, position);
+  appendLinkStart(context, link, placement.chartNumber, position);
   link.append("as no. ");
   format::appendNumber(link, position);
   link.append(" on chart no. ");
   format::appendNumber(link, placement.chartNumber);
   link.append("</A>");
-  overlayText(origin.row + 3, origin.column + 6, link);
+  overlayText(context, origin.row + 3, origin.column + 6, link);
 }
 
-void drawDate(int16_t row, int16_t column, const paf::PafDate& date) {
-  texts.field.clear();
-  format::appendDate(texts.field, date);
-  overlayChartText(row, column, texts.field);
+void drawDate(RunContext& context, int16_t row, int16_t column, const family::TextKey& date) {
+  std::string& field = context.drawing.texts.field;
+  field.clear();
+  context.family.appendDate(field, date);
+  overlayChartText(context, row, column, field);
 }
 
-void drawPlace(int16_t row, int16_t column, const paf::Place& place) {
-  texts.field.clear();
-  format::appendPlace(texts.field, place);
-  overlayChartText(row, column, texts.field);
+void drawPlace(RunContext& context, int16_t row, int16_t column, const family::TextKey& place) {
+  std::string& field = context.drawing.texts.field;
+  field.clear();
+  context.family.appendPlace(field, place);
+  overlayChartText(context, row, column, field);
 }
 
 // The marriage of the person with the partner (a partner of RIN 0 matches a marriage
 // without a spouse). A damaged chain that comes back to a marriage already seen ends
 // the walk there.
-void drawMarriage(const BlockOrigin& origin, const paf::IndividualRecord& person,
-                  const paf::IndividualRecord& partner) {
+void drawMarriage(RunContext& context, const BlockOrigin& origin, const family::Person& person,
+                  const family::Person& partner) {
   bool isMan = person.sex == 'M';
   VisitedNumbers visited;
-  for (uint16_t number = person.firstMarriage; number != 0 && !visited.seenBefore(number);) {
-    paf::MarriageRecord marriage = paf::readMarriage(number);
-    uint16_t spouse = isMan ? marriage.wife : marriage.husband;
+  for (uint32_t number = person.firstFamily; number != 0 && !visited.seenBefore(number);) {
+    family::Family marriage = context.family.family(number);
+    uint32_t spouse = isMan ? marriage.wife : marriage.husband;
     if (spouse == partner.rin) {
-      drawDate(origin.row + 3, origin.column + 6, marriage.marriageDate);
-      drawPlace(origin.row + 4, origin.column + 6, marriage.marriagePlace);
+      drawDate(context, origin.row + 3, origin.column + 6, marriage.date);
+      drawPlace(context, origin.row + 4, origin.column + 6, marriage.place);
       return;
     }
-    number = isMan ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
+    number = isMan ? marriage.husbandNextFamily : marriage.wifeNextFamily;
   }
 }
 
 // The dates and places of a person drawn in full, and his index line completed and
 // written.
-void drawInFull(const BlockOrigin& origin, int16_t positionIndex,
-                const paf::IndividualRecord& person, const paf::IndividualRecord& partner) {
+void drawInFull(RunContext& context, const BlockOrigin& origin, int16_t positionIndex,
+                const family::Person& person, const family::Person& partner) {
   bool marriageLines = hasMarriageLines(positionIndex + 1);
   int shift = marriageLines ? 2 : 0;
+  BlockTexts& texts = context.drawing.texts;
   std::string& line = texts.indexLine;
-  drawDate(origin.row + 1, origin.column + 6, person.birthDate);
-  appendIndexDate(line, texts.field);
-  drawPlace(origin.row + 2, origin.column + 6, person.birthPlace);
-  if (marriageLines) drawMarriage(origin, person, partner);
-  drawDate(origin.row + 3 + shift, origin.column + 6, person.deathDate);
-  appendIndexDate(line, texts.field);
-  writeIndexLine(line);
-  drawPlace(origin.row + 4 + shift, origin.column + 6, person.deathPlace);
+  drawDate(context, origin.row + 1, origin.column + 6, person.birthDate);
+  appendIndexDate(context, line, texts.field);
+  drawPlace(context, origin.row + 2, origin.column + 6, person.birthPlace);
+  if (marriageLines) drawMarriage(context, origin, person, partner);
+  drawDate(context, origin.row + 3 + shift, origin.column + 6, person.deathDate);
+  appendIndexDate(context, line, texts.field);
+  writeIndexLine(context.indexFile, line);
+  drawPlace(context, origin.row + 4 + shift, origin.column + 6, person.deathPlace);
 }
 
 }  // namespace
@@ -383,17 +368,20 @@ const ChartTemplate& chartTemplate() {
   return rows;
 }
 
-void loadTemplate() {
-  chartGrid = chartTemplate();
-  rowLinks.clear();
-  subject.clear();
+void loadTemplate(RunContext& context) {
+  ChartDrawing& drawing = context.drawing;
+  drawing.grid = chartTemplate();
+  drawing.rowLinks.clear();
+  drawing.subject.clear();
 }
 
-size_t overlayText(int16_t row, int16_t column, std::string_view text, size_t maxLength) {
+size_t overlayText(RunContext& context, int16_t row, int16_t column, std::string_view text,
+                   size_t maxLength) {
   if (row < 0 || row >= kChartRows || column < 0) return std::string::npos;
-  if (!rowLinks.empty()) dropRowLinks(row);
-  std::string& line = chartGrid[row];
-  if (paf::databaseTextForm() == paf::TextForm::kUtf8) {
+  ChartDrawing& drawing = context.drawing;
+  if (!drawing.rowLinks.empty()) dropRowLinks(drawing.rowLinks, row);
+  std::string& line = drawing.grid[row];
+  if (context.family.textForm() == paf::TextForm::kUtf8) {
     return overlayUtf8Text(line, static_cast<size_t>(column), text, maxLength);
   }
   size_t textBytes = byteOffsetOfColumn(text, maxLength);
@@ -410,84 +398,89 @@ size_t overlayText(int16_t row, int16_t column, std::string_view text, size_t ma
   return start;
 }
 
-std::string continuationLink(int32_t chartNumber, std::string_view storedName) {
+std::string continuationLink(const RunContext& context, int32_t chartNumber,
+                             std::string_view storedName) {
   std::string link;
-  appendLinkStart(link, chartNumber, 1);
-  appendPageText(link, storedName);
+  appendLinkStart(context, link, chartNumber, 1);
+  appendPageText(context.family.textForm(), link, storedName);
   link.append(" -></A>");
   return link;
 }
 
-void overlayChartText(int16_t row, int16_t column, std::string_view stored) {
-  drawChartText(row, column, stored);
+void overlayChartText(RunContext& context, int16_t row, int16_t column, std::string_view stored) {
+  drawChartText(context, row, column, stored);
 }
 
-void drawContinuationLink(int position, uint16_t rin, int32_t chartNumber,
+void drawContinuationLink(RunContext& context, int position, uint16_t rin, int32_t chartNumber,
                           std::string_view storedName) {
   const BlockOrigin& origin = blockOrigins[position - 1];
-  std::string link = continuationLink(chartNumber, storedName);
-  size_t start = overlayText(origin.row, origin.column, link);
-  std::string_view url = personLinkOf(rin);
+  std::string link = continuationLink(context, chartNumber, storedName);
+  size_t start = overlayText(context, origin.row, origin.column, link);
+  std::string_view url = personLinkOf(context.links, rin);
   if (start == std::string::npos || url.empty()) return;
   std::string text;
   appendPersonLinkStart(text, url);
-  appendPageText(text, storedName);
+  appendPageText(context.family.textForm(), text, storedName);
   text.append("</A>");
-  appendLinkStart(text, chartNumber, 1);
+  appendLinkStart(context, text, chartNumber, 1);
   text.append(" -></A>");
-  rowLinks.push_back({origin.row, start, link.size(), std::move(text)});
+  context.drawing.rowLinks.push_back({origin.row, start, link.size(), std::move(text)});
 }
 
-const std::string& subjectName() {
-  return subject;
+const std::string& subjectName(const RunContext& context) {
+  return context.drawing.subject;
 }
 
-int drawPerson(const paf::IndividualRecord& person, const paf::IndividualRecord& partner,
+int drawPerson(RunContext& context, const family::Person& person, const family::Person& partner,
                int16_t positionIndex, uint16_t rin) {
   const BlockOrigin& origin = blockOrigins[positionIndex];
+  BlockTexts& texts = context.drawing.texts;
   std::string& name = texts.name;
   name.clear();
-  format::appendName(name, person);
-  if (positionIndex == 0) subject = name;
-  appendRinSuffix(name, rin);
+  context.family.appendName(name, person, family::NameOrder::kGivenFirst);
+  if (positionIndex == 0) context.drawing.subject = name;
+  appendRinSuffix(context, name, rin);
   texts.indexName.clear();
-  format::appendNameSurnameFirst(texts.indexName, person);
+  context.family.appendName(texts.indexName, person, family::NameOrder::kSurnameFirst);
   std::string& line = texts.indexLine;
-  startIndexLine(line, positionIndex, texts.indexName);
+  startIndexLine(context, line, positionIndex, texts.indexName);
   line.push_back(' ');
   format::appendNumber(line, rin, 1, 5);
-  printProgressLine(positionIndex, name);
-  drawName(origin.row, origin.column, name, rin);
+  printProgressLine(context, positionIndex, name);
+  drawName(context, origin.row, origin.column, name, rin);
   if (positionIndex == 0 && partner.rin != 0) {
     texts.partner.clear();
-    format::appendName(texts.partner, partner);
-    appendRinSuffix(texts.partner, partner.rin);
-    drawName(origin.row + 8, origin.column + 9, texts.partner, partner.rin);
+    context.family.appendName(texts.partner, partner, family::NameOrder::kGivenFirst);
+    auto partnerRin = static_cast<uint16_t>(partner.rin);
+    appendRinSuffix(context, texts.partner, partnerRin);
+    drawName(context, origin.row + 8, origin.column + 9, texts.partner, partnerRin);
   }
   workfiles::RinPlacement placement;
-  workfiles::readPlacement(placement, rin);
+  context.placements.read(placement, rin);
   bool reference = placement.placed != 0 && positionIndex != 0;
-  noteDrawing(rin, run::runState.currentChart, positionIndex + 1, !reference);
+  noteDrawing(context.whereabouts, rin, context.state.currentChart, positionIndex + 1, !reference);
   if (reference) {
-    drawReference(origin, placement);
+    drawReference(context, origin, placement);
     return 0;
   }
-  drawInFull(origin, positionIndex, person, partner);
+  drawInFull(context, origin, positionIndex, person, partner);
   return 1;
 }
 
-void writeGrid(platform::OutFile& page) {
-  static std::string rows;
+void writeGrid(RunContext& context, platform::OutFile& page) {
+  ChartDrawing& drawing = context.drawing;
+  std::string& rows = drawing.texts.rows;
   rows.clear();
+  std::vector<RowLink>& rowLinks = drawing.rowLinks;
   std::sort(rowLinks.begin(), rowLinks.end(), [](const RowLink& a, const RowLink& b) {
     return a.row != b.row ? a.row < b.row : a.start < b.start;
   });
   for (int16_t row = 0; row < kChartRows; ++row) {
-    const std::string& line = chartGrid[row];
+    const std::string& line = drawing.grid[row];
     if (rowLinks.empty()) {
       rows.append(line.data(), trimmedLength(line));
     } else {
-      appendLinkedRow(rows, row, trimmedLength(line));
+      appendLinkedRow(drawing, rows, row, trimmedLength(line));
     }
     rows.push_back('\n');
   }

@@ -10,16 +10,15 @@
 
 #include "chart/markup/page_text.h"
 #include "chart/markup/trim.h"
+#include "chart/run_context.h"
 #include "chart/visited_numbers.h"
+#include "family/paf_family_reader.h"
 #include "format/paf_format.h"
 #include "format/text_fields.h"
 #include "paf/paf_file.h"
-#include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
 #include "platform/text/utf8_text.h"
 #include "printer/printer.h"
-#include "run/run_options.h"
-#include "run/run_state.h"
 #include "textio/text_files.h"
 
 namespace chart {
@@ -31,36 +30,30 @@ constexpr unsigned char kMarkerByte = 1;
 constexpr int16_t kPageBreakAfter = 55;
 constexpr size_t kPageLineCapacity = 255;
 
-// "notes.$$$" held open for reading and writing from the first chart on, or, where
-// it can only be written, made anew for every chart and written as the notes come.
-platform::OutFile notesWorkFile;
-bool notesHeld = false;
-// While the file is held: the chart's notes after the part in the file, and whether
-// a part is there (the notes outgrew kHeldNotesMost; then all of them go there).
+// While the file is held: the chart's notes after the part in the file (at most
+// this many bytes; beyond that all of them go there).
 constexpr size_t kHeldNotesMost = 1024 * 1024;
-std::string heldNotes;
-bool notesInFile = false;
 
-bool heldNotesAreThere() {
-  return notesHeld && notesWorkFile.isOpen() && notesWorkFile.isFileAt(kNotesWorkFile);
+bool heldNotesAreThere(const NotesWorkFile& work) {
+  return work.held && work.file.isOpen() && work.file.isFileAt(kNotesWorkFile);
 }
 
 // Opens "notes.$$$" empty for a new chart, held when it can be; false when it cannot
 // be made at all.
-bool makeNotesWorkFile() {
-  notesWorkFile.close();
-  notesHeld = notesWorkFile.open(kNotesWorkFile, "w+");
-  return notesHeld || notesWorkFile.open(kNotesWorkFile, "w");
+bool makeNotesWorkFile(NotesWorkFile& work) {
+  work.file.close();
+  work.held = work.file.open(kNotesWorkFile, "w+");
+  return work.held || work.file.open(kNotesWorkFile, "w");
 }
 
 // The held notes written into the file (made anew if it was removed meanwhile).
-void moveHeldNotesToFile() {
-  if (!heldNotesAreThere() && !makeNotesWorkFile()) {
+void moveHeldNotesToFile(NotesWorkFile& work) {
+  if (!heldNotesAreThere(work) && !makeNotesWorkFile(work)) {
     platform::fatal(stderr, "Unable to open temporary note file. Aborting\n");
   }
-  notesWorkFile.write(heldNotes);
-  heldNotes.clear();
-  notesInFile = true;
+  work.file.write(work.heldNotes);
+  work.heldNotes.clear();
+  work.inFile = true;
 }
 
 // Turns note text into indented lines of "notes.$$$". The line length and the marker
@@ -129,109 +122,109 @@ class NoteTextWriter {
 // One person's block: "\n%s [%d]" with the name and the position, the note lines,
 // and a last line end unless the note began with the marker. Nothing for a record
 // that holds no individual or has no notes.
-void composePersonNotes(int16_t positionIndex, uint16_t rin, std::string& out);
 
 // Takes the chain of note records from the first; a record number met again in the
 // same chain ends it there, as if the record before had no next record.
-void takeNoteChain(uint16_t firstNote, NoteTextWriter& writer) {
+void takeNoteChain(family::FamilyReader& reader, uint32_t firstNote, NoteTextWriter& writer) {
   VisitedNumbers visited;
-  for (uint16_t n = firstNote; n != 0 && !visited.seenBefore(n);) {
-    paf::NoteRecord note = paf::readNote(n);
-    writer.takeRecord(note.text, paf::kNoteTextLength);
-    n = note.nextNote;
+  for (uint32_t n = firstNote; n != 0 && !visited.seenBefore(n);) {
+    family::NotePiece note = reader.note(n);
+    writer.takeRecord(reinterpret_cast<const unsigned char*>(note.text.data()), note.text.size());
+    n = note.next;
   }
 }
 
 // The chain's text onto the end of out; true when the note began with the line mark.
-bool appendNoteChain(std::string& out, uint16_t firstNote) {
+bool appendNoteChain(family::FamilyReader& reader, std::string& out, uint32_t firstNote) {
   NoteTextWriter writer(out);
-  takeNoteChain(firstNote, writer);
+  takeNoteChain(reader, firstNote, writer);
   return writer.markerSeen();
 }
 
-void writePageHeading(platform::OutFile& page, int16_t pageNumber) {
+void writePageHeading(platform::OutFile& page, int16_t pageNumber, int32_t chartNumber) {
   std::string heading(34, ' ');
   heading.append("Page ");
   format::appendNumber(heading, pageNumber);
   heading.append(" of notes for chart no. ");
-  format::appendNumber(heading, run::runState.currentChart);
+  format::appendNumber(heading, chartNumber);
   heading.append("\n\n");
   page.write(heading);
 }
 
 }  // namespace
 
-void startNotesWorkFile() {
-  heldNotes.clear();
-  if (notesHeld && notesWorkFile.isOpen() && !notesInFile) return;
+void startNotesWorkFile(NotesWorkFile& work) {
+  work.heldNotes.clear();
+  if (work.held && work.file.isOpen() && !work.inFile) return;
   // The first chart, a file that is written as the notes come, or a file that holds
   // the notes of the chart before.
-  bool emptied = notesHeld && notesWorkFile.isOpen() && notesWorkFile.empty();
-  notesInFile = false;
-  if (!emptied && !makeNotesWorkFile()) {
+  bool emptied = work.held && work.file.isOpen() && work.file.empty();
+  work.inFile = false;
+  if (!emptied && !makeNotesWorkFile(work)) {
     platform::fatal(stderr, "Unable to open temporary note file. Aborting\n");
   }
 }
 
-void finishNotesWorkFile() {
-  if (!notesHeld) {
-    notesWorkFile.closeChecked();
+void finishNotesWorkFile(NotesWorkFile& work) {
+  if (!work.held) {
+    work.file.closeChecked();
     return;
   }
-  if (!notesInFile) return;
-  moveHeldNotesToFile();
-  notesWorkFile.flushChecked();
+  if (!work.inFile) return;
+  moveHeldNotesToFile(work);
+  work.file.flushChecked();
 }
 
-void removeNotesWorkFile() {
-  notesWorkFile.close();
-  notesHeld = false;
-  notesInFile = false;
-  heldNotes.clear();
-  heldNotes.shrink_to_fit();
+void removeNotesWorkFile(NotesWorkFile& work) {
+  work.file.close();
+  work.held = false;
+  work.inFile = false;
+  work.heldNotes.clear();
+  work.heldNotes.shrink_to_fit();
   platform::removeFile(kNotesWorkFile);
 }
 
 // On the fatal path nothing may end the run again: a failed write is passed over.
-void writeOutNotesWorkFile() {
-  if (!notesHeld || !notesWorkFile.isOpen() || heldNotes.empty()) return;
-  std::fwrite(heldNotes.data(), 1, heldNotes.size(), notesWorkFile.stream());
-  std::fflush(notesWorkFile.stream());
-  heldNotes.clear();
-  notesInFile = true;
+void writeOutNotesWorkFile(NotesWorkFile& work) {
+  if (!work.held || !work.file.isOpen() || work.heldNotes.empty()) return;
+  std::fwrite(work.heldNotes.data(), 1, work.heldNotes.size(), work.file.stream());
+  std::fflush(work.file.stream());
+  work.heldNotes.clear();
+  work.inFile = true;
 }
 
-namespace {
-
-void composePersonNotes(int16_t positionIndex, uint16_t rin, std::string& out) {
-  paf::IndividualRecord person = paf::readIndividual(rin);
+void composePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
+                        std::string& out) {
+  family::Person person = reader.person(rin);
   if (person.sex == 'D' || person.firstNote == 0) return;
   out.push_back('\n');
-  format::appendName(out, person);
+  reader.appendName(out, person, family::NameOrder::kGivenFirst);
   out.append(" [");
   format::appendNumber(out, positionIndex + 1);
   out.push_back(']');
-  if (!appendNoteChain(out, person.firstNote)) out.push_back('\n');
+  if (!appendNoteChain(reader, out, person.firstNote)) out.push_back('\n');
 }
+
+namespace {
 
 // The lines of a chart's notes: from the text held in memory, or from the file.
 class NotesLines {
  public:
   // False when there are no notes to read (the file cannot be opened).
-  bool open() {
-    if (notesHeld && notesWorkFile.isOpen() && !notesInFile) {
-      text_ = translated(heldNotes);
+  bool open(const NotesWorkFile& work) {
+    if (work.held && work.file.isOpen() && !work.inFile) {
+      text_ = translated(work.heldNotes);
       next_ = 0;
       inMemory_ = true;
       return true;
     }
     inMemory_ = false;
-    if (heldNotesAreThere()) {
-      reader_.openShared(notesWorkFile, true);
+    if (heldNotesAreThere(work)) {
+      reader_.openShared(work.file, true);
     } else if (!reader_.openText(kNotesWorkFile)) {
       return false;
     }
-    reader_.limitTo(notesWorkFile.bytesWritten());  // never more than this chart's notes
+    reader_.limitTo(work.file.bytesWritten());  // never more than this chart's notes
     return true;
   }
   // The next line as readTextLine gives it (at most capacity - 1 characters), or
@@ -368,7 +361,8 @@ class Utf8NotePieces {
 // The notes pages of a chart: a heading at the top of each page, a form feed after it.
 class NotesPageWriter {
  public:
-  explicit NotesPageWriter(platform::OutFile& page) : page_(page) {}
+  NotesPageWriter(platform::OutFile& page, int32_t chartNumber, paf::TextForm form)
+      : page_(page), chartNumber_(chartNumber), form_(form) {}
 
   void writeLine(std::string_view stored) {
     if (lineCount_ > kPageBreakAfter) {
@@ -377,10 +371,10 @@ class NotesPageWriter {
       ++pageNumber_;
     }
     if (lineCount_ == 0) {
-      writePageHeading(page_, pageNumber_);
+      writePageHeading(page_, pageNumber_, chartNumber_);
       lineCount_ += 2;
     }
-    page_.write(pageText(stored));
+    page_.write(pageText(form_, stored));
     page_.write("\n", 1);
     ++lineCount_;
   }
@@ -390,45 +384,53 @@ class NotesPageWriter {
 
  private:
   platform::OutFile& page_;
+  int32_t chartNumber_;
+  paf::TextForm form_;
   int16_t pageNumber_ = 1;
   int16_t lineCount_ = 0;
 };
 
 }  // namespace
 
+void appendNoteText(family::FamilyReader& reader, std::string& out, uint32_t firstNote) {
+  appendNoteChain(reader, out, firstNote);
+}
+
 void appendNoteText(std::string& out, uint16_t firstNote) {
-  appendNoteChain(out, firstNote);
+  family::PafFamilyReader reader;
+  appendNoteText(reader, out, firstNote);
 }
 
 // Into memory while the file is held, else into the file.
-void appendChartNotes(std::string_view text) {
-  if (!notesHeld) {
-    notesWorkFile.write(text.data(), text.size());
+void appendChartNotes(NotesWorkFile& work, std::string_view text) {
+  if (!work.held) {
+    work.file.write(text.data(), text.size());
     return;
   }
-  heldNotes.append(text);
-  if (heldNotes.size() > kHeldNotesMost) moveHeldNotesToFile();
+  work.heldNotes.append(text);
+  if (work.heldNotes.size() > kHeldNotesMost) moveHeldNotesToFile(work);
 }
 
-void writePersonNotes(int16_t positionIndex, uint16_t rin, platform::OutFile& notesFile) {
+void writePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
+                      platform::OutFile& notesFile) {
   std::string block;
-  composePersonNotes(positionIndex, rin, block);
+  composePersonNotes(reader, positionIndex, rin, block);
   notesFile.write(block);
 }
 
-void writePersonNotes(int16_t positionIndex, uint16_t rin) {
-  static std::string block;
+void writePersonNotes(RunContext& context, int16_t positionIndex, uint16_t rin) {
+  std::string& block = context.notes.block;
   block.clear();
-  composePersonNotes(positionIndex, rin, block);
-  appendChartNotes(block);
+  composePersonNotes(context.family, positionIndex, rin, block);
+  appendChartNotes(context.notes, block);
 }
 
-void writeNotesPages(platform::OutFile& page) {
-  if (run::runOptions.showNotes == 0) return;
+void writeNotesPages(RunContext& context, platform::OutFile& page) {
+  if (context.options.showNotes == 0) return;
   NotesLines notes;
-  if (!notes.open()) return;
-  NotesPageWriter pages(page);
-  if (paf::databaseTextForm() == paf::TextForm::kUtf8) {
+  if (!notes.open(context.notes)) return;
+  NotesPageWriter pages(page, context.state.currentChart, context.family.textForm());
+  if (context.family.textForm() == paf::TextForm::kUtf8) {
     static std::string piece;
     Utf8NotePieces pieces(notes);
     while (pieces.next(piece)) {

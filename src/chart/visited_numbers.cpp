@@ -5,12 +5,15 @@
 
 namespace chart {
 
-bool VisitedNumbers::seenBefore(uint16_t number) {
-  if (all_ != nullptr) {
-    if (all_->test(number)) return true;
-    all_->set(number);
-    return false;
-  }
+bool VisitedNumbers::remember(uint32_t number) {
+  if (number >= kTableNumbers) return above_.insert(number).second;
+  if (all_->test(number)) return false;
+  all_->set(number);
+  return true;
+}
+
+bool VisitedNumbers::seenBefore(uint32_t number) {
+  if (all_ != nullptr) return !remember(number);
   if (std::find(few_.begin(), few_.begin() + count_, number) != few_.begin() + count_) {
     return true;
   }
@@ -18,9 +21,9 @@ bool VisitedNumbers::seenBefore(uint16_t number) {
     few_[count_++] = number;
     return false;
   }
-  all_ = std::make_unique<std::bitset<65536>>();
-  for (uint16_t met : few_) all_->set(met);
-  all_->set(number);
+  all_ = std::make_unique<std::bitset<kTableNumbers>>();
+  for (uint32_t met : few_) remember(met);
+  remember(number);
   return false;
 }
 

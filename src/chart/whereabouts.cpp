@@ -9,18 +9,20 @@ namespace chart {
 namespace {
 
 constexpr size_t kWhereaboutsBuffer = 64 * 1024;
-platform::OutFile whereaboutsFile;
-std::string line;
 
 }  // namespace
 
-void openWhereabouts(const std::string& fileName) {
+void openWhereabouts(Whereabouts& whereabouts, const std::string& fileName) {
+  platform::OutFile& whereaboutsFile = whereabouts.file;
   if (!whereaboutsFile.open(fileName, "w", kWhereaboutsBuffer)) {
     platform::fatal(stderr, "Unable to open output file %s. Aborting\n", fileName.c_str());
   }
 }
 
-void noteDrawing(uint16_t rin, int32_t chartNumber, int position, bool inFull) {
+void noteDrawing(Whereabouts& whereabouts, uint16_t rin, int32_t chartNumber, int position,
+                 bool inFull) {
+  platform::OutFile& whereaboutsFile = whereabouts.file;
+  std::string& line = whereabouts.line;
   if (!whereaboutsFile.isOpen()) return;
   line.clear();
   format::appendNumber(line, rin);
@@ -32,7 +34,8 @@ void noteDrawing(uint16_t rin, int32_t chartNumber, int position, bool inFull) {
   whereaboutsFile.write(line);
 }
 
-void closeWhereabouts() {
+void closeWhereabouts(Whereabouts& whereabouts) {
+  platform::OutFile& whereaboutsFile = whereabouts.file;
   if (whereaboutsFile.isOpen()) whereaboutsFile.closeChecked();
 }
 

@@ -4,19 +4,28 @@
 // to an earlier chart). The file is an output of the run like a page: opened with the
 // first page, written through a buffer, closed after the last page; a failed write
 // ends the run with "Unable to write output file NAME. Aborting".
-//   openWhereabouts(name) -> noteDrawing per person drawn -> closeWhereabouts
+// The file belongs to the run (Whereabouts, in its context).
+//   openWhereabouts(file, name) -> noteDrawing per person drawn -> closeWhereabouts
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/files/files.h"
+
 namespace chart {
+
+struct Whereabouts {
+  platform::OutFile file;
+  std::string line;
+};
 
 // "Unable to open output file %s. Aborting\n" on the error stream ends the run when
 // the file cannot be made.
-void openWhereabouts(const std::string& fileName);
+void openWhereabouts(Whereabouts& whereabouts, const std::string& fileName);
 // Nothing when no file is open.
-void noteDrawing(uint16_t rin, int32_t chartNumber, int position, bool inFull);
-void closeWhereabouts();
+void noteDrawing(Whereabouts& whereabouts, uint16_t rin, int32_t chartNumber, int position,
+                 bool inFull);
+void closeWhereabouts(Whereabouts& whereabouts);
 
 }  // namespace chart

@@ -10,8 +10,6 @@
 #include "chart/markup/page_text.h"
 #include "chart/markup/page_titles.h"
 #include "platform/ending/fatal.h"
-#include "run/run_options.h"
-#include "run/run_state.h"
 #include "textio/text_files.h"
 
 namespace driver {
@@ -22,16 +20,10 @@ constexpr const char* kPageTail = "ped_tail.txt";
 
 // A page goes to its file at its close, in one write, unless it outgrows this buffer.
 constexpr size_t kPageBuffer = 1024 * 1024;
-platform::OutFile currentPage;
-
-// The chart numbers of the pages made in this run, from -32768 on.
 constexpr int64_t kLowestNumber = -32768;
-std::vector<bool> madePages;
-
-std::string heldHeader;  // under -t, the header of the page open now
 
 // True the first time a chart number is given.
-bool firstMade(int32_t chartNumber) {
+bool firstMade(std::vector<bool>& madePages, int32_t chartNumber) {
   int64_t at = int64_t{chartNumber} - kLowestNumber;
   if (at < 0) return true;  // never: chart numbers do not go below -32768
   auto place = static_cast<size_t>(at);
@@ -43,53 +35,43 @@ bool firstMade(int32_t chartNumber) {
 
 }  // namespace
 
-void resetChartPages() {
-  madePages.assign(65536, false);
-  heldHeader.clear();
-}
-
-void openChartPage(int32_t chartNumber) {
-  const char* name = chartPageName(chartNumber);
-  if (!firstMade(chartNumber)) {
-    platform::fatal(stderr, "Page %s was already written in this run. Aborting\n", name);
+void openChartPage(ChartPages& pages, const chart::RunContext& context, int32_t chartNumber) {
+  std::string name = chartPageName(context.options, chartNumber);
+  if (!firstMade(pages.made, chartNumber)) {
+    platform::fatal(stderr, "Page %s was already written in this run. Aborting\n", name.c_str());
   }
-  if (!currentPage.open(name, "w", kPageBuffer)) {
-    platform::fatal(stderr, "Unable to open output file %s. Aborting\n", name);
+  if (!pages.page.open(name, "w", kPageBuffer)) {
+    platform::fatal(stderr, "Unable to open output file %s. Aborting\n", name.c_str());
   }
-  if (run::runOptions.siteTitle) {
-    heldHeader = textio::frameText(kPageHeader);
+  if (context.options.siteTitle) {
+    pages.heldHeader = textio::frameText(kPageHeader);
   } else {
-    textio::copyFrameFile(kPageHeader, currentPage);
+    textio::copyFrameFile(kPageHeader, pages.page);
   }
 }
 
-void writeHeldHeader() {
-  const std::optional<std::string>& siteTitle = run::runOptions.siteTitle;
+void writeHeldHeader(ChartPages& pages, const chart::RunContext& context) {
+  const std::optional<std::string>& siteTitle = context.options.siteTitle;
   if (!siteTitle) return;
   std::string subject;
-  chart::appendPageText(subject, chart::subjectName());
-  std::string title = chart::chartTitle(subject, run::runState.currentChart, *siteTitle);
-  currentPage.write(chart::withSiteTitle(heldHeader, &title, *siteTitle));
-  heldHeader.clear();
+  chart::appendPageText(context.family.textForm(), subject, chart::subjectName(context));
+  std::string title = chart::chartTitle(subject, context.state.currentChart, *siteTitle);
+  pages.page.write(chart::withSiteTitle(pages.heldHeader, &title, *siteTitle));
+  pages.heldHeader.clear();
 }
 
-platform::OutFile& chartPage() {
-  return currentPage;
-}
-
-void closeChartPage() {
-  if (run::runOptions.siteTitle) {
-    chart::writeTitledFrame(kPageTail, nullptr, currentPage);
+void closeChartPage(ChartPages& pages, const chart::RunContext& context) {
+  if (context.options.siteTitle) {
+    chart::writeTitledFrame(kPageTail, nullptr, *context.options.siteTitle, pages.page);
   } else {
-    textio::copyFrameFile(kPageTail, currentPage);
+    textio::copyFrameFile(kPageTail, pages.page);
   }
-  currentPage.closeChecked();
+  pages.page.closeChecked();
 }
 
-const char* chartPageName(int32_t chartNumber) {
-  static char name[80];
-  std::snprintf(name, sizeof name, "%s_%3.3d.html", run::runOptions.filePrefix.c_str(),
-                chartNumber);
+std::string chartPageName(const run::RunOptions& options, int32_t chartNumber) {
+  char name[80];
+  std::snprintf(name, sizeof name, "%s_%3.3d.html", options.filePrefix.c_str(), chartNumber);
   return name;
 }
 

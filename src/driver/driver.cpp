@@ -38,55 +38,62 @@ namespace driver {
 
 namespace {
 
+// A run of pedchart: the chart engine's context and the pages made.
+struct PedchartRun {
+  chart::RunContext context;
+  ChartPages pages;
+};
+
 // The chart composed and written into the page open now (under -t after its header).
-void composeAndWrite(uint16_t subjectRin, uint16_t spouseRin) {
-  chart::composeChart(kGenerationsPerChart, subjectRin, spouseRin);
-  writeHeldHeader();
-  chart::writeChart(chartPage());
+void composeAndWrite(PedchartRun& run, uint16_t subjectRin, uint16_t spouseRin) {
+  chart::composeChart(run.context, kGenerationsPerChart, subjectRin, spouseRin);
+  writeHeldHeader(run.pages, run.context);
+  chart::writeChart(run.context, run.pages.page);
 }
 
 // One chart on a page of its own, after the page of the chart before.
-void makeChart(int32_t chartNumber, int16_t generation, uint16_t subjectRin, uint16_t spouseRin) {
-  run::runState.currentChart = chartNumber;
-  run::runState.currentGeneration = generation;
-  closeChartPage();
-  openChartPage(chartNumber);
-  composeAndWrite(subjectRin, spouseRin);
+void makeChart(PedchartRun& run, int32_t chartNumber, int16_t generation, uint16_t subjectRin,
+               uint16_t spouseRin) {
+  run.context.state.currentChart = chartNumber;
+  run.context.state.currentGeneration = generation;
+  closeChartPage(run.pages, run.context);
+  openChartPage(run.pages, run.context, chartNumber);
+  composeAndWrite(run, subjectRin, spouseRin);
 }
 
 // One chart for every entry of the queue not yet taken, in the order of appending.
 // The entries taken are counted in the run's width: in a plain run the count is
 // chartsMade - 1, the index the queue has always been read by.
-void makeQueuedCharts(int32_t& entriesTaken) {
+void makeQueuedCharts(PedchartRun& run, int32_t& entriesTaken) {
   workfiles::ContinuationEntry entry;
-  while (workfiles::readContinuation(entry, entriesTaken) != 0) {
-    entriesTaken = run::keptInRunWidth(int64_t{entriesTaken} + 1);
-    makeChart(entry.chartNumber, entry.generation, static_cast<uint16_t>(entry.subjectRin),
+  while (run.context.continuations.read(entry, entriesTaken) != 0) {
+    entriesTaken = run.context.keptInRunWidth(int64_t{entriesTaken} + 1);
+    makeChart(run, entry.chartNumber, entry.generation, static_cast<uint16_t>(entry.subjectRin),
               static_cast<uint16_t>(entry.spouseRin));
   }
-}
-
-bool isPlaced(uint16_t rin) {
-  workfiles::RinPlacement placement;
-  workfiles::readPlacement(placement, rin);
-  return placement.placed != 0;
 }
 
 // The first chart and its cascade; in a whole-family run (relations given) then the
 // next subject on a chart of the next number, with his cascade, until everyone is
 // placed.
-void makeCharts(const family::FamilyRelations* relations) {
-  composeAndWrite(static_cast<uint16_t>(run::runOptions.startRin),
-                  static_cast<uint16_t>(run::runOptions.startSpouseRin));
+void makeCharts(PedchartRun& run, const family::FamilyRelations* relations) {
+  run::RunOptions& options = run.context.options;
+  composeAndWrite(run, static_cast<uint16_t>(options.startRin),
+                  static_cast<uint16_t>(options.startSpouseRin));
   int32_t entriesTaken = 0;
-  makeQueuedCharts(entriesTaken);
+  makeQueuedCharts(run, entriesTaken);
   if (relations == nullptr) return;
   family::WholeFamilyOrder order(*relations);
+  auto isPlaced = [&run](uint16_t rin) {
+    workfiles::RinPlacement placement;
+    run.context.placements.read(placement, rin);
+    return placement.placed != 0;
+  };
   for (uint16_t subject; (subject = order.next(isPlaced)) != 0;) {
-    int32_t chartNumber = run::runOptions.nextChart;
-    run::runOptions.nextChart = run::keptInRunWidth(int64_t{chartNumber} + 1);
-    makeChart(chartNumber, 1, subject, 0);
-    makeQueuedCharts(entriesTaken);
+    int32_t chartNumber = options.nextChart;
+    options.nextChart = run.context.keptInRunWidth(int64_t{chartNumber} + 1);
+    makeChart(run, chartNumber, 1, subject, 0);
+    makeQueuedCharts(run, entriesTaken);
   }
 }
 
@@ -127,58 +134,49 @@ class WorkFilesRemovedOnInterrupt {
 };
 
 // A work file that cannot be removed is passed over.
-void removeWorkFiles() {
-  workfiles::removeContinuationQueue();
-  workfiles::removePlacementFile();
-  chart::removeNotesWorkFile();
-  chart::closeIndexWorkFile();
+void removeWorkFiles(chart::RunContext& context) {
+  context.continuations.remove();
+  context.placements.remove();
+  chart::removeNotesWorkFile(context.notes);
+  chart::closeIndexWorkFile(context.indexFile);
 }
 
 // The fatal path's write-out of the work files the run holds in memory: each one still
 // held open gets what every write would have put into it, so the files left behind
 // are those of a run that wrote straight to them. Files already removed are not
 // made again. (Nothing else writes them on the way out.)
-void writeOutHeldWorkFiles() {
-  workfiles::writeOutContinuationQueue();
-  workfiles::writeOutPlacementFile();
-  chart::writeOutNotesWorkFile();
+void writeOutHeldWorkFiles(chart::RunContext& context) {
+  context.continuations.writeOut();
+  context.placements.writeOut();
+  chart::writeOutNotesWorkFile(context.notes);
 }
 
 // The files the options name: the person links read whole, and the file of where
 // everyone stands checked, before the first page is made.
-void prepareNamedFiles() {
-  const run::RunOptions& o = run::runOptions;
-  if (o.personLinksFile) chart::loadPersonLinks(*o.personLinksFile);
-  if (o.whereaboutsFile && isFileOfTheRun(*o.whereaboutsFile)) {
+void prepareNamedFiles(chart::RunContext& context) {
+  const run::RunOptions& o = context.options;
+  if (o.personLinksFile) chart::loadPersonLinks(context.links, *o.personLinksFile);
+  if (o.whereaboutsFile && isFileOfTheRun(o, *o.whereaboutsFile)) {
     platform::fatal(stderr, "The file %s of -w is one of the files of the run. Aborting\n",
                     o.whereaboutsFile->c_str());
   }
 }
 
-workfiles::ChartNumberWidth workFileWidth() {
-  return run::wideChartNumbers() ? workfiles::ChartNumberWidth::k32
-                                 : workfiles::ChartNumberWidth::k16;
-}
-
-void run(int argc, char* argv[]) {
-  resetOptions();
+void runCharts(PedchartRun& run, int argc, char* argv[]) {
+  chart::RunContext& context = run.context;
   paf::resetPafFiles();
-  workfiles::resetContinuationQueue();
   fsort::resetSortModule();
-  chart::resetPersonLinks();
-  resetChartPages();
   textio::forgetFrameFiles();
-  run::runState = run::RunState();
-  readOptions(argc, argv);
+  readOptions(context.options, argc, argv);
   claimCurrentFolder();
   WorkFilesRemovedOnInterrupt workFiles;
   std::printf("Generating chart with options:\n");
-  printOptionSummary();
-  prepareNamedFiles();
+  printOptionSummary(context.options);
+  prepareNamedFiles(context);
 
-  const run::RunOptions& o = run::runOptions;
-  openChartPage(o.startChart);
-  if (o.whereaboutsFile) chart::openWhereabouts(*o.whereaboutsFile);
+  const run::RunOptions& o = context.options;
+  openChartPage(run.pages, context, o.startChart);
+  if (o.whereaboutsFile) chart::openWhereabouts(context.whereabouts, *o.whereaboutsFile);
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
   paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
   // One silent pass serves privacy and the order of a whole-family run alike.
@@ -187,32 +185,33 @@ void run(int argc, char* argv[]) {
   if (o.livingYears > 0) privacy::keepLivingPrivate(*relations, o.livingYears);
   if (o.wholeFamily == 0) relations.reset();
 
-  workfiles::createContinuationQueue(workFileWidth());
-  workfiles::createPlacementFile(workFileWidth());
+  context.continuations.create(context.workFileWidth());
+  context.placements.create(paf::rin_max, context.workFileWidth());
 
-  run::runState.currentChart = o.startChart;
-  run::runState.currentGeneration = 1;
+  context.state.currentChart = o.startChart;
+  context.state.currentGeneration = 1;
   std::printf("\n");
-  chart::openIndexWorkFile();
+  chart::openIndexWorkFile(context.indexFile);
 
-  makeCharts(relations ? &*relations : nullptr);
+  makeCharts(run, relations ? &*relations : nullptr);
 
   std::printf("\n");
-  closeChartPage();
-  chart::closeWhereabouts();
-  removeWorkFiles();
-  chart::buildIndexPage();
+  closeChartPage(run.pages, context);
+  chart::closeWhereabouts(context.whereabouts);
+  removeWorkFiles(context);
+  chart::buildIndexPage(context.options);
 }
 
 }  // namespace
 
 int runPedchart(int argc, char* argv[]) {
   int status = 0;
+  PedchartRun run;
   try {
-    run(argc, argv);
+    runCharts(run, argc, argv);
   } catch (const platform::FatalExit&) {
     status = platform::kFatalStatus;
-    writeOutHeldWorkFiles();
+    writeOutHeldWorkFiles(run.context);
   }
   std::fflush(stdout);
   platform::closeAllFiles();

@@ -9,33 +9,26 @@
 
 namespace driver {
 
-OptionScanner optionScanner;
-
-void resetOptions() {
-  run::resetRunOptions();
-  optionScanner = OptionScanner();
-}
-
 namespace {
 
 // The scanner's messages go out unbuffered in three pieces: the program name, the
 // complaint, and the letter with its newline.
-void reportScanError(char* const argv[], const char* complaint, char letter) {
-  if (!optionScanner.reportErrors) return;
+void reportScanError(const OptionScanner& scanner, char* const argv[], const char* complaint,
+                     char letter) {
+  if (!scanner.reportErrors) return;
   const char letterLine[3] = {letter, '\n', '\0'};
   std::fputs(argv[0], stderr);
   std::fputs(complaint, stderr);
   std::fputs(letterLine, stderr);
 }
 
-int16_t optionValue() {
-  return static_cast<int16_t>(platform::decimalLow16(optionScanner.optionArgument));
+int16_t optionValue(const OptionScanner& scanner) {
+  return static_cast<int16_t>(platform::decimalLow16(scanner.optionArgument));
 }
 
 }  // namespace
 
-int nextOption(int argc, char* const argv[], const char* optionString) {
-  OptionScanner& s = optionScanner;
+int nextOption(OptionScanner& s, int argc, char* const argv[], const char* optionString) {
   if (s.letterIndex == 1) {
     if (s.optionIndex >= argc) return -1;
     const char* argument = argv[s.optionIndex];
@@ -50,7 +43,7 @@ int nextOption(int argc, char* const argv[], const char* optionString) {
   s.optionLetter = static_cast<unsigned char>(letter);
   const char* found = letter == ':' ? nullptr : std::strchr(optionString, letter);
   if (found == nullptr) {
-    reportScanError(argv, ": illegal option -- ", letter);
+    reportScanError(s, argv, ": illegal option -- ", letter);
     ++s.letterIndex;
     if (argument[s.letterIndex] == '\0') {
       ++s.optionIndex;
@@ -65,7 +58,7 @@ int nextOption(int argc, char* const argv[], const char* optionString) {
     } else {
       ++s.optionIndex;
       if (s.optionIndex >= argc) {
-        reportScanError(argv, ": option requires an argument -- ", letter);
+        reportScanError(s, argv, ": option requires an argument -- ", letter);
         s.letterIndex = 1;
         return '?';
       }
@@ -84,7 +77,7 @@ int nextOption(int argc, char* const argv[], const char* optionString) {
   return static_cast<unsigned char>(letter);
 }
 
-void printUsage(const char* programName) {
+void printUsage(const run::RunOptions& options, const char* programName) {
   std::printf("%s -[frsSCmn]<value>\n", programName);
   std::fflush(stdout);
   std::fprintf(stderr, "%s\n", kVersionText);
@@ -92,11 +85,10 @@ void printUsage(const char* programName) {
   std::printf("Charts are identical to PAF generated charts with\n");
   std::printf("the addition of all notes displayed on following pages.\n");
   std::printf("Selectable options are:\n");
-  printOptionSummary();
+  printOptionSummary(options);
 }
 
-void printOptionSummary() {
-  const run::RunOptions& o = run::runOptions;
+void printOptionSummary(const run::RunOptions& o) {
   std::printf("\"r\" Start rin %d\n", o.startRin);
   std::printf("\"s\" Start spouse rin %d\n", o.startSpouseRin);
   std::printf("\"S\" Starting chart number %d\n", o.startChart);
@@ -113,28 +105,28 @@ void printOptionSummary() {
   if (o.siteTitle) std::printf("\"t\" Site title %s\n", o.siteTitle->c_str());
 }
 
-void readOptions(int argc, char* const argv[]) {
-  run::RunOptions& o = run::runOptions;
+void readOptions(run::RunOptions& o, int argc, char* const argv[]) {
+  OptionScanner scanner;
   int letter;
-  while ((letter = nextOption(argc, argv, kOptionString)) != -1) {
+  while ((letter = nextOption(scanner, argc, argv, kOptionString)) != -1) {
     switch (letter) {
-      case 'r': o.startRin = optionValue(); break;
-      case 's': o.startSpouseRin = optionValue(); break;
-      case 'S': o.startChart = optionValue(); break;
-      case 'C': o.nextChart = optionValue(); break;
-      case 'm': o.maxGenerations = optionValue(); break;
-      case 'n': o.showNotes = optionValue(); break;
-      case 'R': o.showRin = optionValue(); break;
-      case 'P': o.livingYears = optionValue(); break;
-      case 'a': o.wholeFamily = optionValue(); break;
-      case 'l': o.personLinksFile = optionScanner.optionArgument; break;
-      case 'w': o.whereaboutsFile = optionScanner.optionArgument; break;
-      case 't': o.siteTitle = optionScanner.optionArgument; break;
+      case 'r': o.startRin = optionValue(scanner); break;
+      case 's': o.startSpouseRin = optionValue(scanner); break;
+      case 'S': o.startChart = optionValue(scanner); break;
+      case 'C': o.nextChart = optionValue(scanner); break;
+      case 'm': o.maxGenerations = optionValue(scanner); break;
+      case 'n': o.showNotes = optionValue(scanner); break;
+      case 'R': o.showRin = optionValue(scanner); break;
+      case 'P': o.livingYears = optionValue(scanner); break;
+      case 'a': o.wholeFamily = optionValue(scanner); break;
+      case 'l': o.personLinksFile = scanner.optionArgument; break;
+      case 'w': o.whereaboutsFile = scanner.optionArgument; break;
+      case 't': o.siteTitle = scanner.optionArgument; break;
       case 'M':
-      case 'L': optionValue(); break;  // converted, with no effect
-      case 'f': o.filePrefix = optionScanner.optionArgument; break;
+      case 'L': optionValue(scanner); break;  // converted, with no effect
+      case 'f': o.filePrefix = scanner.optionArgument; break;
       case 'p': {
-        int16_t type = optionValue();
+        int16_t type = optionValue(scanner);
         if (!printer::isValidPrinterType(type)) {
           std::printf("Illegal printer type\n");
           printer::listPrinterTypes();
@@ -145,7 +137,7 @@ void readOptions(int argc, char* const argv[]) {
         break;
       }
       default:
-        printUsage(argv[0]);
+        printUsage(o, argv[0]);
         std::fflush(stdout);
         platform::endRun();
     }

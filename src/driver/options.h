@@ -1,7 +1,8 @@
 // Command-line options: the option scanner nextOption (single letters after "-",
 // values joined or in the next argument) that fills the run's RunOptions
 // (run/run_options.h), the usage text and the option summary.
-//   resetOptions -> nextOption (until -1) -> applyOption per letter -> printOptionSummary
+//   readOptions(options, ...) (nextOption until -1, each letter applied)
+//   -> printOptionSummary(options)
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,7 @@ constexpr const char* kVersionText = "REV 2.01";
 // Longest prefix whose page names fit 79 characters for every chart number.
 constexpr size_t kMaxFilePrefix = 67;
 
-// Scanner state, kept between calls of nextOption.
+// Scanner state, kept between calls of nextOption (one scanner for each reading).
 struct OptionScanner {
   int16_t optionIndex = 1;
   int16_t letterIndex = 1;
@@ -24,23 +25,19 @@ struct OptionScanner {
   int16_t optionLetter = 0;
   int16_t reportErrors = 1;
 };
-extern OptionScanner optionScanner;
-
-// Defaults for the options and a fresh scanner, for a new run in this process.
-void resetOptions();
 
 // The next option letter, '?' for a bad letter or a missing value, -1 at the end.
-int nextOption(int argc, char* const argv[], const char* optionString);
+int nextOption(OptionScanner& scanner, int argc, char* const argv[], const char* optionString);
 
 // The usage text on its two streams, then the option summary.
-void printUsage(const char* programName);
+void printUsage(const run::RunOptions& options, const char* programName);
 // The eight summary lines on standard output, then one line for each of the options
 // -a, -l, -w and -t that was given.
-void printOptionSummary();
+void printOptionSummary(const run::RunOptions& options);
 
-// Scans every option into runOptions; a bad option, "-d" or a bad printer type ends
-// the run (status -1) after its messages, as does a file prefix that is too long or a
-// negative chart number in a whole-family run.
-void readOptions(int argc, char* const argv[]);
+// Scans every option into options (which hold the defaults first); a bad option, "-d" or a bad
+// printer type ends the run (status -1) after its messages, as does a file prefix that is too long
+// or a negative chart number in a whole-family run.
+void readOptions(run::RunOptions& options, int argc, char* const argv[]);
 
 }  // namespace driver

@@ -26,14 +26,14 @@ bool sameFile(const struct stat& a, const char* name) {
   return stat(name, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool isInputOfTheRun(const struct stat& file) {
+bool isInputOfTheRun(const run::RunOptions& options, const struct stat& file) {
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) {
     if (sameFile(file, paf::pafFileOfKind(kind)->fileName)) return true;
   }
   for (const char* frame : kFrameFiles) {
     if (sameFile(file, frame)) return true;
   }
-  const std::optional<std::string>& links = run::runOptions.personLinksFile;
+  const std::optional<std::string>& links = options.personLinksFile;
   return links && sameFile(file, links->c_str());
 }
 
@@ -52,8 +52,8 @@ bool isChartPageName(std::string_view name, const std::string& prefix) {
   return true;
 }
 
-bool isMadeByTheRun(std::string_view name) {
-  const std::string& prefix = run::runOptions.filePrefix;
+bool isMadeByTheRun(const run::RunOptions& options, std::string_view name) {
+  const std::string& prefix = options.filePrefix;
   const char* workFiles[] = {workfiles::kContinuationFile, workfiles::kPlacementFile,
                              chart::kNotesWorkFile, chart::kIndexWorkFile, chart::kSortedIndexFile};
   for (const char* workFile : workFiles) {
@@ -64,14 +64,15 @@ bool isMadeByTheRun(std::string_view name) {
 
 }  // namespace
 
-bool isFileOfTheRun(const std::string& path) {
+bool isFileOfTheRun(const run::RunOptions& options, const std::string& path) {
   struct stat file;
-  if (stat(path.c_str(), &file) == 0 && isInputOfTheRun(file)) return true;
+  if (stat(path.c_str(), &file) == 0 && isInputOfTheRun(options, file)) return true;
   size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   struct stat here;
   if (stat(".", &here) != 0 || !sameFile(here, folder.c_str())) return false;
-  return isMadeByTheRun(std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1));
+  return isMadeByTheRun(options,
+                        std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1));
 }
 
 }  // namespace driver

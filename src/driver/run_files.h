@@ -4,13 +4,15 @@
 // the index page and the work files (checked by name). The file of where everyone
 // stands (-w) must be none of them, or the run would write over its own input or
 // output.
-//   if (isFileOfTheRun(path)) ...  before the first page
+//   if (isFileOfTheRun(options, path)) ...  before the first page
 #pragma once
 
 #include <string>
 
+#include "run/run_options.h"
+
 namespace driver {
 
-bool isFileOfTheRun(const std::string& path);
+bool isFileOfTheRun(const run::RunOptions& options, const std::string& path);
 
 }  // namespace driver

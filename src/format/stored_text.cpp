@@ -5,16 +5,9 @@
 #include "platform/text/cp437.h"
 
 namespace format {
-namespace {
 
-bool isUtf8Database() {
-  return paf::databaseTextForm() == paf::TextForm::kUtf8;
-}
-
-}  // namespace
-
-void appendStoredAsUtf8(std::string& out, std::string_view stored) {
-  if (isUtf8Database()) {
+void appendStoredAsUtf8(paf::TextForm form, std::string& out, std::string_view stored) {
+  if (form == paf::TextForm::kUtf8) {
     platform::appendValidUtf8(out, stored);
   } else {
     platform::appendCp437AsUtf8(out, stored);
@@ -28,12 +21,12 @@ std::string storedAsUtf8(std::string_view stored) {
   return out;
 }
 
-void appendStoredAligned(std::string& out, std::string_view stored, size_t width,
-                         bool leftAligned) {
-  size_t columns = storedColumns(stored);
+void appendStoredAligned(paf::TextForm form, std::string& out, std::string_view stored,
+                         size_t width, bool leftAligned) {
+  size_t columns = storedColumns(form, stored);
   size_t blanks = columns < width ? width - columns : 0;
   if (!leftAligned) out.append(blanks, ' ');
-  appendStoredAsUtf8(out, stored);
+  appendStoredAsUtf8(form, out, stored);
   if (leftAligned) out.append(blanks, ' ');
 }
 

@@ -1,7 +1,8 @@
 // The sort job, its driver and defaults, and the module's one failure path.
 //   initSortJob -> sortFile (chooseTmpDir, allocSortBufs, makeRuns, first guard
 //   test, mergeRuns, freeSortBufs) ; defaultCompare, defaultReadLine,
-//   defaultWriteLine ; resetSortModule at the start of a run.
+//   defaultWriteLine ; resetSortModule at the start of a run. The state of a sort
+//   lives in its job.
 #include "fsort/fsort.h"
 
 #include <cstdarg>
@@ -14,9 +15,6 @@
 #include "platform/heaps.h"
 
 namespace fsort {
-
-int16_t deleteTmpFiles = 1;
-SortState state;
 
 namespace {
 
@@ -37,6 +35,8 @@ void initSortJob(SortJob& job) {
   job.maxLineLen = 0;
   job.quiet = 0;
   job.unique = 0;
+  job.deleteTmpFiles = 1;
+  job.state = SortState();
 }
 
 int16_t sortFile(SortJob& job) {
@@ -44,16 +44,17 @@ int16_t sortFile(SortJob& job) {
     chooseTmpDir(job);
     allocSortBufs(job);
     makeRuns(job);
-    firstGuardTest();
+    firstGuardTest(job);
     mergeRuns(job);
     freeSortBufs(job);
-    removeRunDir();
+    removeRunDir(job);
   } catch (const QuietFailure& failure) {
-    removeRunDirAfterFailure();
-    releaseSortBufs();
+    removeRunDirAfterFailure(job);
+    releaseSortBufs(job);
     return static_cast<int16_t>(failure.errorNumber);
   } catch (const platform::FatalExit&) {
-    removeRunDirAfterFailure();
+    removeRunDirAfterFailure(job);
+    releaseSortBufs(job);  // the job, and with it the state, goes with the run
     throw;
   }
   return 0;
@@ -85,13 +86,11 @@ int16_t defaultWriteLine(platform::OutFile& out, const char* line) {
 
 void resetSortModule() {
   platform::leaveRunFolder();
-  state = SortState();
   platform::resetHeaps();
-  deleteTmpFiles = 1;
 }
 
-const char* runFileDir() {
-  return state.runDir.c_str();
+const char* runFileDir(const SortJob& job) {
+  return job.state.runDir.c_str();
 }
 
 void writeErrorLine(int errorNumber) {
@@ -112,8 +111,8 @@ void failSort(const SortJob& job, bool heapReport, const char* format, ...) {
 
 namespace {
 
-bool textMode() {
-  return std::strcmp(state.readMode, "rb") != 0;
+bool textMode(const SortJob& job) {
+  return std::strcmp(job.state.readMode, "rb") != 0;
 }
 
 std::string runFileLeaf(uint16_t runNumber) {
@@ -124,31 +123,31 @@ std::string runFileLeaf(uint16_t runNumber) {
 
 }  // namespace
 
-bool openForReading(platform::TextReader& in, const std::string& name) {
-  return in.openReader(name, textMode());
+bool openForReading(const SortJob& job, platform::TextReader& in, const std::string& name) {
+  return in.openReader(name, textMode(job));
 }
 
-bool openForWriting(platform::OutFile& out, const std::string& name) {
-  return out.open(name, state.writeMode);
+bool openForWriting(const SortJob& job, platform::OutFile& out, const std::string& name) {
+  return out.open(name, job.state.writeMode);
 }
 
-bool openRunFileForReading(platform::TextReader& in, uint16_t runNumber) {
+bool openRunFileForReading(const SortJob& job, platform::TextReader& in, uint16_t runNumber) {
   return in.openReaderAt(platform::runFolderDescriptor(), runFileLeaf(runNumber),
-                         runFileName(runNumber), textMode());
+                         runFileName(job, runNumber), textMode(job));
 }
 
-bool openRunFileForWriting(platform::OutFile& out, uint16_t runNumber) {
-  if (!out.openAt(platform::runFolderDescriptor(), runFileLeaf(runNumber), runFileName(runNumber),
-                  state.writeMode, kRunFileBuffer)) {
+bool openRunFileForWriting(const SortJob& job, platform::OutFile& out, uint16_t runNumber) {
+  if (!out.openAt(platform::runFolderDescriptor(), runFileLeaf(runNumber),
+                  runFileName(job, runNumber), job.state.writeMode, kRunFileBuffer)) {
     return false;
   }
   platform::noteRunFileMade(runNumber);
   return true;
 }
 
-std::string runFileName(uint16_t runNumber) {
+std::string runFileName(const SortJob& job, uint16_t runNumber) {
   std::string leaf = runFileLeaf(runNumber);
-  return state.runDir.empty() ? leaf : state.runDir + "/" + leaf;
+  return job.state.runDir.empty() ? leaf : job.state.runDir + "/" + leaf;
 }
 
 }  // namespace fsort

@@ -18,7 +18,7 @@ constexpr uint16_t kFewestLines = 201;
 constexpr uint16_t kSmallestStrBuf = 32000;
 
 // The line-pointer table's guard: the second byte of its tail.
-unsigned char* tableGuard(char** table) {
+unsigned char* tableGuard(const SortState& state, char** table) {
   return reinterpret_cast<unsigned char*>(table) + sizeof(char*) * state.maxLines + 1;
 }
 
@@ -31,13 +31,13 @@ void applyDefaults(SortJob& job) {
 }
 
 // Each entry is accounted as a 4-byte far pointer; the host keeps real pointers.
-void allocLineTable(const SortJob& job) {
+void allocLineTable(SortJob& job) {
   for (uint16_t lines = kMostLines; lines >= kFewestLines; --lines) {
     void* table =
         platform::nearAlloc(static_cast<uint16_t>(4 * lines + 3), sizeof(char*) * lines + 3);
     if (table != nullptr) {
-      state.maxLines = lines;
-      state.strPtrs = static_cast<char**>(table);
+      job.state.maxLines = lines;
+      job.state.strPtrs = static_cast<char**>(table);
       return;
     }
   }
@@ -46,7 +46,7 @@ void allocLineTable(const SortJob& job) {
            static_cast<unsigned>(4 * kFewestLines + 2), static_cast<unsigned>(kFewestLines));
 }
 
-char* allocReadBuf(const SortJob& job, const char* which) {
+char* allocReadBuf(SortJob& job, const char* which) {
   uint16_t lineLen = job.maxLineLen;
   void* buffer = platform::farAlloc(static_cast<size_t>(lineLen) + 1);
   if (buffer == nullptr)
@@ -56,7 +56,7 @@ char* allocReadBuf(const SortJob& job, const char* which) {
 }
 
 // One slot: the largest buffer the far heap gives, from 65,535 - 2L down by L.
-void allocStringBuf(const SortJob& job) {
+void allocStringBuf(SortJob& job) {
   uint16_t lineLen = job.maxLineLen;
   uint16_t size = static_cast<uint16_t>(65535 - 2 * lineLen);
   void* buffer;
@@ -65,7 +65,7 @@ void allocStringBuf(const SortJob& job) {
     size = static_cast<uint16_t>(size - lineLen);
   }
   if (buffer == nullptr) {
-    if (state.numStrBufs == 0) {
+    if (job.state.numStrBufs == 0) {
       failSort(job, false, "Unable to allocate string buf of %u bytes",
                static_cast<unsigned>(size));
     }
@@ -73,9 +73,9 @@ void allocStringBuf(const SortJob& job) {
   }
   char* strBuf = static_cast<char*>(buffer);
   strBuf[size] = static_cast<char>(kGuardByte);
-  state.strBufs[state.numStrBufs] = strBuf;
-  state.strBufSize[state.numStrBufs] = size;
-  ++state.numStrBufs;
+  job.state.strBufs[job.state.numStrBufs] = strBuf;
+  job.state.strBufSize[job.state.numStrBufs] = size;
+  ++job.state.numStrBufs;
 }
 
 // The closing line of the heap report for the way the walk ended; "" for a code
@@ -101,66 +101,67 @@ const char* heapWalkEnd(int status) {
 
 int16_t allocSortBufs(SortJob& job) {
   applyDefaults(job);
-  state.readMode = job.binaryMode != 0 ? "rb" : "r";
-  state.writeMode = job.binaryMode != 0 ? "wb" : "w";
-  state.records = 0;
-  state.runNo = 0;
-  state.curStrBuf = 0;
-  state.numStrBufs = 0;
-  state.strBufUsed = 0;
-  state.emptyInput = false;
+  job.state.readMode = job.binaryMode != 0 ? "rb" : "r";
+  job.state.writeMode = job.binaryMode != 0 ? "wb" : "w";
+  job.state.records = 0;
+  job.state.runNo = 0;
+  job.state.curStrBuf = 0;
+  job.state.numStrBufs = 0;
+  job.state.strBufUsed = 0;
+  job.state.emptyInput = false;
   allocLineTable(job);
-  state.readBuf1 = allocReadBuf(job, "readBuf1");
-  state.readBuf2 = allocReadBuf(job, "readBuf2");
+  job.state.readBuf1 = allocReadBuf(job, "readBuf1");
+  job.state.readBuf2 = allocReadBuf(job, "readBuf2");
   for (int16_t slot = 0; slot < kMaxStrBufs; ++slot) allocStringBuf(job);
-  *tableGuard(state.strPtrs) = kGuardByte;
-  state.strPtrsCopy = state.strPtrs;
-  state.strPtrs[0] = state.strBufs[0];
-  state.strPtrs[1] = nullptr;
+  *tableGuard(job.state, job.state.strPtrs) = kGuardByte;
+  job.state.strPtrsCopy = job.state.strPtrs;
+  job.state.strPtrs[0] = job.state.strBufs[0];
+  job.state.strPtrs[1] = nullptr;
   return 0;
 }
 
-void firstGuardTest() {
-  if (state.strPtrs != state.strPtrsCopy) std::fputs("strPtrs modified 1\n", stderr);
-  if (*tableGuard(state.strPtrsCopy) != kGuardByte) std::fputs("failed sanity test 1\n", stderr);
+void firstGuardTest(const SortJob& job) {
+  if (job.state.strPtrs != job.state.strPtrsCopy) std::fputs("strPtrs modified 1\n", stderr);
+  if (*tableGuard(job.state, job.state.strPtrsCopy) != kGuardByte)
+    std::fputs("failed sanity test 1\n", stderr);
 }
 
-int16_t freeSortBufs(SortJob&) {
-  if (state.strPtrs != nullptr) {
-    if (state.strPtrs != state.strPtrsCopy) std::fputs("strPtrs modified 2\n", stderr);
-    if (*tableGuard(state.strPtrsCopy) != kGuardByte) {
+int16_t freeSortBufs(SortJob& job) {
+  if (job.state.strPtrs != nullptr) {
+    if (job.state.strPtrs != job.state.strPtrsCopy) std::fputs("strPtrs modified 2\n", stderr);
+    if (*tableGuard(job.state, job.state.strPtrsCopy) != kGuardByte) {
       std::fputs("failed sanity test 3\n", stderr);
     }
   }
-  platform::farFree(state.readBuf1);
-  platform::farFree(state.readBuf2);
-  state.readBuf1 = state.readBuf2 = nullptr;
-  if (state.strPtrs != nullptr) platform::nearFree(state.strPtrs);
-  state.strPtrs = nullptr;
-  for (int16_t k = 0; k < state.numStrBufs; ++k) {
-    char* strBuf = state.strBufs[k];
-    if (static_cast<unsigned char>(strBuf[state.strBufSize[k]]) != kGuardByte) {
+  platform::farFree(job.state.readBuf1);
+  platform::farFree(job.state.readBuf2);
+  job.state.readBuf1 = job.state.readBuf2 = nullptr;
+  if (job.state.strPtrs != nullptr) platform::nearFree(job.state.strPtrs);
+  job.state.strPtrs = nullptr;
+  for (int16_t k = 0; k < job.state.numStrBufs; ++k) {
+    char* strBuf = job.state.strBufs[k];
+    if (static_cast<unsigned char>(strBuf[job.state.strBufSize[k]]) != kGuardByte) {
       std::fprintf(stderr, "failed sanity test 4 in buf %d\n", k);
       platform::endRun();
     }
     platform::farFree(strBuf);
-    state.strBufs[k] = nullptr;
+    job.state.strBufs[k] = nullptr;
   }
-  state.numStrBufs = 0;
+  job.state.numStrBufs = 0;
   return 0;
 }
 
-void releaseSortBufs() {
-  platform::farFree(state.readBuf1);
-  platform::farFree(state.readBuf2);
-  platform::nearFree(state.strPtrs);
-  for (int16_t k = 0; k < state.numStrBufs; ++k) platform::farFree(state.strBufs[k]);
-  state = SortState();
+void releaseSortBufs(SortJob& job) {
+  platform::farFree(job.state.readBuf1);
+  platform::farFree(job.state.readBuf2);
+  platform::nearFree(job.state.strPtrs);
+  for (int16_t k = 0; k < job.state.numStrBufs; ++k) platform::farFree(job.state.strBufs[k]);
+  job.state = SortState();
 }
 
-unsigned char* stringBufferGuard(int16_t k) {
-  if (k < 0 || k >= state.numStrBufs) return nullptr;
-  return reinterpret_cast<unsigned char*>(state.strBufs[k]) + state.strBufSize[k];
+unsigned char* stringBufferGuard(const SortJob& job, int16_t k) {
+  if (k < 0 || k >= job.state.numStrBufs) return nullptr;
+  return reinterpret_cast<unsigned char*>(job.state.strBufs[k]) + job.state.strBufSize[k];
 }
 
 void heapDump(const char* module, int line) {

@@ -13,29 +13,6 @@
 
 namespace fsort {
 
-constexpr int16_t kMaxStrBufs = 10;
-
-struct SortState {
-  char** strPtrs = nullptr;  // maxLines entries, then a 3-byte tail with a guard
-  char** strPtrsCopy = nullptr;
-  uint16_t maxLines = 0;
-  char* readBuf1 = nullptr;
-  char* readBuf2 = nullptr;
-  char* strBufs[kMaxStrBufs] = {};
-  uint16_t strBufSize[kMaxStrBufs] = {};
-  int16_t numStrBufs = 0;
-  int16_t curStrBuf = 0;
-  uint16_t strBufUsed = 0;
-  uint16_t records = 0;
-  uint16_t runNo = 0;
-  bool emptyInput = false;  // makeRuns wrote no run at all
-  std::string tmpDir;       // "" for the current directory, else ending in "/"
-  std::string runDir;       // the private directory of this sort's run files
-  const char* readMode = "r";
-  const char* writeMode = "w";
-};
-extern SortState state;
-
 // A failure of a quiet job: it ends the sort, and sortFile gives the error number.
 struct QuietFailure {
   int errorNumber;
@@ -49,40 +26,40 @@ struct QuietFailure {
 // "Error = %d  %s\n" with the run-time error number and its text, on the error stream.
 void writeErrorLine(int errorNumber);
 
-bool openForReading(platform::TextReader& in, const std::string& name);
+bool openForReading(const SortJob& job, platform::TextReader& in, const std::string& name);
 // The result keeps the host's buffer: its writes, and so a failing one, come at the
 // same points of the copy as always, before or after its run file is deleted.
-bool openForWriting(platform::OutFile& out, const std::string& name);
+bool openForWriting(const SortJob& job, platform::OutFile& out, const std::string& name);
 // Run files in the private directory, written in blocks of kRunFileBuffer bytes.
 constexpr size_t kRunFileBuffer = 64 * 1024;
-bool openRunFileForReading(platform::TextReader& in, uint16_t runNumber);
-bool openRunFileForWriting(platform::OutFile& out, uint16_t runNumber);
+bool openRunFileForReading(const SortJob& job, platform::TextReader& in, uint16_t runNumber);
+bool openRunFileForWriting(const SortJob& job, platform::OutFile& out, uint16_t runNumber);
 
 // The capacity with which the sort reads back its own files: one more than L, so
 // that a piece of L - 1 characters comes back whole with its newline.
-inline uint16_t rereadCapacity(const SortJob& job) {
+inline uint16_t rereadCapacity(SortJob& job) {
   return static_cast<uint16_t>(job.maxLineLen + 1);
 }
 
-void findTmpDir(int16_t report);
+void findTmpDir(SortJob& job, int16_t report);
 // The name of a run file as messages show it: the private directory, "/", the file.
-std::string runFileName(uint16_t runNumber);
+std::string runFileName(const SortJob& job, uint16_t runNumber);
 // Removes the private run directory once its run files are gone.
-void removeRunDir();
+void removeRunDir(SortJob& job);
 // After a failure: removes the run files left and the private directory.
-void removeRunDirAfterFailure();
+void removeRunDirAfterFailure(SortJob& job);
 
 void nextLinePos(SortJob& job, uint16_t line, uint16_t count);
 int16_t writeRun(SortJob& job, uint16_t runNumber);
 
 int16_t mergePair(SortJob& job, uint16_t first, uint16_t second, uint16_t output);
-int16_t removeTmpFile(uint16_t runNumber);
+int16_t removeTmpFile(const SortJob& job, uint16_t runNumber);
 
 // The first guard test, between run formation and the merges: reports only.
-void firstGuardTest();
+void firstGuardTest(const SortJob& job);
 // The heap report: the near heap's largest free block and every block in it.
 void heapDump(const char* module, int line);
 // Gives back every buffer still held, without the guard tests.
-void releaseSortBufs();
+void releaseSortBufs(SortJob& job);
 
 }  // namespace fsort

@@ -19,8 +19,8 @@ constexpr const char* kRunDirPrefix = "fsort";
 constexpr const char* kRunFilePrefix = "S";
 constexpr const char* kRunFileSuffix = ".TMP";
 
-void reportUnreachableDir() {
-  std::fprintf(stderr, "Can't access tmp directory \"%s\"\n", state.tmpDir.c_str());
+void reportUnreachableDir(const SortJob& job) {
+  std::fprintf(stderr, "Can't access tmp directory \"%s\"\n", job.state.tmpDir.c_str());
   std::fprintf(stderr, "Tmp files normally go in %s\n", kDefaultTmpDir);
   std::fputs("or as specified by TMP or TEMP environmental variables\n", stderr);
   std::fputs("Defaulting to current directory\n", stderr);
@@ -28,52 +28,52 @@ void reportUnreachableDir() {
 
 // A directory of its own, so no other user can plant a file among the runs and two
 // sorts at once cannot meet.
-void makeRunDir(const SortJob& job) {
-  if (!platform::makeRunFolder(state.tmpDir + kRunDirPrefix, kRunFilePrefix, kRunFileSuffix,
-                               state.runDir)) {
-    std::string name = state.runDir;
-    state.runDir.clear();
+void makeRunDir(SortJob& job) {
+  if (!platform::makeRunFolder(job.state.tmpDir + kRunDirPrefix, kRunFilePrefix, kRunFileSuffix,
+                               job.state.runDir)) {
+    std::string name = job.state.runDir;
+    job.state.runDir.clear();
     failSort(job, false, "Unable to open %s\n", name.c_str());
   }
 }
 
 }  // namespace
 
-void findTmpDir(int16_t report) {
-  state.tmpDir = kDefaultTmpDir;
+void findTmpDir(SortJob& job, int16_t report) {
+  job.state.tmpDir = kDefaultTmpDir;
   for (const char* variable : kTmpVariables) {
-    if (platform::environmentValue(variable, state.tmpDir)) break;
+    if (platform::environmentValue(variable, job.state.tmpDir)) break;
   }
-  if (!platform::pathExists(state.tmpDir)) {
-    if (report != 0) reportUnreachableDir();
-    state.tmpDir.clear();
+  if (!platform::pathExists(job.state.tmpDir)) {
+    if (report != 0) reportUnreachableDir(job);
+    job.state.tmpDir.clear();
     return;
   }
-  state.tmpDir += "/";
+  job.state.tmpDir += "/";
 }
 
 void chooseTmpDir(SortJob& job) {
-  findTmpDir(job.quiet == 0 ? 1 : 0);
+  findTmpDir(job, job.quiet == 0 ? 1 : 0);
   makeRunDir(job);
 }
 
-void removeRunDir() {
-  if (deleteTmpFiles == 0) {
+void removeRunDir(SortJob& job) {
+  if (job.deleteTmpFiles == 0) {
     platform::leaveRunFolder();  // kept, with every run file, for a look at them
     return;
   }
-  if (state.runDir.empty()) return;
+  if (job.state.runDir.empty()) return;
   if (!platform::removeRunFolder()) {
     int errorNumber = platform::runtimeErrorNumber();
-    std::fprintf(stderr, "Unable to delete %s\n", state.runDir.c_str());
+    std::fprintf(stderr, "Unable to delete %s\n", job.state.runDir.c_str());
     writeErrorLine(errorNumber);
   }
-  state.runDir.clear();
+  job.state.runDir.clear();
 }
 
-void removeRunDirAfterFailure() {
+void removeRunDirAfterFailure(SortJob& job) {
   platform::removeRunFolder();
-  state.runDir.clear();
+  job.state.runDir.clear();
 }
 
 }  // namespace fsort

@@ -1,7 +1,7 @@
-// The option values of one run (RunOptions), read by every subsystem that makes
-// pages. The option scanner in the driver fills them; nothing below the driver needs
-// the scanner, only these values.
-//   resetRunOptions -> (the scanner sets the fields) -> runOptions read everywhere
+// The option values of one run (RunOptions), held in the run's context and read by
+// every subsystem that makes pages. The option scanner in the driver fills them;
+// nothing below the driver needs the scanner, only these values.
+//   RunOptions() (the defaults) -> (the scanner sets the fields) -> read everywhere
 #pragma once
 
 #include <cstdint>
@@ -32,11 +32,5 @@ struct RunOptions {
   std::optional<std::string> siteTitle;        // -t: the site's name in the chart pages
   printer::PrinterType printerType = printer::kEpson;
 };
-
-// The option values of the run.
-extern RunOptions runOptions;
-
-// The defaults, for a new run in this process.
-void resetRunOptions();
 
 }  // namespace run

@@ -1,22 +1,15 @@
-// The run-wide records (see run_options.h and run_state.h).
+// The width a run keeps its chart numbers in (see run_state.h).
 #include "run/run_options.h"
 #include "run/run_state.h"
 
 namespace run {
 
-RunOptions runOptions;
-RunState runState;
-
-void resetRunOptions() {
-  runOptions = RunOptions();
+bool wideChartNumbers(const RunOptions& options) {
+  return options.wholeFamily != 0;
 }
 
-bool wideChartNumbers() {
-  return runOptions.wholeFamily != 0;
-}
-
-int32_t keptInRunWidth(int64_t value) {
-  if (wideChartNumbers()) return static_cast<int32_t>(value);
+int32_t keptInRunWidth(const RunOptions& options, int64_t value) {
+  if (wideChartNumbers(options)) return static_cast<int32_t>(value);
   return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
 }
 

@@ -19,46 +19,39 @@ namespace {
 constexpr size_t kEntryLength = 12;
 constexpr size_t kWideEntryLength = 16;
 
-// Counted in the width of the run's chart numbers: in 16 bits it wraps.
-int32_t entryCount = 0;
-ChartNumberWidth chartNumberWidth = ChartNumberWidth::k16;
-size_t entryLength = kEntryLength;  // of the queue being made or held
-// Held open from its creation to its removal; closed when it could not be opened so.
-platform::PositionedFile queueFile;
-// Entries after the ones in the held file, at most kHeldEntries of them.
 constexpr size_t kHeldEntries = 4096;
-std::vector<unsigned char> heldEntries;
-int64_t bytesInFile = 0;
 
-void forgetHeldEntries() {
-  heldEntries.clear();
-  bytesInFile = 0;
+}  // namespace
+
+void ContinuationQueue::forgetHeldEntries() {
+  heldEntries_.clear();
+  bytesInFile_ = 0;
 }
 
 // The held entries appended to the file; false when they could not all be written.
-bool writeHeldEntries() {
-  if (heldEntries.empty()) return true;
-  if (!queueFile.append(heldEntries.data(), heldEntries.size())) return false;
-  bytesInFile += static_cast<int64_t>(heldEntries.size());
-  heldEntries.clear();
+bool ContinuationQueue::writeHeldEntries() {
+  if (heldEntries_.empty()) return true;
+  if (!queueFile_.append(heldEntries_.data(), heldEntries_.size())) return false;
+  bytesInFile_ += static_cast<int64_t>(heldEntries_.size());
+  heldEntries_.clear();
   return true;
 }
 
 // Up to length bytes of the queue from offset on, from the file or from memory; what
 // is not there leaves image as it was.
-void readHeldEntries(int64_t offset, unsigned char* image, size_t length) {
-  if (offset < bytesInFile) {
-    queueFile.readAt(image, length, offset);
+void ContinuationQueue::readHeldEntries(int64_t offset, unsigned char* image, size_t length) {
+  if (offset < bytesInFile_) {
+    queueFile_.readAt(image, length, offset);
     return;
   }
-  auto start = static_cast<size_t>(offset - bytesInFile);
-  if (start >= heldEntries.size()) return;
-  std::memcpy(image, heldEntries.data() + start, std::min(length, heldEntries.size() - start));
+  auto start = static_cast<size_t>(offset - bytesInFile_);
+  if (start >= heldEntries_.size()) return;
+  std::memcpy(image, heldEntries_.data() + start, std::min(length, heldEntries_.size() - start));
 }
 
 // A chart number in the width of the queue; the next field's offset.
-size_t putChartNumber(unsigned char* at, int32_t number) {
-  if (chartNumberWidth == ChartNumberWidth::k32) {
+size_t ContinuationQueue::putChartNumber(unsigned char* at, int32_t number) const {
+  if (chartNumberWidth_ == ChartNumberWidth::k32) {
     putInt32(at, number);
     return 4;
   }
@@ -66,13 +59,13 @@ size_t putChartNumber(unsigned char* at, int32_t number) {
   return 2;
 }
 
-size_t getChartNumber(const unsigned char* at, int32_t& number) {
-  bool wide = chartNumberWidth == ChartNumberWidth::k32;
+size_t ContinuationQueue::getChartNumber(const unsigned char* at, int32_t& number) const {
+  bool wide = chartNumberWidth_ == ChartNumberWidth::k32;
   number = wide ? getInt32(at) : getInt16(at);
   return wide ? 4 : 2;
 }
 
-void encodeEntry(const ContinuationEntry& entry, unsigned char* bytes) {
+void ContinuationQueue::encodeEntry(const ContinuationEntry& entry, unsigned char* bytes) const {
   putInt16(bytes, entry.subjectRin);
   putInt16(bytes + 2, entry.spouseRin);
   size_t at = 4 + putChartNumber(bytes + 4, entry.chartNumber);
@@ -81,7 +74,7 @@ void encodeEntry(const ContinuationEntry& entry, unsigned char* bytes) {
   putInt16(bytes + at, entry.generation);
 }
 
-void decodeEntry(const unsigned char* bytes, ContinuationEntry& entry) {
+void ContinuationQueue::decodeEntry(const unsigned char* bytes, ContinuationEntry& entry) const {
   entry.subjectRin = getInt16(bytes);
   entry.spouseRin = getInt16(bytes + 2);
   size_t at = 4 + getChartNumber(bytes + 4, entry.chartNumber);
@@ -90,68 +83,60 @@ void decodeEntry(const unsigned char* bytes, ContinuationEntry& entry) {
   entry.generation = getInt16(bytes + at);
 }
 
-}  // namespace
-
-void resetContinuationQueue() {
-  entryCount = 0;
-  queueFile.close();
+void ContinuationQueue::create(ChartNumberWidth width) {
+  entryCount_ = 0;
+  queueFile_.close();
   forgetHeldEntries();
-}
-
-void createContinuationQueue(ChartNumberWidth width) {
-  entryCount = 0;
-  queueFile.close();
-  forgetHeldEntries();
-  chartNumberWidth = width;
-  entryLength = width == ChartNumberWidth::k32 ? kWideEntryLength : kEntryLength;
-  if (queueFile.open(kContinuationFile, platform::Access::kAppend)) return;
+  chartNumberWidth_ = width;
+  entryLength_ = width == ChartNumberWidth::k32 ? kWideEntryLength : kEntryLength;
+  if (queueFile_.open(kContinuationFile, platform::Access::kAppend)) return;
   platform::OutFile file;
   openWorkFile(file, kContinuationFile, "wb", "Unable to open tmp file %s\n");
   file.closeChecked();
 }
 
-void appendContinuation(const ContinuationEntry& entry) {
-  entryCount = keptInWidth(chartNumberWidth, int64_t{entryCount} + 1);
+void ContinuationQueue::append(const ContinuationEntry& entry) {
+  entryCount_ = keptInWidth(chartNumberWidth_, int64_t{entryCount_} + 1);
   unsigned char bytes[kWideEntryLength];
   encodeEntry(entry, bytes);
-  if (queueFile.isOpen()) {
-    heldEntries.insert(heldEntries.end(), bytes, bytes + entryLength);
-    if (heldEntries.size() >= kHeldEntries * entryLength && !writeHeldEntries()) {
-      heldWriteFailed(queueFile);
+  if (queueFile_.isOpen()) {
+    heldEntries_.insert(heldEntries_.end(), bytes, bytes + entryLength_);
+    if (heldEntries_.size() >= kHeldEntries * entryLength_ && !writeHeldEntries()) {
+      heldWriteFailed(queueFile_);
     }
     return;
   }
   platform::OutFile file;
   openWorkFile(file, kContinuationFile, "ab", "Unable to add to tmp file %s\n");
-  file.write(reinterpret_cast<const char*>(bytes), entryLength);
+  file.write(reinterpret_cast<const char*>(bytes), entryLength_);
   file.closeChecked();
 }
 
-int16_t readContinuation(ContinuationEntry& entry, int32_t index) {
+int16_t ContinuationQueue::read(ContinuationEntry& entry, int32_t index) {
   // The last index is computed in the width of the count (16 bits in a plain run).
-  if (index > keptInWidth(chartNumberWidth, int64_t{entryCount} - 1)) return 0;
+  if (index > keptInWidth(chartNumberWidth_, int64_t{entryCount_} - 1)) return 0;
   unsigned char bytes[kWideEntryLength];
   encodeEntry(entry, bytes);  // what a short read does not reach stays as it was
-  int32_t offset = index * static_cast<int32_t>(entryLength);
-  if (queueFile.isOpen()) {
+  int32_t offset = index * static_cast<int32_t>(entryLength_);
+  if (queueFile_.isOpen()) {
     if (offset < 0) return 0;
-    readHeldEntries(offset, bytes, entryLength);
+    readHeldEntries(offset, bytes, entryLength_);
   } else if (!readRecordAt(kContinuationFile, "Unable read chart continuation file %s\n", offset,
-                           bytes, entryLength)) {
+                           bytes, entryLength_)) {
     return 0;
   }
   decodeEntry(bytes, entry);
   return 1;
 }
 
-void removeContinuationQueue() {
-  queueFile.close();
+void ContinuationQueue::remove() {
+  queueFile_.close();
   forgetHeldEntries();
   platform::removeFile(kContinuationFile);
 }
 
-void writeOutContinuationQueue() {
-  if (queueFile.isOpen()) writeHeldEntries();
+void ContinuationQueue::writeOut() {
+  if (queueFile_.isOpen()) writeHeldEntries();
 }
 
 }  // namespace workfiles

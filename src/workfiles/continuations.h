@@ -5,13 +5,14 @@
 // and go into it 4,096 at a time, or when a fatal error leaves the file behind. A
 // whole-family run makes it with 16-byte entries, whose chart numbers take 32 bits,
 // and counts its entries in 32 bits.
-//   createContinuationQueue -> appendContinuation / readContinuation(index)
-//   -> removeContinuationQueue; resetContinuationQueue for a new run in this process;
-//   writeOutContinuationQueue on the fatal path
+// Each run holds its own queue (in its run context).
+//   create -> append / read(index) -> remove; writeOut on the fatal path
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "platform/files/positioned_file.h"
 #include "workfiles/record_io.h"
 
 namespace workfiles {
@@ -28,18 +29,41 @@ struct ContinuationEntry {
   int16_t generation = 0;
 };
 
-// Forgets the entries counted by an earlier run and lets go of its file (which is
-// left as it is).
-void resetContinuationQueue();
-// Count 0 and an empty file.
-void createContinuationQueue(ChartNumberWidth width = ChartNumberWidth::k16);
-void appendContinuation(const ContinuationEntry& entry);
-// 1 with entry filled; 0 when there is no such entry yet (the file is not touched) or
-// positioning failed.
-int16_t readContinuation(ContinuationEntry& entry, int32_t index);
-void removeContinuationQueue();
-// Appends the entries held in memory to the held file, so that it holds every entry
-// appended; the fatal path calls it. Nothing when the file is not held.
-void writeOutContinuationQueue();
+class ContinuationQueue {
+ public:
+  ContinuationQueue() = default;
+  ContinuationQueue(const ContinuationQueue&) = delete;
+  ContinuationQueue& operator=(const ContinuationQueue&) = delete;
+
+  // Count 0 and an empty file.
+  void create(ChartNumberWidth width = ChartNumberWidth::k16);
+  void append(const ContinuationEntry& entry);
+  // 1 with entry filled; 0 when there is no such entry yet (the file is not touched)
+  // or positioning failed.
+  int16_t read(ContinuationEntry& entry, int32_t index);
+  void remove();
+  // Appends the entries held in memory to the held file, so that it holds every entry
+  // appended; the fatal path calls it. Nothing when the file is not held.
+  void writeOut();
+
+ private:
+  void forgetHeldEntries();
+  bool writeHeldEntries();
+  void readHeldEntries(int64_t offset, unsigned char* image, size_t length);
+  size_t putChartNumber(unsigned char* at, int32_t number) const;
+  size_t getChartNumber(const unsigned char* at, int32_t& number) const;
+  void encodeEntry(const ContinuationEntry& entry, unsigned char* bytes) const;
+  void decodeEntry(const unsigned char* bytes, ContinuationEntry& entry) const;
+
+  // Counted in the width of the run's chart numbers: in 16 bits it wraps.
+  int32_t entryCount_ = 0;
+  ChartNumberWidth chartNumberWidth_ = ChartNumberWidth::k16;
+  size_t entryLength_ = 12;  // of the queue being made or held
+  // Held open from its creation to its removal; closed when it could not be opened so.
+  platform::PositionedFile queueFile_;
+  // Entries after the ones in the held file, at most kHeldEntries of them.
+  std::vector<unsigned char> heldEntries_;
+  int64_t bytesInFile_ = 0;
+};
 
 }  // namespace workfiles

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "paf/paf_file.h"
 #include "platform/files/files.h"
 #include "platform/files/positioned_file.h"
 #include "workfiles/record_io.h"
@@ -20,31 +19,21 @@ constexpr size_t kWideSlotLength = 6;
 constexpr const char* kCannotCreate = "Unable to add to tmp file %s\n";
 constexpr const char* kCannotOpen = "Unable to open tmp file %s\n";
 
-// Held open from its creation to its removal; closed when it could not be opened so.
-platform::PositionedFile placementFile;
+}  // namespace
 
-// The slots of the held file live here: the file gets its zero slots when it is made,
-// and the slots written since only when a fatal error leaves it behind
-// (writeOutPlacementFile). Pages of the table that no slot reaches are never touched.
-unsigned char heldSlots[kWideSlotLength * 65536];
-uint32_t heldSlotCount = 0;  // the slots the file would hold now
-bool heldSlotsWritten = false;
-ChartNumberWidth chartNumberWidth = ChartNumberWidth::k16;
-size_t slotLength = kSlotLength;  // of the file being made or held
-
-void forgetHeldSlots() {
-  std::memset(heldSlots, 0, heldSlotCount * slotLength);
-  heldSlotCount = 0;
-  heldSlotsWritten = false;
+void PlacementFile::forgetHeldSlots() {
+  heldSlots_.clear();
+  heldSlotCount_ = 0;
+  heldSlotsWritten_ = false;
 }
 
-int32_t slotOffset(uint16_t rin) {
-  return static_cast<int32_t>(rin) * static_cast<int32_t>(slotLength);
+int32_t PlacementFile::slotOffset(uint16_t rin) const {
+  return static_cast<int32_t>(rin) * static_cast<int32_t>(slotLength_);
 }
 
-void encodeSlot(const RinPlacement& placement, unsigned char* slot) {
-  size_t flags = slotLength - 2;
-  if (chartNumberWidth == ChartNumberWidth::k32) {
+void PlacementFile::encodeSlot(const RinPlacement& placement, unsigned char* slot) const {
+  size_t flags = slotLength_ - 2;
+  if (chartNumberWidth_ == ChartNumberWidth::k32) {
     putInt32(slot, placement.chartNumber);
   } else {
     putInt16(slot, static_cast<int16_t>(placement.chartNumber));
@@ -53,52 +42,51 @@ void encodeSlot(const RinPlacement& placement, unsigned char* slot) {
   slot[flags + 1] = placement.placed;
 }
 
-void decodeSlot(const unsigned char* slot, RinPlacement& placement) {
-  size_t flags = slotLength - 2;
+void PlacementFile::decodeSlot(const unsigned char* slot, RinPlacement& placement) const {
+  size_t flags = slotLength_ - 2;
   placement.chartNumber =
-      chartNumberWidth == ChartNumberWidth::k32 ? getInt32(slot) : getInt16(slot);
+      chartNumberWidth_ == ChartNumberWidth::k32 ? getInt32(slot) : getInt16(slot);
   placement.positionIndex = slot[flags];
   placement.placed = slot[flags + 1];
 }
 
-// rin_max + 1 zero slots in one write straight to the held file. The zeros are never
-// written to, so their pages take no memory.
-void writeZeroSlots(uint32_t slots) {
+// The zero slots in one write straight to the held file. The zeros are never written
+// to, so their pages take no memory.
+void PlacementFile::writeZeroSlots(uint32_t slots) {
   static char zeros[kWideSlotLength * 65536];
-  if (!placementFile.writeAt(zeros, slots * slotLength, 0)) heldWriteFailed(placementFile);
+  if (!placementFile_.writeAt(zeros, slots * slotLength_, 0)) heldWriteFailed(placementFile_);
 }
 
-}  // namespace
-
-void createPlacementFile(ChartNumberWidth width) {
-  placementFile.close();
+void PlacementFile::create(uint16_t highestRin, ChartNumberWidth width) {
+  placementFile_.close();
   forgetHeldSlots();
-  chartNumberWidth = width;
-  slotLength = width == ChartNumberWidth::k32 ? kWideSlotLength : kSlotLength;
-  uint32_t slots = uint32_t{paf::rin_max} + 1;
-  if (placementFile.open(kPlacementFile, platform::Access::kCreate)) {
+  chartNumberWidth_ = width;
+  slotLength_ = width == ChartNumberWidth::k32 ? kWideSlotLength : kSlotLength;
+  uint32_t slots = uint32_t{highestRin} + 1;
+  if (placementFile_.open(kPlacementFile, platform::Access::kCreate)) {
     writeZeroSlots(slots);
-    heldSlotCount = slots;
+    heldSlots_.assign(slots * slotLength_, 0);
+    heldSlotCount_ = slots;
     return;
   }
   platform::OutFile file;
   openWorkFile(file, kPlacementFile, "wb", kCannotCreate);
   const unsigned char zeroSlot[kWideSlotLength] = {};
   for (uint32_t rin = 0; rin < slots; ++rin) {
-    file.write(reinterpret_cast<const char*>(zeroSlot), slotLength);
+    file.write(reinterpret_cast<const char*>(zeroSlot), slotLength_);
   }
   file.closeChecked();
 }
 
-int16_t readPlacement(RinPlacement& placement, uint16_t rin) {
+int16_t PlacementFile::read(RinPlacement& placement, uint16_t rin) const {
   unsigned char slot[kWideSlotLength];
-  if (placementFile.isOpen()) {
+  if (placementFile_.isOpen()) {
     // A slot beyond the end of the file leaves the placement as it was.
-    if (rin < heldSlotCount) decodeSlot(&heldSlots[rin * slotLength], placement);
+    if (rin < heldSlotCount_) decodeSlot(&heldSlots_[rin * slotLength_], placement);
     return 1;
   }
   encodeSlot(placement, slot);
-  if (!readRecordAt(kPlacementFile, kCannotOpen, slotOffset(rin), slot, slotLength)) {
+  if (!readRecordAt(kPlacementFile, kCannotOpen, slotOffset(rin), slot, slotLength_)) {
     std::printf("Seek error on %s, rin # %d\n", kPlacementFile, static_cast<int>(rin));
     return 0;
   }
@@ -106,11 +94,14 @@ int16_t readPlacement(RinPlacement& placement, uint16_t rin) {
   return 1;
 }
 
-int16_t writePlacement(const RinPlacement& placement, uint16_t rin) {
-  if (placementFile.isOpen()) {
-    encodeSlot(placement, &heldSlots[rin * slotLength]);
-    if (rin >= heldSlotCount) heldSlotCount = rin + 1u;  // the file grows to hold it
-    heldSlotsWritten = true;
+int16_t PlacementFile::write(const RinPlacement& placement, uint16_t rin) {
+  if (placementFile_.isOpen()) {
+    if (rin >= heldSlotCount_) {  // the file grows to hold it
+      heldSlotCount_ = rin + 1u;
+      heldSlots_.resize(heldSlotCount_ * slotLength_, 0);
+    }
+    encodeSlot(placement, &heldSlots_[rin * slotLength_]);
+    heldSlotsWritten_ = true;
     return 1;
   }
   platform::OutFile file;
@@ -121,21 +112,21 @@ int16_t writePlacement(const RinPlacement& placement, uint16_t rin) {
   }
   unsigned char slot[kWideSlotLength];
   encodeSlot(placement, slot);
-  file.write(reinterpret_cast<const char*>(slot), slotLength);
+  file.write(reinterpret_cast<const char*>(slot), slotLength_);
   file.closeChecked();
   return 1;
 }
 
-void removePlacementFile() {
-  placementFile.close();
+void PlacementFile::remove() {
+  placementFile_.close();
   forgetHeldSlots();
   platform::removeFile(kPlacementFile);
 }
 
-void writeOutPlacementFile() {
-  if (!placementFile.isOpen() || !heldSlotsWritten) return;
-  placementFile.writeAt(heldSlots, heldSlotCount * slotLength, 0);
-  heldSlotsWritten = false;
+void PlacementFile::writeOut() {
+  if (!placementFile_.isOpen() || !heldSlotsWritten_) return;
+  placementFile_.writeAt(heldSlots_.data(), heldSlotCount_ * slotLength_, 0);
+  heldSlotsWritten_ = false;
 }
 
 }  // namespace workfiles

@@ -5,12 +5,15 @@
 // per RIN) and go into the file only when a fatal error leaves it behind. A
 // whole-family run makes it with 6-byte slots (a 32-bit chart number), the slot of
 // RIN r at byte 6 * r.
-//   createPlacementFile (rin_max + 1 zero slots) -> readPlacement / writePlacement
-//   -> removePlacementFile; writeOutPlacementFile on the fatal path
+// Each run holds its own file (in its run context).
+//   create (a zero slot for every RIN up to the highest) -> read / write -> remove;
+//   writeOut on the fatal path
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "platform/files/positioned_file.h"
 #include "workfiles/record_io.h"
 
 namespace workfiles {
@@ -25,16 +28,43 @@ struct RinPlacement {
   uint8_t placed = 0;         // 1 once placed in this run
 };
 
-void createPlacementFile(ChartNumberWidth width = ChartNumberWidth::k16);
-// Fills placement from the slot; the caller clears it first, so that a slot beyond
-// the end of the file (or a short one) counts as not placed. 0 when positioning failed.
-int16_t readPlacement(RinPlacement& placement, uint16_t rin);
-// Stores the slot; a RIN beyond the end of the file extends it. 0 when positioning failed.
-int16_t writePlacement(const RinPlacement& placement, uint16_t rin);
-void removePlacementFile();
-// Writes the slots held in memory into the held file, so that it holds what every
-// write would have put there; the fatal path calls it. Nothing when the file is not
-// held (removed, or opened around every access).
-void writeOutPlacementFile();
+class PlacementFile {
+ public:
+  PlacementFile() = default;
+  PlacementFile(const PlacementFile&) = delete;
+  PlacementFile& operator=(const PlacementFile&) = delete;
+
+  // The file with highestRin + 1 zero slots.
+  void create(uint16_t highestRin, ChartNumberWidth width = ChartNumberWidth::k16);
+  // Fills placement from the slot; the caller clears it first, so that a slot beyond
+  // the end of the file (or a short one) counts as not placed. 0 when positioning
+  // failed.
+  int16_t read(RinPlacement& placement, uint16_t rin) const;
+  // Stores the slot; a RIN beyond the end of the file extends it. 0 when positioning
+  // failed.
+  int16_t write(const RinPlacement& placement, uint16_t rin);
+  void remove();
+  // Writes the slots held in memory into the held file, so that it holds what every
+  // write would have put there; the fatal path calls it. Nothing when the file is not
+  // held (removed, or opened around every access).
+  void writeOut();
+
+ private:
+  int32_t slotOffset(uint16_t rin) const;
+  void encodeSlot(const RinPlacement& placement, unsigned char* slot) const;
+  void decodeSlot(const unsigned char* slot, RinPlacement& placement) const;
+  void writeZeroSlots(uint32_t slots);
+  void forgetHeldSlots();
+
+  // Held open from its creation to its removal; closed when it could not be opened so.
+  platform::PositionedFile placementFile_;
+  // The slots of the held file live here: the file gets its zero slots when it is
+  // made, and the slots written since only when a fatal error leaves it behind.
+  std::vector<unsigned char> heldSlots_;
+  uint32_t heldSlotCount_ = 0;  // the slots the file would hold now
+  bool heldSlotsWritten_ = false;
+  ChartNumberWidth chartNumberWidth_ = ChartNumberWidth::k16;
+  size_t slotLength_ = 4;  // of the file being made or held
+};
 
 }  // namespace workfiles

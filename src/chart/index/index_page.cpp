@@ -12,7 +12,6 @@
 #include "fsort/fsort.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
-#include "run/run_options.h"
 #include "textio/text_files.h"
 
 namespace chart {
@@ -41,62 +40,72 @@ int compareCaseBlind(const char* x, const char* y, size_t limit) {
 
 // The first character after the first "\">" at or after position 11 + the prefix
 // length; the end of the line when there is none.
-const char* nameField(const char* line) {
+const char* nameField(std::string_view filePrefix, const char* line) {
   size_t length = std::strlen(line);
-  size_t start = kTagSearchStart + run::runOptions.filePrefix.size();
+  size_t start = kTagSearchStart + filePrefix.size();
   if (start > length) return line + length;
   const char* tagEnd = std::strstr(line + start, "\">");
   return tagEnd == nullptr ? line + length : tagEnd + 2;
 }
 
 // A frame of the index page: as it is, or under -t with the site's title.
-void copyIndexFrame(const char* frameName, const std::string* title, platform::OutFile& page) {
-  if (run::runOptions.siteTitle) {
-    writeTitledFrame(frameName, title, page);
+void copyIndexFrame(const run::RunOptions& options, const char* frameName, const std::string* title,
+                    platform::OutFile& page) {
+  if (options.siteTitle) {
+    writeTitledFrame(frameName, title, *options.siteTitle, page);
   } else {
     textio::copyTextFile(frameName, page);
   }
 }
 
-void writeIndexPage() {
+void writeIndexPage(const run::RunOptions& options) {
   char pageName[80];
-  std::snprintf(pageName, sizeof pageName, "%s_ndx.html", run::runOptions.filePrefix.c_str());
+  std::snprintf(pageName, sizeof pageName, "%s_ndx.html", options.filePrefix.c_str());
   platform::OutFile page;
   if (!page.open(pageName, "w")) {
     platform::fatal(stderr, "Unable to open output file %s. Aborting\n", pageName);
   }
-  std::string title = indexTitle(run::runOptions.siteTitle.value_or(""));
-  copyIndexFrame("ndx_hdr.txt", &title, page);
+  std::string title = indexTitle(options.siteTitle.value_or(""));
+  copyIndexFrame(options, "ndx_hdr.txt", &title, page);
   textio::copyTextFile(kSortedIndexFile, page);
-  copyIndexFrame("ndx_tail.txt", nullptr, page);
+  copyIndexFrame(options, "ndx_tail.txt", nullptr, page);
   page.closeChecked();
   platform::removeFile(kSortedIndexFile);
 }
 
+// The file prefix of the index being sorted: the sort's comparison is a plain
+// function, so buildIndexPage names the prefix for the length of its sort (one sort
+// at a time on a thread).
+thread_local std::string_view sortedPrefix;
+
+int16_t compareSortedLines(const void* first, const void* second) {
+  return compareIndexLines(sortedPrefix, *static_cast<const char* const*>(first),
+                           *static_cast<const char* const*>(second));
+}
+
 }  // namespace
 
-int16_t compareIndexLines(const void* first, const void* second) {
-  const char* x = *static_cast<const char* const*>(first);
-  const char* y = *static_cast<const char* const*>(second);
-  int result = compareCaseBlind(nameField(x), nameField(y), kNameWindow);
+int16_t compareIndexLines(std::string_view filePrefix, const char* x, const char* y) {
+  int result = compareCaseBlind(nameField(filePrefix, x), nameField(filePrefix, y), kNameWindow);
   if (result == 0) result = compareCaseBlind(x, y, SIZE_MAX);
   return static_cast<int16_t>(result);
 }
 
-void buildIndexPage() {
+void buildIndexPage(const run::RunOptions& options) {
   std::printf("Sorting index file\n");
   std::fflush(stdout);  // before the warnings of the sort on the error stream
   fsort::SortJob job;
   fsort::initSortJob(job);
   std::snprintf(job.inName, sizeof job.inName, "%s", kIndexWorkFile);
   std::snprintf(job.outName, sizeof job.outName, "%s", kSortedIndexFile);
-  job.compare = compareIndexLines;
+  job.compare = compareSortedLines;
   job.unique = 1;
   job.maxLineLen = kIndexLineCapacity;
-  fsort::deleteTmpFiles = 1;
+  sortedPrefix = options.filePrefix;
   fsort::sortFile(job);
+  sortedPrefix = {};
   removeIndexWorkFile();
-  writeIndexPage();
+  writeIndexPage(options);
 }
 
 }  // namespace chart

@@ -11,22 +11,21 @@ namespace {
 
 // Index lines go to the file 64 KB at a time.
 constexpr size_t kIndexBuffer = 64 * 1024;
-platform::OutFile indexWorkFile;
 
 }  // namespace
 
-void openIndexWorkFile() {
+void openIndexWorkFile(platform::OutFile& indexWorkFile) {
   if (!indexWorkFile.open(kIndexWorkFile, "w", kIndexBuffer)) {
     platform::fatal(stderr, "Unable to open temporary index file. Aborting\n");
   }
 }
 
-void writeIndexLine(const std::string& line) {
+void writeIndexLine(platform::OutFile& indexWorkFile, const std::string& line) {
   indexWorkFile.write(line);
   indexWorkFile.write("\n", 1);
 }
 
-void closeIndexWorkFile() {
+void closeIndexWorkFile(platform::OutFile& indexWorkFile) {
   indexWorkFile.closeChecked();
 }
 

@@ -20,7 +20,7 @@ bool isAbove7F(char c) {
 
 }  // namespace
 
-void appendPageText(std::string& out, std::string_view stored) {
+void appendPageText(paf::TextForm form, std::string& out, std::string_view stored) {
   size_t at = 0;
   while (at < stored.size()) {
     size_t plain = at;
@@ -34,7 +34,7 @@ void appendPageText(std::string& out, std::string_view stored) {
       case '>': out += "&gt;"; break;
       default:
         while (at < stored.size() && isAbove7F(stored[at])) ++at;
-        format::appendStoredAsUtf8(out, stored.substr(plain, at - plain));
+        format::appendStoredAsUtf8(form, out, stored.substr(plain, at - plain));
     }
   }
 }
@@ -51,11 +51,19 @@ void appendEscapedUtf8(std::string& out, std::string_view text) {
   }
 }
 
-std::string pageText(std::string_view stored) {
+void appendPageText(std::string& out, std::string_view stored) {
+  appendPageText(paf::databaseTextForm(), out, stored);
+}
+
+std::string pageText(paf::TextForm form, std::string_view stored) {
   std::string out;
   out.reserve(stored.size());
-  appendPageText(out, stored);
+  appendPageText(form, out, stored);
   return out;
+}
+
+std::string pageText(std::string_view stored) {
+  return pageText(paf::databaseTextForm(), stored);
 }
 
 }  // namespace chart

@@ -6,7 +6,6 @@
 
 #include "chart/markup/page_text.h"
 #include "format/text_fields.h"
-#include "run/run_options.h"
 #include "textio/text_files.h"
 
 namespace chart {
@@ -90,9 +89,9 @@ std::string withSiteTitle(std::string_view frame, const std::string* title,
   return out;
 }
 
-void writeTitledFrame(const char* frameName, const std::string* title, platform::OutFile& page) {
-  page.write(
-      withSiteTitle(textio::frameText(frameName), title, run::runOptions.siteTitle.value_or("")));
+void writeTitledFrame(const char* frameName, const std::string* title, std::string_view siteTitle,
+                      platform::OutFile& page) {
+  page.write(withSiteTitle(textio::frameText(frameName), title, siteTitle));
 }
 
 }  // namespace chart

@@ -6,7 +6,7 @@
 // <span class="site-title"></span>, written exactly so, in the frames gets TEXT.
 // Everything else is copied as it is; TEXT is escaped (& < > ").
 //   chartTitle(subject, number, text) or indexTitle(text) -> withSiteTitle(frame, ...)
-//   writeTitledFrame(frameName, title, page) for a frame file under -t
+//   writeTitledFrame(frameName, title, siteTitle, page) for a frame file under -t
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,7 @@ std::string withSiteTitle(std::string_view frame, const std::string* title,
                           std::string_view siteTitle);
 // The frame file so into the page, with the run's site title (-t given); a frame
 // that cannot be opened ends the run as copyTextFile does.
-void writeTitledFrame(const char* frameName, const std::string* title, platform::OutFile& page);
+void writeTitledFrame(const char* frameName, const std::string* title, std::string_view siteTitle,
+                      platform::OutFile& page);
 
 }  // namespace chart

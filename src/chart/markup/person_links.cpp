@@ -12,14 +12,6 @@
 namespace chart {
 namespace {
 
-struct LinkPlace {
-  uint32_t start = 0;
-  uint32_t length = 0;  // 0: no link
-};
-
-std::vector<LinkPlace> places;  // index RIN; empty when the run has no links
-std::string urls;
-
 constexpr int kMostRinDigits = 5;
 
 bool isControl(char c) {
@@ -44,24 +36,25 @@ uint32_t readLinkLine(std::string_view line, std::string_view& url) {
   return rin;
 }
 
-void takeLine(std::string_view line) {
+void takeLine(PersonLinks& links, std::string_view line) {
+  std::vector<PersonLinks::Place>& places = links.places;
   std::string_view url;
   uint32_t rin = readLinkLine(line, url);
   if (rin == 0 || places[rin].length != 0) return;
-  places[rin].start = static_cast<uint32_t>(urls.size());
-  appendEscapedUtf8(urls, url);
-  places[rin].length = static_cast<uint32_t>(urls.size() - places[rin].start);
+  places[rin].start = static_cast<uint32_t>(links.urls.size());
+  appendEscapedUtf8(links.urls, url);
+  places[rin].length = static_cast<uint32_t>(links.urls.size() - places[rin].start);
 }
 
 }  // namespace
 
-void loadPersonLinks(const std::string& fileName) {
-  resetPersonLinks();
+void loadPersonLinks(PersonLinks& links, const std::string& fileName) {
+  links = PersonLinks();
   platform::TextReader in;
   if (!in.openText(fileName)) {
     platform::fatal(stderr, "Unable to open input file %s. Aborting\n", fileName.c_str());
   }
-  places.assign(65536, LinkPlace());
+  links.places.assign(65536, PersonLinks::Place());
   std::string line;
   bool tooLong = false;  // the line being read is longer than any that counts
   for (int c; (c = in.getChar()) != EOF;) {
@@ -70,11 +63,11 @@ void loadPersonLinks(const std::string& fileName) {
       if (!tooLong) line.push_back(static_cast<char>(c));
       continue;
     }
-    if (!tooLong) takeLine(line);
+    if (!tooLong) takeLine(links, line);
     line.clear();
     tooLong = false;
   }
-  if (!tooLong) takeLine(line);
+  if (!tooLong) takeLine(links, line);
   bool readFailed = std::ferror(in.stream()) != 0;
   in.close();
   if (readFailed) {
@@ -82,16 +75,10 @@ void loadPersonLinks(const std::string& fileName) {
   }
 }
 
-std::string_view personLinkOf(uint16_t rin) {
-  if (places.empty()) return {};
-  const LinkPlace& place = places[rin];
-  return std::string_view(urls).substr(place.start, place.length);
-}
-
-void resetPersonLinks() {
-  places.clear();
-  places.shrink_to_fit();
-  urls.clear();
+std::string_view personLinkOf(const PersonLinks& links, uint16_t rin) {
+  if (links.places.empty()) return {};
+  const PersonLinks::Place& place = links.places[rin];
+  return std::string_view(links.urls).substr(place.start, place.length);
 }
 
 }  // namespace chart

@@ -4,24 +4,34 @@
 // and a URL of 1 to 1,024 bytes without control characters; other lines are passed
 // over, and of several lines for one RIN the first counts. The URLs are kept escaped
 // for an attribute (" & < >). Nothing is checked about where a URL leads.
-//   loadPersonLinks(file) before the first page -> personLinkOf(rin) while drawing;
-//   resetPersonLinks for a new run in this process
+// The links belong to the run (PersonLinks, in its context).
+//   loadPersonLinks(links, file) before the first page -> personLinkOf(links, rin)
+//   while drawing
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace chart {
 
 constexpr size_t kMostLinkBytes = 1024;
 
+struct PersonLinks {
+  struct Place {
+    uint32_t start = 0;
+    uint32_t length = 0;  // 0: no link
+  };
+  std::vector<Place> places;  // index RIN; empty when the run has no links
+  std::string urls;
+};
+
 // Reads the file; one that cannot be opened or read ends the run with
 // "Unable to open input file %s. Aborting\n" or "Unable to read input file %s.
 // Aborting\n" on the error stream.
-void loadPersonLinks(const std::string& fileName);
+void loadPersonLinks(PersonLinks& links, const std::string& fileName);
 // The escaped URL of the RIN, or an empty view when there is none (or no links).
-std::string_view personLinkOf(uint16_t rin);
-void resetPersonLinks();
+std::string_view personLinkOf(const PersonLinks& links, uint16_t rin);
 
 }  // namespace chart
