@@ -16,9 +16,9 @@ namespace {
 
 std::string indexLine(bench::RandomSource& random, bench::TextMaker& texts) {
   char sex = random.chance(50) ? 'M' : 'F';
-  std::string name = texts.surname() + " ";
+  std::string name = texts.surnameText(texts.surname()) + " ";
   for (int n = random.chance(35) ? 1 : random.chance(75) ? 2 : 3; n > 0; --n)
-    name += texts.givenName(sex) + " ";
+    name += bench::TextMaker::givenNameText(sex, texts.givenName(sex)) + " ";
   int birth = random.between(1550, 1995);
   std::string born = format::formatDate(texts.date(birth));
   std::string died =

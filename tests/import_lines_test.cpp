@@ -228,6 +228,105 @@ TEST(ImportLines, OnlyTheTagsReadHaveNumbers) {
   }
 }
 
+// A reading that passes over the lines of level 2 and deeper (as the survey does)
+// finds the same malformed lines, with the same lines under them, the same version,
+// and reads every line above that level as a full reading does: on hand-made
+// files and on random mixes of well-formed, malformed, deep and header lines.
+TEST(ImportLines, PassingOverDeepLinesFindsWhatAFullReadingFinds) {
+  struct Reading {
+    std::vector<std::string> lines;  // those read (kLine), with all they hold
+    std::vector<std::string> results;
+    gedimport::MalformedLines malformed;
+    bool version7 = false;
+  };
+  auto read = [](std::string text, bool passOver) {
+    gedimport::StringSource source(text);
+    gedimport::LineReader reader(source);
+    gedimport::LineParser parser;
+    if (passOver) parser.passOverFrom(2);
+    gedimport::RawLine raw;
+    gedimport::GedcomLine line;
+    Reading reading;
+    while (reader.next(raw)) {
+      gedimport::LineResult result = parser.parse(raw, line);
+      bool deep = result == gedimport::LineResult::kLine && line.level >= 2;
+      if (result == gedimport::LineResult::kPassedOver || deep) {
+        reading.results.push_back("deep");
+      } else {
+        reading.results.push_back(std::to_string(static_cast<int>(result)));
+      }
+      if (result != gedimport::LineResult::kLine || line.level >= 2) continue;
+      reading.lines.push_back(std::to_string(line.number) + ' ' + std::to_string(line.level) + ' ' +
+                              std::string(line.xref) + ' ' + std::string(line.tag) + ' ' +
+                              std::string(line.value) + (line.escaped ? " escaped" : ""));
+    }
+    reading.malformed = parser.malformed();
+    reading.version7 = parser.isVersion7();
+    return reading;
+  };
+  auto expectSame = [&](const std::string& text, const std::string& label) {
+    Reading full = read(text, false), passing = read(text, true);
+    EXPECT_EQ(passing.lines, full.lines) << label;
+    EXPECT_EQ(passing.results, full.results) << label;
+    EXPECT_EQ(passing.version7, full.version7) << label;
+    EXPECT_EQ(passing.malformed.count, full.malformed.count) << label;
+    EXPECT_EQ(passing.malformed.linesUnder, full.malformed.linesUnder) << label;
+    ASSERT_EQ(passing.malformed.first.size(), full.malformed.first.size()) << label;
+    for (size_t i = 0; i < full.malformed.first.size(); ++i) {
+      EXPECT_EQ(passing.malformed.first[i].lineNumber, full.malformed.first[i].lineNumber) << label;
+      EXPECT_STREQ(passing.malformed.first[i].reason, full.malformed.first[i].reason) << label;
+      EXPECT_EQ(passing.malformed.first[i].linesUnder, full.malformed.first[i].linesUnder) << label;
+    }
+  };
+  std::vector<std::string> files = {
+      "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 NOTE @@x\n2 CONT a@@b\n0 TRLR\n",
+      "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n0 @I1@ INDI\n1 BIRT\n3 DATE 1850\n2 DATE\n"
+      "2 PLAC x\n3 MAP\n4 LATI N1\n1 NAME a\n2 GIVN\n0 TRLR",
+      "0 HEAD\n0 @I1@ INDI\n1 x\n2 DATE 1\n3 TIME 2\n1 SEX M\n2 DATE 3\n",
+      "2 DATE orphan\n0 HEAD\n1 CHAR UTF-8\n2 DATE 1\n2 date 2\n2 @X@ DATE\n22 DATE\n"
+      "2 DATE\t3\n2  DATE\n2 DATEX\n2 DATE@\n9 DATE\n",
+  };
+  std::string tooLong = "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 DATE ";
+  tooLong.append(gedimport::kLongestLine + 5, 'y');
+  tooLong.append("\n3 DATE\n2 DATE 1\n1 SEX F\n");
+  files.push_back(tooLong);
+  for (size_t i = 0; i < files.size(); ++i) expectSame(files[i], "file " + std::to_string(i));
+  const std::vector<std::string> pieces = {"0 HEAD",
+                                           "0 @I1@ INDI",
+                                           "0 @F1@ FAM",
+                                           "0 TRLR",
+                                           "1 GEDC",
+                                           "2 VERS 7.0",
+                                           "2 VERS 5.5",
+                                           "1 NAME a /b/",
+                                           "2 GIVN a",
+                                           "2 DATE 1 JAN 1900",
+                                           "3 TIME 1",
+                                           "4 DATE",
+                                           "2 date x",
+                                           "1 NOTE @N1@",
+                                           "2 CONT @@a",
+                                           "x DATE",
+                                           "2 NA-ME",
+                                           "1",
+                                           "3 PHRASE",
+                                           "2 PLAC",
+                                           "2 @X@ DATE",
+                                           "",
+                                           "  2 DATE",
+                                           "5 DATE 5",
+                                           "1 RESN confidential"};
+  std::mt19937 random(31);
+  for (int trial = 0; trial < 400; ++trial) {
+    std::string text;
+    for (int n = static_cast<int>(random() % 40); n > 0; --n) {
+      text += pieces[random() % pieces.size()];
+      text += random() % 7 == 0 ? "\r\n" : "\n";
+    }
+    expectSame(text, "trial " + std::to_string(trial));
+  }
+}
+
 // A line longer than the reader holds is read through and reported once, at its
 // number, whatever ends it and wherever the reads of the source cut it.
 TEST(ImportLines, ALineTooLongIsReadThroughWithoutBeingHeld) {

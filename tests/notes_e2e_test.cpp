@@ -77,4 +77,36 @@ TEST(NotesInARun, OnlyTheChartsFormFeedWithoutNotes) {
   }
 }
 
+// With -N, note records that another person's notes printed first are not printed
+// again: a chain shared by everyone is printed once, and the others' notes say whose
+// they go on as; a database whose people have chains of their own gives the same
+// pages as without it.
+TEST(NotesInARun, WithNotesOnceASharedChainIsPrintedOnce) {
+  paf::PafWriter shared;
+  uint16_t father = shared.addPerson(Person("Adam", "Smith", 'M'));
+  uint16_t mother = shared.addPerson(Person("Eve", "Smith", 'F'));
+  uint16_t child = shared.addPerson(Person("Abel", "Smith", 'M'));
+  shared.addChild(shared.addMarriage(father, mother), child);
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 8; ++i) lines.push_back("shared line " + std::to_string(i));
+  shared.setNotes(child, lines);
+  shared.individual(father).firstNote = shared.individual(child).firstNote;
+  shared.individual(mother).firstNote = shared.individual(child).firstNote;
+
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  ChartPage plain = runFirstChart(shared, {"-r", "3", "-n", "1"});
+  ChartPage once = runFirstChart(shared, {"-r", "3", "-n", "1", "-N", "1"});
+  EXPECT_EQ(count(plain.text, "shared line 8"), 3u);
+  EXPECT_EQ(count(once.text, "shared line 8"), 1u);
+  EXPECT_EQ(count(once.text, "  (The notes go on as those of Abel Smith.)\n"), 2u);
+
+  paf::PafWriter own = testsupport::twoChartFamily(5);
+  EXPECT_EQ(runFirstChart(own, {"-r", "1", "-n", "1", "-N", "1"}).text,
+            runFirstChart(own, {"-r", "1", "-n", "1"}).text);
+}
+
 }  // namespace

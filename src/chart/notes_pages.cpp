@@ -125,19 +125,38 @@ class NoteTextWriter {
 
 // Takes the chain of note records from the first; a record number met again in the
 // same chain ends it there, as if the record before had no next record.
-void takeNoteChain(family::FamilyReader& reader, uint32_t firstNote, NoteTextWriter& writer) {
+// With owners (-N), a record another person's notes printed first ends it there too;
+// the RIN of that person, or 0 when the chain was taken to its end.
+uint32_t takeNoteChain(family::FamilyReader& reader, uint32_t firstNote, NoteTextWriter& writer,
+                       NoteOwners* owners = nullptr, uint32_t rin = 0) {
   VisitedNumbers visited;
   for (uint32_t n = firstNote; n != 0 && !visited.seenBefore(n);) {
+    if (owners != nullptr) {
+      if (n >= owners->rinOf.size()) owners->rinOf.resize(size_t{n} + 1, 0);
+      uint32_t& owner = owners->rinOf[n];
+      if (owner == 0) owner = rin;
+      if (owner != rin) return owner;
+    }
     family::NotePiece note = reader.note(n);
     writer.takeRecord(reinterpret_cast<const unsigned char*>(note.text.data()), note.text.size());
     n = note.next;
   }
+  return 0;
 }
 
 // The chain's text onto the end of out; true when the note began with the line mark.
-bool appendNoteChain(family::FamilyReader& reader, std::string& out, uint32_t firstNote) {
+bool appendNoteChain(family::FamilyReader& reader, std::string& out, uint32_t firstNote,
+                     NoteOwners* owners = nullptr, uint32_t rin = 0) {
   NoteTextWriter writer(out);
-  takeNoteChain(reader, firstNote, writer);
+  uint32_t owner = takeNoteChain(reader, firstNote, writer, owners, rin);
+  if (owner != 0) {
+    // On a line of its own, in the notes' indent.
+    std::string_view indent(kNoteLineBreak);
+    if (!std::string_view(out).ends_with(indent)) out += kNoteLineBreak;
+    out += "(The notes go on as those of ";
+    reader.appendName(out, reader.person(owner), family::NameOrder::kGivenFirst);
+    out += ".)";
+  }
   return writer.markerSeen();
 }
 
@@ -194,7 +213,7 @@ void writeOutNotesWorkFile(NotesWorkFile& work) {
 }
 
 void composePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
-                        std::string& out) {
+                        std::string& out, NoteOwners* owners) {
   family::Person person = reader.person(rin);
   if (person.sex == 'D' || person.firstNote == 0) return;
   out.push_back('\n');
@@ -202,7 +221,7 @@ void composePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uin
   out.append(" [");
   format::appendNumber(out, positionIndex + 1);
   out.push_back(']');
-  if (!appendNoteChain(reader, out, person.firstNote)) out.push_back('\n');
+  if (!appendNoteChain(reader, out, person.firstNote, owners, rin)) out.push_back('\n');
 }
 
 namespace {
@@ -421,7 +440,8 @@ void writePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint1
 void writePersonNotes(RunContext& context, int16_t positionIndex, uint16_t rin) {
   std::string& block = context.notes.block;
   block.clear();
-  composePersonNotes(context.family, positionIndex, rin, block);
+  composePersonNotes(context.family, positionIndex, rin, block,
+                     context.options.notesOnce != 0 ? &context.noteOwners : nullptr);
   appendChartNotes(context.notes, block);
 }
 

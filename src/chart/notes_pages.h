@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "family/family_reader.h"
 #include "platform/files/files.h"
@@ -51,12 +52,20 @@ void removeNotesWorkFile(NotesWorkFile& work);
 // writing every block straight to it would have left; the fatal path calls it.
 void writeOutNotesWorkFile(NotesWorkFile& work);
 
+// With -N, the RIN of the person whose notes first printed each note record (0 for
+// none yet), so that a note record is printed for one person only: where the chain of
+// another runs into it, his notes end with a line that names that person. The notes
+// pages then grow with the database however many people share a chain.
+struct NoteOwners {
+  std::vector<uint32_t> rinOf;  // index note record number
+};
+
 // Appends the person's heading and note lines to the chart's notes, or nothing for a
 // record that holds no individual or has no notes.
 void writePersonNotes(RunContext& context, int16_t positionIndex, uint16_t rin);
 // The block of a person (see writePersonNotes) onto the end of out.
 void composePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
-                        std::string& out);
+                        std::string& out, NoteOwners* owners = nullptr);
 // The same block written into an open file.
 void writePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
                       platform::OutFile& notesFile);

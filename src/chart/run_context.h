@@ -46,6 +46,7 @@ struct RunContext {
   platform::OutFile indexFile;  // the index work file (index/name_index.h)
   Whereabouts whereabouts;
   PersonLinks links;
+  NoteOwners noteOwners;  // with -N: who printed each note record first
 
   // A chart number or count as the run keeps it (run/run_state.h).
   int32_t keptInRunWidth(int64_t value) const { return run::keptInRunWidth(options, value); }

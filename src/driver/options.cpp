@@ -103,6 +103,7 @@ void printOptionSummary(const run::RunOptions& o) {
     std::printf("\"w\" Where everyone stands in %s\n", o.whereaboutsFile->c_str());
   }
   if (o.siteTitle) std::printf("\"t\" Site title %s\n", o.siteTitle->c_str());
+  if (o.notesOnce != 0) std::printf("\"N\" Notes printed once %d\n", o.notesOnce);
 }
 
 void readOptions(run::RunOptions& o, int argc, char* const argv[]) {
@@ -119,6 +120,7 @@ void readOptions(run::RunOptions& o, int argc, char* const argv[]) {
       case 'R': o.showRin = optionValue(scanner); break;
       case 'P': o.livingYears = optionValue(scanner); break;
       case 'a': o.wholeFamily = optionValue(scanner); break;
+      case 'N': o.notesOnce = optionValue(scanner); break;
       case 'l': o.personLinksFile = scanner.optionArgument; break;
       case 'w': o.whereaboutsFile = scanner.optionArgument; break;
       case 't': o.siteTitle = scanner.optionArgument; break;

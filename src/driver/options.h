@@ -12,7 +12,7 @@
 
 namespace driver {
 
-constexpr const char* kOptionString = "f:r:s:n:S:C:R:M:L:m:p:dP:a:l:w:t:";
+constexpr const char* kOptionString = "f:r:s:n:S:C:R:M:L:m:p:dP:a:l:w:t:N:";
 constexpr const char* kVersionText = "REV 2.01";
 // Longest prefix whose page names fit 79 characters for every chart number.
 constexpr size_t kMaxFilePrefix = 67;

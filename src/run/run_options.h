@@ -26,6 +26,9 @@ struct RunOptions {
   int16_t showRin = 0;
   int16_t livingYears = 0;  // 1 or more: living people private, by a cutoff so many years ago
   int16_t wholeFamily = 0;  // non-zero: after the cascade, everyone not yet placed (-a)
+  // Non-zero: note records that the notes of another person already printed are not
+  // printed again; a line names him (-N).
+  int16_t notesOnce = 0;
   // Given or not (an empty value is given):
   std::optional<std::string> personLinksFile;  // -l: "RIN<TAB>URL" lines, for every name drawn
   std::optional<std::string> whereaboutsFile;  // -w: every drawing, "RIN CHART POSITION KIND"

@@ -170,7 +170,9 @@ std::vector<std::string> pedchartArgs(const Person& start, const Person* spouse,
   if (spouse != nullptr) args.insert(args.end(), {"-s", std::to_string(spouse->rin)});
   if (!options.ancestorsOnly) args.insert(args.end(), {"-a", "1", "-l", files.links});
   args.insert(args.end(), {"-w", files.drawings, "-t", title});
-  if (options.notes) args.insert(args.end(), {"-n", "1"});
+  // Notes that several people's chains share are printed once (a crafted database
+  // would otherwise print one chain for everyone who names it).
+  if (options.notes) args.insert(args.end(), {"-n", "1", "-N", "1"});
   if (options.rins) args.insert(args.end(), {"-R", "1"});
   if (options.livingYears > 0) args.insert(args.end(), {"-P", std::to_string(options.livingYears)});
   return args;
@@ -261,21 +263,6 @@ void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteM
   }
 }
 
-// The initials of the index's surnames, in its order: A to Z, then '#'.
-std::string surnameLetters(const SiteFamily& family) {
-  bool seen[27] = {};
-  for (const Person& person : family.people) {
-    std::string key = foldedKey(person.surname);
-    if (key.empty()) continue;
-    seen[key[0] >= 'a' && key[0] <= 'z' ? key[0] - 'a' : 26] = true;
-  }
-  std::string letters;
-  for (int i = 0; i < 27; ++i) {
-    if (seen[i]) letters += i < 26 ? static_cast<char>('A' + i) : '#';
-  }
-  return letters;
-}
-
 // pedsite's own pages: the pages of the people, the sources and the shared notes,
 // the places, the index of everyone, the front door and their style.
 void writeOwnPages(const std::string& finished, const SiteFamily& family,
@@ -292,8 +279,8 @@ void writeOwnPages(const std::string& finished, const SiteFamily& family,
   writeNotePages(finished, view, naming, shown);
   made.places = writePlacesIndex(finished, view, catalog, naming, shown);
   made.media = shelf.copied();
-  writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown,
-                     otherNamesOf(model, family));
+  IndexPages index = writeEveryoneIndex(finished, family.people, family.relations, drawings, naming,
+                                        shown, otherNamesOf(model, family));
   FrontDoor door;
   door.people = family.people.size();
   door.families = model.families.size();
@@ -301,7 +288,8 @@ void writeOwnPages(const std::string& finished, const SiteFamily& family,
   door.sources = model.sources.size();
   for (const Person& person : family.people) door.keptPrivate += person.living;
   door.firstChartOf = fullName(shownName(start));
-  door.letters = surnameLetters(family);
+  door.letters = index.letters;
+  door.letterLinks = index.letterLinks;
   writeFrontDoor(finished, naming, door, shown);
 }
 

@@ -3,9 +3,11 @@
 # private), in a scratch folder, and the same pages with everyone shown beside them,
 # and checks both in headless Chromium (chart_check.mjs); then the navigation of the
 # charts' index page (index_check.mjs) on the example's; then the whole-family sites
-# pedsite makes of the example and of a large database (site_check.mjs).
+# pedsite makes of the example and of a large database (site_check.mjs), the large
+# one's index split into pages, and the index of a million generated people that
+# bench/make_index_site writes (split_index_check.mjs).
 #   sh tests/browser/run.sh BUILD [SCREENSHOT.png]
-# BUILD holds pedchart, ged2paf, pedsite and bench/make_database. Without SCREENSHOT the screenshot stays in the
+# BUILD holds pedchart, ged2paf, pedsite, bench/make_database and bench/make_index_site. Without SCREENSHOT the screenshot stays in the
 # scratch folder; `sh tests/browser/run.sh build docs/chart.png` renews the README's.
 # Ends with status 77 (skipped) when Chromium, node or playwright-core is missing.
 set -eu
@@ -54,7 +56,7 @@ node "$here/chart_check.mjs" "$scratch/open" "$browser" "$screenshot" "$scratch/
 # The index navigation of the charts' index of names, on the example's.
 node "$here/index_check.mjs" "$browser" "$scratch/pages" || status=1
 # pedsite's whole-family sites: the example's (the living kept private) and that of a
-# benchmark database of 65,535 people (an index of everyone of 65,535 lines).
+# benchmark database of 65,535 people (an index of everyone of 65,535 lines, in pages).
 { "$build/pedsite" --person "$(cat "$here/../../examples/family.start")" \
     --frames "$here/../../examples" "$here/../../examples/family.ged" "$scratch/site" &&
   mkdir "$scratch/large-db" && "$build/bench/make_database" 65535 "$scratch/large-db" &&
@@ -64,5 +66,16 @@ node "$here/index_check.mjs" "$browser" "$scratch/pages" || status=1
   echo "browser test: making the sites failed" >&2
   exit 1
 }
-node "$here/site_check.mjs" "$browser" "$scratch/site" "$scratch/large" || status=1
+# The index of 5,500 generated people (pedsite's own index writer) stays one page.
+"$build/bench/make_index_site" 5500 "$scratch/one-page" >"$scratch/one-page.log" 2>&1 &&
+  "$build/bench/make_index_site" 1000000 "$scratch/million" >"$scratch/million.log" 2>&1 || {
+  cat "$scratch/one-page.log" "$scratch/million.log"
+  echo "browser test: making the generated indexes failed" >&2
+  exit 1
+}
+node "$here/site_check.mjs" "$browser" "$scratch/site" "$scratch/one-page" || status=1
+# The large site's index of everyone is split into pages by the surnames' letters; so is
+# that of a million generated people.
+node "$here/split_index_check.mjs" "$browser" "$scratch/large" "large index" 25000 a an smith 'smith a' 19 zzz || status=1
+node "$here/split_index_check.mjs" "$browser" "$scratch/million" "million index" 1000000 smith 'smith john' ab 19 björg zzz || status=1
 exit $status

@@ -8,12 +8,13 @@
 // front door's search opens the index filtered by its words; the index's script keeps its text, each letter of its bar
 // lands on the first surname under it, and the filter box shows exactly the lines in
 // which every word typed begins a word of the name or the years, case and accents
-// ignored, leaving the lists as high as the lines they show. On the large site
-// (25,000 lines or more) every filtering answers within a second, timed in the page,
-// with only matching lines on the screen at that moment. The example's letters that
+// ignored, leaving the lists as high as the lines they show. On a large index of one
+// page (5,500 lines or more, about as many as stay under the size past which the index is
+// split) every filtering answers within a second, timed in the page, with only
+// matching lines on the screen at that moment. The example's letters that
 // code page 437 lacks (pedsite's databases are UTF-8) show on its charts, its person
 // pages and its index, and the filter finds them with or without their accents.
-//   node site_check.mjs CHROMIUM EXAMPLE_SITE LARGE_SITE
+//   node site_check.mjs CHROMIUM EXAMPLE_SITE ONE_PAGE_INDEX
 // Prints one "ok"/"not ok" line per check and ends with status 1 if any failed.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -22,7 +23,7 @@ import { check, report, withBrowser, landingSettled } from './browser_session.mj
 import { foldedWords, matches } from './filter_rule.mjs';
 
 const [chromiumPath, exampleDir, largeDir] = process.argv.slice(2).map((a) => resolve(a));
-const LARGE_LINES = 25000;
+const LARGE_LINES = 5500;
 const ANSWER_MS = 1000;
 const NARROW = { width: 400, height: 700 };
 const WIDE = { width: 900, height: 700 };
@@ -360,6 +361,6 @@ await checkExampleLetters(exampleDir);
 await checkLinksToParts(exampleDir);
 await checkIndexPage(exampleDir, 'example index', ['JURGEN', 'ashdown liv', 'Bego', '1913', 'l ashdown', 'bjorg', 'SØREN', 'zzz', ''], false);
 const firstSurname = foldedWords(indexLines(largeDir)[0]?.name ?? '')[0] ?? 'a';
-const large = await checkIndexPage(largeDir, 'large index', ['a', 'an', firstSurname, `${firstSurname} a`, '19', 'zzz', ''], true);
-check(large.length >= LARGE_LINES, `the large index has ${LARGE_LINES} lines or more`, `${large.length}`);
+const large = await checkIndexPage(largeDir, 'one-page index', ['a', 'an', firstSurname, `${firstSurname} a`, '19', 'zzz', ''], true);
+check(large.length >= LARGE_LINES, `the one-page index has ${LARGE_LINES} lines or more`, `${large.length}`);
 process.exit(report());

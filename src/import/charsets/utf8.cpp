@@ -78,11 +78,19 @@ bool isPrintableAscii(std::string_view text) {
   return true;
 }
 
+// Most text is ASCII for long stretches: 32 bytes are tested at once, then 8.
 size_t nextHighByte(std::string_view text, size_t from) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  while (from + 32 <= text.size()) {
+    uint64_t words[4];
+    std::memcpy(words, text.data() + from, 32);
+    if ((words[0] | words[1] | words[2] | words[3]) & kHigh) break;
+    from += 32;
+  }
   while (from + 8 <= text.size()) {
     uint64_t word;
     std::memcpy(&word, text.data() + from, 8);
-    if (word & 0x8080808080808080ull) break;
+    if (word & kHigh) break;
     from += 8;
   }
   while (from < text.size() && !(static_cast<unsigned char>(text[from]) & 0x80)) ++from;

@@ -141,6 +141,7 @@ const FieldReader::Place& FieldReader::readPlace(const GedcomNode& place, uint32
     places_.clear();
     placeNumbers_.clear();
   }
+  read.serial = ++placeSerials_;
   places_.push_back(std::move(read));
   number = static_cast<uint32_t>(places_.size());
   placeNumbers_.add(place.value(), number);
@@ -148,10 +149,20 @@ const FieldReader::Place& FieldReader::readPlace(const GedcomNode& place, uint32
 }
 
 std::array<std::string, 4> FieldReader::eventPlace(const GedcomNode* event) {
+  uint32_t serial = 0;
+  return eventPlacePieces(event, serial);
+}
+
+const std::array<std::string, 4>& FieldReader::eventPlacePieces(const GedcomNode* event,
+                                                                uint32_t& serial) {
+  static const std::array<std::string, 4> kNone;
+  serial = 0;
   const GedcomNode* place = event == nullptr ? nullptr : event->child(TagId::kPlac);
-  if (place == nullptr) return {};
+  if (place == nullptr) return kNone;
   uint32_t number = 0;
-  return readPlace(*place, number).pieces;
+  const Place& read = readPlace(*place, number);
+  serial = read.serial;
+  return read.pieces;
 }
 
 FieldReader::Death FieldReader::death(const GedcomNode& record) {
@@ -167,6 +178,7 @@ FieldReader::Death FieldReader::death(const GedcomNode& record) {
         const Place& read = readPlace(*place, number);
         death.place = read.pieces;
         death.placeBlank = read.blank;
+        death.placeSerial = read.serial;
       }
       break;
     }
@@ -176,6 +188,7 @@ FieldReader::Death FieldReader::death(const GedcomNode& record) {
   if (isHeldEmpty(death)) {
     death.place = {kDeceasedPlace, "", "", ""};
     death.placeBlank = false;
+    death.placeSerial = 0;
     ++deceased_;
   }
   return death;

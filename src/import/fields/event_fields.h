@@ -61,11 +61,16 @@ class FieldReader {
   paf::PafDate eventDate(const GedcomNode* event);
   // The event's PLAC in four fitted pieces.
   std::array<std::string, 4> eventPlace(const GedcomNode* event);
+  // The same pieces, held by the reader until it reads the next place, and the
+  // place's serial: the same for each PLAC of the same value while the place is
+  // kept, never that of another place; 0 for none and for a value too long to keep.
+  const std::array<std::string, 4>& eventPlacePieces(const GedcomNode* event, uint32_t& serial);
 
   struct Death {
     paf::PafDate date;
     std::array<std::string, 4> place;
-    bool placeBlank = true;  // no piece at all
+    bool placeBlank = true;    // no piece at all
+    uint32_t placeSerial = 0;  // as eventPlacePieces gives it
   };
   // An individual's death: the date and place of his first DEAT that has either, else
   // of his first such BURI, else CREM (a date that is only the word DECEASED or DEAD
@@ -92,10 +97,12 @@ class FieldReader {
     std::array<std::string, 4> pieces;
     uint32_t replaced = 0;
     bool blank = true;
+    uint32_t serial = 0;  // from 1 while kept: eventPlacePieces
   };
   // The place of a PLAC line: read once and kept (number, from 1, in places_), or,
   // for a value too long to be kept, read each time (number 0).
   const Place& readPlace(const GedcomNode& place, uint32_t& number);
+  uint32_t placeSerials_ = 0;  // the places kept so far
 
   platform::TextIndex placeNumbers_;  // value to place in places_, from 1
   std::vector<Place> places_;

@@ -85,9 +85,19 @@ bool areFourCapitals(const char* text) {
   return (((word - 0x41414141u) | (0x5A5A5A5Au - word) | word) & 0x80808080u) == 0;
 }
 
+// The level and the blanks after it when they are not one digit and one blank.
+[[gnu::noinline]] const char* readUncommonLevelPart(std::string_view line, size_t& i,
+                                                    LineParts& parts) {
+  while (i < line.size() && isBlank(line[i])) ++i;
+  if (const char* reason = readLevel(line, i, parts)) return reason;
+  if (i >= line.size() || line[i] != ' ') return "no tag after the level";
+  while (i < line.size() && line[i] == ' ') ++i;
+  return nullptr;
+}
+
 // The level and the blanks after it, from the start of the line to its tag (or
 // cross-reference); the result is nullptr, or why the line is malformed.
-const char* readLevelPart(std::string_view line, size_t& i, LineParts& parts) {
+inline const char* readLevelPart(std::string_view line, size_t& i, LineParts& parts) {
   // Most lines begin with a level of one digit and one blank: "2 DATE ...".
   if (line.size() >= 3 && (classOf(line[0]) & kDigit) && line[1] == ' ' && line[2] != ' ') {
     parts.level = line[0] - '0';
@@ -95,11 +105,7 @@ const char* readLevelPart(std::string_view line, size_t& i, LineParts& parts) {
     i = 2;
     return nullptr;
   }
-  while (i < line.size() && isBlank(line[i])) ++i;
-  if (const char* reason = readLevel(line, i, parts)) return reason;
-  if (i >= line.size() || line[i] != ' ') return "no tag after the level";
-  while (i < line.size() && line[i] == ' ') ++i;
-  return nullptr;
+  return readUncommonLevelPart(line, i, parts);
 }
 
 // Where the tag that begins at line[i] ends, and whether it has a lower-case letter.
@@ -159,8 +165,12 @@ bool unescapeValue(char* line, LineParts& parts, bool version7) {
     return escaped;
   }
   char* end = value + parts.valueLength;
+  // Nothing moves before the first "@@" (a pointer, "@I1@", has none).
   auto* at = static_cast<char*>(std::memchr(value, '@', parts.valueLength));
-  if (at == nullptr) return false;
+  while (at != nullptr && at + 1 < end && at[1] != '@') {
+    at = static_cast<char*>(std::memchr(at + 1, '@', static_cast<size_t>(end - at - 1)));
+  }
+  if (at == nullptr || at + 1 >= end) return escaped;
   char* out = at;
   for (char* in = at; in < end; ++in) {
     *out++ = *in;
@@ -272,7 +282,23 @@ LineResult LineParser::malformed(uint64_t lineNumber, const char* reason, int le
   return LineResult::kMalformed;
 }
 
+// A line that parse would read as well-formed without changing anything but the
+// depth: its level of one digit (not too deep for the line before, and no malformed
+// line being skipped) and a tag of four capitals (no cross-reference, nothing to
+// upper-case, never the header's VERS while the header is read).
+[[gnu::always_inline]] inline bool LineParser::passesOver(const RawLine& raw) const {
+  const char* text = raw.text;
+  if (raw.tooLong || raw.size < 6 || header_ != Header::kRead || skipUnder_ >= 0) return false;
+  int level = text[0] - '0';
+  if (level < passOverFrom_ || level > 9 || level > depth_ || text[1] != ' ') return false;
+  return areFourCapitals(text + 2) && (raw.size == 6 || text[6] == ' ');
+}
+
 LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
+  if (passesOver(raw)) {
+    depth_ = raw.text[0] - '0' + 1;
+    return LineResult::kPassedOver;
+  }
   std::string_view text(raw.text, raw.size);
   if (text.empty() || (isBlank(text[0]) && trimmed(text).empty())) {
     if (!raw.tooLong) return LineResult::kEmpty;
@@ -313,7 +339,13 @@ LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
   line.xref = std::string_view(raw.text + parts.xref, parts.xrefLength);
   line.tag = std::string_view(raw.text + parts.tag, parts.tagLength);
   line.value = std::string_view(raw.text + parts.value, parts.valueLength);
-  line.id = tagIdOf(line.tag);
+  if (line.tag.size() == 4) {
+    uint32_t word;
+    std::memcpy(&word, line.tag.data(), 4);
+    line.id = fourLetterTag(word);
+  } else {
+    line.id = tagIdOf(line.tag);
+  }
   if (header_ != Header::kRead) watchHeader(line);
   return LineResult::kLine;
 }

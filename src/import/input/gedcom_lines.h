@@ -98,8 +98,10 @@ struct MalformedLines {
   void append(const MalformedLines& part, uint64_t lines);
 };
 
-// kUnder: a line under a malformed line, skipped with it.
-enum class LineResult { kLine, kEmpty, kMalformed, kUnder };
+// kUnder: a line under a malformed line, skipped with it. kPassedOver: a well-formed
+// line deeper than the levels the reader wants (passOverFrom), of which only the
+// level was read.
+enum class LineResult { kLine, kEmpty, kMalformed, kUnder, kPassedOver };
 
 class LineParser {
  public:
@@ -110,17 +112,25 @@ class LineParser {
   // Reads the line (its text is changed in place); malformed lines go to the list,
   // and the lines under them are counted with them.
   LineResult parse(const RawLine& raw, GedcomLine& line);
+  // From here on, a line of the common shape ("2 DATE ...": a level of one digit, a
+  // tag of four capitals) at this level or deeper is only checked against the level
+  // rule and passed over (kPassedOver), its text left as it is; the lines and counts
+  // found malformed stay those of a full reading. For a reader that wants only the
+  // lines above that level (the survey wants levels 0 and 1).
+  void passOverFrom(int level) { passOverFrom_ = level; }
   bool isVersion7() const { return version7_; }
   // True once the header has ended (the version is decided).
   bool headerRead() const { return header_ == Header::kRead; }
   const MalformedLines& malformed() const { return malformed_; }
 
  private:
+  bool passesOver(const RawLine& raw) const;
   void watchHeader(const GedcomLine& line);
   LineResult malformed(uint64_t lineNumber, const char* reason, int level);
 
   MalformedLines malformed_;
-  int depth_ = 0;  // the next line's level may be 0 to depth_
+  int depth_ = 0;          // the next line's level may be 0 to depth_
+  int passOverFrom_ = 10;  // no line of one digit is passed over
   // While the lines under a malformed line are skipped: its level (else -1), and
   // its place in malformed_.first (else kNotKept).
   static constexpr size_t kNotKept = static_cast<size_t>(-1);

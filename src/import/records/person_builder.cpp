@@ -1,6 +1,8 @@
 // Building an individual's fields from his INDI record.
 #include "import/records/person_builder.h"
 
+#include <algorithm>
+
 #include "import/fields/gedcom_name.h"
 #include "import/fields/restrictions.h"
 #include "import/survey/survey.h"
@@ -19,10 +21,6 @@ const GedcomNode* eitherEvent(const GedcomNode& record, TagId tag, TagId otherwi
 // Where each text stands in ReadPerson::pieces (the given names and places: the first).
 constexpr size_t kGiven = 0, kSurname = 3, kTitle = 4, kBirthPlace = 5, kDeathPlace = 9;
 
-void keepPlace(const std::array<std::string, 4>& place, ReadPieces& pieces, uint32_t* numbers) {
-  for (size_t i = 0; i < place.size(); ++i) numbers[i] = pieces.numberOf(place[i]);
-}
-
 }  // namespace
 
 uint32_t ReadPieces::numberOf(const std::string& text) {
@@ -32,6 +30,21 @@ uint32_t ReadPieces::numberOf(const std::string& text) {
   auto number = static_cast<uint32_t>(texts_.size());
   index_.add(text, number);
   return number;
+}
+
+void ReadPieces::placeNumbers(const std::array<std::string, 4>& place, uint32_t serial,
+                              uint32_t* numbers) {
+  if (serial != 0) {
+    if (places_.empty()) places_.resize(kPlaceSlots);
+    PlaceSlot& slot = places_[serial % kPlaceSlots];
+    if (slot.serial != serial) {
+      for (size_t i = 0; i < place.size(); ++i) slot.numbers[i] = numberOf(place[i]);
+      slot.serial = serial;
+    }
+    std::copy(slot.numbers.begin(), slot.numbers.end(), numbers);
+    return;
+  }
+  for (size_t i = 0; i < place.size(); ++i) numbers[i] = numberOf(place[i]);
 }
 
 ReadPerson readPerson(const GedcomNode& record, char sex, FieldReader& fields, ReadPieces& pieces) {
@@ -54,10 +67,12 @@ ReadPerson readPerson(const GedcomNode& record, char sex, FieldReader& fields, R
   numbers[kTitle] = pieces.numberOf(fields.fitPiece(parts.title));
   const GedcomNode* birth = eitherEvent(record, TagId::kBirt, TagId::kChr);
   person.birthDate = fields.eventDate(birth);
-  keepPlace(fields.eventPlace(birth), pieces, numbers + kBirthPlace);
+  uint32_t serial = 0;
+  const std::array<std::string, 4>& birthPlace = fields.eventPlacePieces(birth, serial);
+  pieces.placeNumbers(birthPlace, serial, numbers + kBirthPlace);
   FieldReader::Death death = fields.death(record);
   person.deathDate = death.date;
-  keepPlace(death.place, pieces, numbers + kDeathPlace);
+  pieces.placeNumbers(death.place, death.placeSerial, numbers + kDeathPlace);
   return person;
 }
 

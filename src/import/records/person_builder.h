@@ -29,12 +29,23 @@ namespace gedimport {
 class ReadPieces {
  public:
   uint32_t numberOf(const std::string& text);
+  // The numbers of a place's four pieces into numbers; a place with a serial
+  // (FieldReader::eventPlacePieces; all from one reader) is looked up once while it
+  // stays in the cache.
+  void placeNumbers(const std::array<std::string, 4>& place, uint32_t serial, uint32_t* numbers);
   const std::string& text(uint32_t number) const { return texts_[number - 1]; }
   size_t size() const { return texts_.size(); }
 
  private:
   platform::TextIndex index_;
   std::vector<std::string> texts_;
+  // The pieces' numbers of recent places, each in the slot its serial picks.
+  struct PlaceSlot {
+    uint32_t serial = 0;
+    std::array<uint32_t, 4> numbers{};
+  };
+  static constexpr size_t kPlaceSlots = 1024;
+  std::vector<PlaceSlot> places_;
 };
 
 // An individual as read: his texts as numbers of the reading's pieces, in the order

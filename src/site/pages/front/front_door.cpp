@@ -33,10 +33,8 @@ void writeFrontDoor(const std::string& siteFolder, const SiteNaming& site, const
          "<button type=\"submit\">Search</button></form>\n";
   out += "<nav class=\"letters\" aria-label=\"Surnames by their first letter\">";
   for (size_t i = 0; i < door.letters.size(); ++i) {
-    char letter = door.letters[i];
-    out += std::string(i > 0 ? " " : "") + "<a href=\"" + index + "#" +
-           (letter == '#' ? std::string("letter-other") : std::string("letter-") + letter) + "\">" +
-           letter + "</a>";
+    out += std::string(i > 0 ? " " : "") + "<a href=\"" + door.letterLinks[i] + "\">" +
+           door.letters[i] + "</a>";
   }
   out +=
       "</nav>\n<ul class=\"doors\">\n<li><a href=\"" + site.prefix + "_001.html\">The first chart";

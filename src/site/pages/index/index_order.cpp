@@ -42,11 +42,6 @@ void sortIndex(std::vector<IndexEntry>& entries) {
             [&order](const IndexEntry& a, const IndexEntry& b) { return order(a) < order(b); });
 }
 
-char initialOf(const IndexEntry& entry) {
-  char first = entry.surnameKey.empty() ? '#' : entry.surnameKey[0];
-  return first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : '#';
-}
-
 std::string indexYear(const paf::PafDate& date) {
   format::DateFields fields = format::dateFields(date);
   if (fields.year <= 0) return "";

@@ -3,9 +3,8 @@
 // accents and case (folded as pedsite matches names: ä as a, ø as o, ß as ss), ties
 // broken by the text with its accents (surname, given names, title), then by birth
 // year (the undated after the dated), then by RIN; then the people without a surname
-// in the same order of their given names. The initial a surname is listed under: its
-// first folded letter in capitals, "#" for anything but A to Z.
-//   std::vector<IndexEntry> entries = ...; sortIndex(entries); initialOf(entry)
+// in the same order of their given names.
+//   std::vector<IndexEntry> entries = ...; sortIndex(entries);
 #pragma once
 
 #include <cstdint>
@@ -30,7 +29,6 @@ struct IndexEntry {
 // the living).
 IndexEntry indexEntryOf(const Person& person, const paf::PafDate& birth, const paf::PafDate& death);
 void sortIndex(std::vector<IndexEntry>& entries);
-char initialOf(const IndexEntry& entry);
 // The year of a date as the index shows it, with a short word for its qualifier
 // ("1850", "abt 1850"); empty without a year.
 std::string indexYear(const paf::PafDate& date);

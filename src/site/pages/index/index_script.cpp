@@ -11,6 +11,7 @@ const char* const kIndexScript = R"(<script>
   var lists = document.querySelectorAll("ul.index");
   var count = document.querySelector("p.count");
   if (!lists.length || !count) return;
+  var asked = new URLSearchParams(window.location.search).get("q");
   var spelled = { "\u00df": "ss", "\u00e6": "ae", "\u0153": "oe", "\u00f8": "o",
     "\u0142": "l", "\u0111": "d", "\u00f0": "d", "\u00fe": "th", "\u0131": "i" };
   function words(text) {
@@ -19,6 +20,20 @@ const char* const kIndexScript = R"(<script>
         function (c) { return spelled[c]; })
       .split(/[^\p{L}\p{N}]+/u).filter(Boolean);
   }
+  function filterBox() {
+    var box = document.createElement("input");
+    box.type = "search";
+    box.placeholder = "Filter names";
+    box.setAttribute("aria-label", "Filter names");
+    var filterLine = document.createElement("div");
+    filterLine.className = "filter";
+    filterLine.appendChild(box);
+    count.parentNode.insertBefore(filterLine, count);
+    count.setAttribute("aria-live", "polite");
+    if (asked) box.value = asked;
+    return box;
+  }
+  if (count.dataset.search) return searchEveryone();
 
   // Every list is a block that the browser lays out only near the screen (where the
   // browser tells when it does, contentvisibilityautostatechange). While it is not
@@ -83,15 +98,7 @@ const char* const kIndexScript = R"(<script>
     blocks.forEach(function (block) { watcher.observe(block.ul); });
   }
 
-  var box = document.createElement("input");
-  box.type = "search";
-  box.placeholder = "Filter names";
-  box.setAttribute("aria-label", "Filter names");
-  var filterLine = document.createElement("div");
-  filterLine.className = "filter";
-  filterLine.appendChild(box);
-  count.parentNode.insertBefore(filterLine, count);
-  count.setAttribute("aria-live", "polite");
+  var box = filterBox();
   var total = entries.length.toLocaleString("en-US");
 
   function filter() {
@@ -145,9 +152,6 @@ const char* const kIndexScript = R"(<script>
     }
   }
   box.addEventListener("input", filter);
-  // The front door's search arrives as ?q=WORDS.
-  var asked = new URLSearchParams(window.location.search).get("q");
-  if (asked) box.value = asked;
   // A letter shows the whole index again before the page goes to it, the lines of
   // its own block at once.
   var bar = document.querySelector("nav.letters");
@@ -161,6 +165,117 @@ const char* const kIndexScript = R"(<script>
     if (ul) applyBlock(blocks[ul.blockIndex]);
   });
   filter();
+
+  // A split index: the page shows its own lines while the box is empty; words typed
+  // show the matching people of the whole index, from the search file (loaded on first
+  // use as a script, which works from file:// too), the first 200 at once and 200 more
+  // at each press of a button under them.
+  function searchEveryone() {
+    var box = filterBox();
+    var own = document.querySelectorAll("ul.index, section.no-surname, nav.parts");
+    var found = document.createElement("ul");
+    found.className = "index found";
+    found.hidden = true;
+    var more = document.createElement("button");
+    more.type = "button";
+    more.className = "more";
+    more.textContent = "Show more";
+    more.hidden = true;
+    var bar = document.querySelector("nav.letters");
+    bar.parentNode.insertBefore(more, bar.nextSibling);
+    bar.parentNode.insertBefore(found, more);
+    var total = count.textContent, prefix = count.dataset.prefix;
+    var lines = null, loading = false, hits = [], listed = 0;
+    function load() {
+      if (loading) return;
+      loading = true;
+      window.pedsiteSearch = function (carrier) {
+        var text = carrier.toString();
+        lines = text.slice(text.indexOf("\n") + 1, text.lastIndexOf("*/")).split("\n");
+        lines.pop();
+        search();
+      };
+      var script = document.createElement("script");
+      script.src = count.dataset.search;
+      script.onerror = function () { count.textContent = "The search file could not be read"; };
+      document.head.appendChild(script);
+    }
+    function pageOf(id) {
+      var hash = 0x811c9dc5;
+      for (var i = 0; i < id.length; i++) hash = Math.imul(hash ^ id.charCodeAt(i), 16777619) >>> 0;
+      var hex = ("0000000" + hash.toString(16)).slice(-8);
+      return "people/" + hex[0] + "/" + hex.slice(1, 3) + "/" + id + ".html#" + id;
+    }
+    function unescaped(field) {
+      return field.indexOf("\\") < 0 ? field : field.replace(/\\(?:u([0-9a-f]{4})|(.))/g,
+        function (all, unit, c) { return unit ? String.fromCharCode(parseInt(unit, 16)) : c; });
+    }
+    function lineOf(fields) {
+      fields = fields.map(unescaped);
+      var li = document.createElement("li"), a = document.createElement("a");
+      a.href = pageOf(fields[3]);
+      a.textContent = fields[1];
+      li.appendChild(a);
+      if (fields[2]) {
+        var small = document.createElement("small");
+        small.textContent = fields[2];
+        li.append(" ", small);
+      }
+      if (fields[4]) {
+        var spot = fields[4].split("."), chart = document.createElement("a");
+        chart.href = prefix + "_" + ("00" + spot[0]).slice(-Math.max(3, spot[0].length)) +
+          ".html#p01n" + ("0" + spot[1]).slice(-2);
+        chart.textContent = "chart " + spot[0];
+        li.append(" ", chart);
+      }
+      return li;
+    }
+    function listMore() {
+      var stop = Math.min(hits.length, listed + 200), part = document.createDocumentFragment();
+      for (; listed < stop; listed++) part.appendChild(lineOf(lines[hits[listed]].split("\t")));
+      found.appendChild(part);
+      more.hidden = listed >= hits.length;
+    }
+    function search() {
+      var wanted = words(box.value);
+      var searching = wanted.length > 0;
+      Array.prototype.forEach.call(own, function (part) { part.hidden = searching; });
+      found.hidden = !searching;
+      found.textContent = "";
+      hits = [];
+      listed = 0;
+      more.hidden = true;
+      if (!searching) {
+        count.textContent = total;
+        return;
+      }
+      if (!lines) return load();
+      // A word matches where it begins the line or follows a blank before the first tab.
+      var spaced = wanted.map(function (word) { return " " + word; });
+      for (var i = 0; i < lines.length; i++) {
+        var line = lines[i], key = line.indexOf("\t"), k = 0;
+        while (k < wanted.length) {
+          var at = line.indexOf(spaced[k]);
+          if (!line.startsWith(wanted[k]) && (at < 0 || at > key)) break;
+          k++;
+        }
+        if (k === wanted.length) hits.push(i);
+      }
+      count.textContent = hits.length.toLocaleString("en-US") + " of " + total;
+      listMore();
+    }
+    // A letter shows the page's own lines again.
+    bar.addEventListener("click", function () {
+      if (box.value) {
+        box.value = "";
+        search();
+      }
+    });
+    box.addEventListener("focus", load);
+    box.addEventListener("input", search);
+    more.addEventListener("click", listMore);
+    if (box.value) search();
+  }
 })();
 </script>
 )";
