@@ -21,9 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "paf/paf_writer.h"
 #include "site/pages/html_text.h"
 #include "site/people/person_address.h"
 #include "support/link_check.h"
+#include "support/paf_fixture.h"
 #include "support/site_pages.h"
 #include "support/site_support.h"
 #include "support/zip_fixture.h"
@@ -409,6 +411,47 @@ TEST(SitePages, ThePagesGrowInProportionToTheFileWhateverItsShape) {
     // Twice the family, twice the pages (not four times).
     EXPECT_LE(bytes[1], bytes[0] * 21 / 10) << bytes[0] << " then " << bytes[1];
   }
+}
+
+// A PAF database (damaged or crafted) whose people all name one chain of note
+// records, as long as there are people: the whole site, charts and their notes pages
+// included, grows in proportion to the database, not with its square.
+TEST(SitePages, ASharedChainOfNotesInAPafFolderMakesASiteInProportion) {
+  ScratchDir dir;
+  std::vector<size_t> bytes;
+  for (int people : {150, 300}) {
+    paf::PafWriter writer;
+    std::vector<uint16_t> rins;
+    for (int i = 1; i <= people; ++i) {
+      rins.push_back(
+          writer.addPerson(testsupport::Person("Reader" + std::to_string(i), "Chain", 'M')
+                               .died(paf::packDate(1900))));
+    }
+    std::vector<std::string> lines(size_t(people), std::string(120, 'n'));
+    writer.setNotes(rins.front(), lines);
+    for (uint16_t rin : rins)
+      writer.individual(rin).firstNote = writer.individual(rins.front()).firstNote;
+    std::string db = "db" + std::to_string(people);
+    fs::create_directory(dir.file(db));
+    ScratchDir folder;
+    testsupport::writeDatabase(writer, folder);
+    size_t database = 0;
+    for (const char* name : {"name2.dat", "indiv2.dat", "marr2.dat", "notes2.dat", "namadd2.dat"}) {
+      fs::copy_file(folder.file(name), dir.file(db + "/" + name));
+      database += fs::file_size(dir.file(db + "/" + name));
+    }
+    std::string site = "site" + std::to_string(people);
+    RunResult run = testsupport::runPedsite(dir.path(), {db, site});
+    ASSERT_EQ(run.status, 0) << run.err;
+    size_t all = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.file(site))) {
+      if (entry.is_regular_file()) all += fs::file_size(entry.path());
+    }
+    EXPECT_LE(pagesBytes(dir.file(site)), 20 * database + 2048 * size_t(people));
+    bytes.push_back(all);
+  }
+  // Twice the people and twice the chain: about twice the site (it was four times).
+  EXPECT_LE(bytes[1], bytes[0] * 23 / 10) << bytes[0] << " then " << bytes[1];
 }
 
 }  // namespace
