@@ -30,6 +30,7 @@
 #include "privacy/living_people.h"
 #include "run/run_options.h"
 #include "run/run_state.h"
+#include "textio/text_files.h"
 #include "workfiles/continuations.h"
 #include "workfiles/placements.h"
 
@@ -165,6 +166,7 @@ void runCharts(PedchartRun& run, int argc, char* argv[]) {
   chart::RunContext& context = run.context;
   paf::resetPafFiles();
   fsort::resetSortModule();
+  textio::forgetFrameFiles();
   readOptions(context.options, argc, argv);
   claimCurrentFolder();
   WorkFilesRemovedOnInterrupt workFiles;

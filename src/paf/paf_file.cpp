@@ -1,7 +1,9 @@
 // The table of the five PAF files, their header counts and record reads (see
 // paf_file.h). A record that cannot be read leaves zero bytes; a file that failed
-// to open behaves like a file without records. The kept records of a file: a table
-// of places, record n in place n % places, made at the first complete read.
+// to open behaves like a file without records. Names, individuals and marriages are
+// held in memory (held_records.h); a record not whole in its file is read from it
+// each time. Notes are kept instead: a table of places, record n in place n %
+// places, made at the first complete read.
 #include "paf/paf_file.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "paf/held_records.h"
 #include "paf/paf_records.h"
 #include "platform/text/decimal.h"
 
@@ -30,10 +33,45 @@ PafFile pafFiles[kPafFileCount] = {
     {"namadd2.dat", kNameAddressRecordLength, {}, 0},
 };
 
-// Complete records of one file, record n in the place n % places. The number of
-// places per kind: every name piece of a large database, the people and marriages
-// of many charts, a few notes (a note is seldom read on more than one chart).
-constexpr uint32_t kKeptPlaces[kPafFileCount] = {4096, 1024, 1024, 64, 0};
+// The fields the record readers take, in the order of the record.
+namespace fields {
+using namespace layout;
+constexpr HeldField kName[] = {{kPieceText, kPieceTextLength}};
+constexpr HeldField kIndividual[] = {{kSurname, kBirthPlace + 8 - kSurname},
+                                     {kDeathDate, kDeathPlace + 8 - kDeathDate},
+                                     {kFirstMarriage, kParentsMarriage + 2 - kFirstMarriage},
+                                     {kFirstNote, 2}};
+constexpr HeldField kMarriage[] = {
+    {kHusband, kWife + 2 - kHusband},
+    {kMarriageDate, kMarriagePlace + 8 - kMarriageDate},
+    {kWifeNextMarriage, kHusbandNextMarriage + 2 - kWifeNextMarriage}};
+static_assert(kSurname == 0 && kGiven == 2 && kTitle == 8 && kSex == 10 && kBirthDate == 11 &&
+                  kBirthPlace == 15 && kDeathPlace == kDeathDate + 4 &&
+                  kParentsMarriage == kFirstMarriage + 2,
+              "the individual's fields lie in these runs");
+static_assert(kWife == kHusband + 2 && kMarriagePlace == kMarriageDate + 4 &&
+                  kHusbandNextMarriage == kWifeNextMarriage + 2,
+              "the marriage's fields lie in these runs");
+}  // namespace fields
+
+HeldRecords heldRecords[] = {
+    HeldRecords(heldForm<kNameRecordLength, fields::kName>()),
+    HeldRecords(heldForm<kIndividualRecordLength, fields::kIndividual>()),
+    HeldRecords(heldForm<kMarriageRecordLength, fields::kMarriage>()),
+};
+constexpr int kHeldKinds = 3;  // kNameFile, kIndividualFile and kMarriageFile
+
+// The held records of a file of the table; nullptr for the notes and any other file.
+HeldRecords* heldRecordsOf(const PafFile& file) {
+  for (int kind = 0; kind < kHeldKinds; ++kind) {
+    if (&file == &pafFiles[kind]) return &heldRecords[kind];
+  }
+  return nullptr;
+}
+
+// Complete records of one file, record n in the place n % places: a few notes (a
+// note is seldom read on more than one chart).
+constexpr uint32_t kKeptPlaces[kPafFileCount] = {0, 0, 0, 64, 0};
 struct KeptRecords {
   uint32_t places = 0;
   std::unique_ptr<uint32_t[]> tags;        // n + 1 of the record in the place, 0 for none
@@ -107,6 +145,7 @@ void openPafFile(int kind) {
   if (file == nullptr) return;
   file->rec_count = 0;
   forgetKeptRecords(*keptRecordsOf(*file));
+  if (HeldRecords* held = heldRecordsOf(*file)) held->forget();
   if (kind == kNameFile) openTextForm = TextForm::kCp437;
   if (!file->stream.open(file->fileName, platform::Access::kRead)) {
     std::fprintf(stderr, "Cannot open %s.\n", file->fileName);
@@ -123,6 +162,8 @@ PafFile* pafFileOfKind(int kind) {
 }
 
 void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer) {
+  HeldRecords* held = heldRecordsOf(file);
+  if (held != nullptr && held->read(file.stream, n, buffer)) return;
   KeptRecords* kept = keptRecordsOf(file);
   size_t length = file.recordLength;
   uint32_t place = kept != nullptr && kept->places != 0 ? n % kept->places : 0;
@@ -163,6 +204,7 @@ void resetPafFiles() {
     file.stream.close();
     file.rec_count = 0;
     forgetKeptRecords(*keptRecordsOf(file));
+    if (HeldRecords* held = heldRecordsOf(file)) held->forget();
   }
   rin_max = 0;
   openTextForm = TextForm::kCp437;

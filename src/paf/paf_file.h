@@ -1,10 +1,11 @@
 // The five files of a PAF 2.x database: the fixed table of PafFiles, opening them
-// with their header counts, and reading a record by its number with positioned
-// reads. Read-only; the last complete records read of each file are kept, so a
-// record read again costs no read (one that could not be read is read, and
-// reported, every time). The highest valid RIN, rin_max, is the count of "indiv2.dat".
-// The text form of the database (code page 437, or UTF-8 where "name2.dat" carries
-// the mark) is known once the name file is open.
+// with their header counts, and reading a record by its number. Read-only. The
+// fields of the name pieces, individuals and marriages are held in memory, read a
+// block of the file at a time (held_records.h); note records are read with
+// positioned reads, the last complete ones kept. So a record read again costs no
+// read (one that could not be read whole is read, and reported, every time). The highest valid RIN,
+// rin_max, is the count of "indiv2.dat". The text form of the database (code page 437, or UTF-8
+// where "name2.dat" carries the mark) is known once the name file is open.
 //   openPafFile(0..4) -> rin_max = pafFileOfKind(kIndividualFile)->rec_count
 //   -> databaseTextForm() -> readPafRecord(...) for every record the charts need
 #pragma once
@@ -57,8 +58,11 @@ inline TextForm databaseTextForm() {
 }
 // The file of kind 0 to 4, or nullptr for any other value.
 PafFile* pafFileOfKind(int kind);
-// Reads record n into buffer (recordLength bytes), which is all zero first. A record
-// of which not one byte can be read gives "Error in read %u\n" on standard output.
+// Reads record n into buffer (recordLength bytes), which is all zero first. Of a
+// name piece, an individual or a marriage that is whole in its file, the buffer gets
+// the bytes of the fields the record readers take (paf_records.h); the bytes between
+// them stay zero. A record of which not one byte can be read gives
+// "Error in read %u\n" on standard output.
 void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer);
 
 // Reads count records from record first on into buffer (count * recordLength

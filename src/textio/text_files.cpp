@@ -5,17 +5,15 @@
 #include <string>
 
 #include "platform/ending/fatal.h"
-#include "platform/files/file_stamp.h"
 
 namespace textio {
 namespace {
 
-// A frame file as it was last copied: the bytes the copy wrote and the stamp the
-// file had. Larger frame files are copied from the file every time.
+// A frame file as the run first copied it: the bytes the copy wrote. Larger frame
+// files are copied from the file every time.
 constexpr size_t kKeptFrameMost = 64 * 1024;
 struct KeptFrame {
   std::string name;
-  platform::FileStamp stamp;
   std::string text;
 };
 std::array<KeptFrame, 4> keptFrames;
@@ -57,18 +55,13 @@ void readFrame(const char* fileName, Put put) {
   in.close();
 }
 
-// Keeps the text of the frame file when it fits (in the place it had, or the next
-// one), else forgets it; the place kept.
-KeptFrame* keepFrame(KeptFrame* kept, const char* fileName, bool fits,
-                     const platform::FileStamp& stamp, std::string text) {
-  if (kept == nullptr) {
-    kept = &keptFrames[nextKeptFrame];
-    nextKeptFrame = (nextKeptFrame + 1) % keptFrames.size();
-  }
-  kept->name = fits ? fileName : "";
-  kept->stamp = stamp;
-  kept->text = fits ? std::move(text) : std::string();
-  return kept;
+// Keeps the text of the frame file when it fits, in the next place.
+void keepFrame(const char* fileName, std::string text) {
+  if (text.size() > kKeptFrameMost) return;
+  KeptFrame& kept = keptFrames[nextKeptFrame];
+  nextKeptFrame = (nextKeptFrame + 1) % keptFrames.size();
+  kept.name = fileName;
+  kept.text = std::move(text);
 }
 
 }  // namespace
@@ -91,34 +84,33 @@ void copyTextFile(const char* fileName, platform::OutFile& out) {
 }
 
 void copyFrameFile(const char* fileName, platform::OutFile& out) {
-  platform::FileStamp stamp;
-  bool stamped = platform::fileStamp(fileName, stamp);
-  KeptFrame* kept = keptFrameOf(fileName);
-  if (stamped && kept != nullptr && kept->stamp == stamp) {
+  if (const KeptFrame* kept = keptFrameOf(fileName)) {
     out.write(kept->text);
     return;
   }
   std::string text;
-  bool fits = stamped;
+  bool fits = true;
   readFrame(fileName, [&](const char* data, size_t length) {
     out.write(data, length);
     fits = fits && text.size() + length <= kKeptFrameMost;
     if (fits) text.append(data, length);
   });
-  keepFrame(kept, fileName, fits, stamp, std::move(text));
+  if (fits) keepFrame(fileName, std::move(text));
 }
 
 const std::string& frameText(const char* fileName) {
   static std::string whole;  // a frame too large to keep
-  platform::FileStamp stamp;
-  bool stamped = platform::fileStamp(fileName, stamp);
-  KeptFrame* kept = keptFrameOf(fileName);
-  if (stamped && kept != nullptr && kept->stamp == stamp) return kept->text;
+  if (const KeptFrame* kept = keptFrameOf(fileName)) return kept->text;
   whole.clear();
   readFrame(fileName, [&](const char* data, size_t length) { whole.append(data, length); });
-  bool fits = stamped && whole.size() <= kKeptFrameMost;
-  kept = keepFrame(kept, fileName, fits, stamp, fits ? std::move(whole) : std::string());
-  return fits ? kept->text : whole;
+  if (whole.size() > kKeptFrameMost) return whole;
+  keepFrame(fileName, std::move(whole));
+  return keptFrameOf(fileName)->text;
+}
+
+void forgetFrameFiles() {
+  for (KeptFrame& kept : keptFrames) kept = KeptFrame();
+  nextKeptFrame = 0;
 }
 
 }  // namespace textio

@@ -1,6 +1,9 @@
 // The interrupt handler and the names it removes (see interrupts.h). The names are
 // kept in fixed slots that the handler may read at any moment: a slot's name is
 // written before the slot counts as used, and it stops counting before it is reused.
+// A signal postponed is sent again by the step that ends last: the handler, which
+// decides at the moment it runs, then removes the files or leaves the signal to a
+// step begun meanwhile.
 #include "platform/ending/interrupts.h"
 
 #include <fcntl.h>
@@ -8,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -46,7 +50,18 @@ void removeHeldFiles() {
   }
 }
 
+// The PostponedInterrupts alive, and the last signal they left for later (0: none).
+std::atomic<int> postponingSteps{0};
+std::atomic<int> postponedSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler may use them");
+
 void onInterrupt(int signal) {
+  if (postponingSteps.load() > 0) {
+    postponedSignal.store(signal);
+    // A step on another thread may have ended meanwhile without seeing the signal:
+    // then whichever of the two takes it back handles it.
+    if (postponingSteps.load() > 0 || postponedSignal.exchange(0) == 0) return;
+  }
   removeHeldFiles();
   removeRunFolderAfterInterrupt();
   endBySignal(signal);
@@ -70,6 +85,9 @@ void installInterruptCleanup() {
   struct sigaction handler = {};
   handler.sa_handler = onInterrupt;
   handler.sa_mask = interruptSignals();  // a second signal waits for the clean-up
+  // A signal postponed returns from the handler: a call another thread was waiting in
+  // goes on instead of failing with EINTR.
+  handler.sa_flags = SA_RESTART;
   for (int signal : kSignals) {
     struct sigaction before;
     if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
@@ -107,6 +125,19 @@ DeferredInterrupts::DeferredInterrupts() {
 
 DeferredInterrupts::~DeferredInterrupts() {
   sigprocmask(SIG_SETMASK, &saved_, nullptr);
+}
+
+PostponedInterrupts::PostponedInterrupts() {
+  postponingSteps.fetch_add(1);
+}
+
+PostponedInterrupts::~PostponedInterrupts() {
+  if (postponingSteps.fetch_sub(1) != 1) return;
+  int signal = postponedSignal.exchange(0);
+  if (signal == 0) return;
+  int error = errno;  // what the step leaves in errno is its own
+  kill(getpid(), signal);
+  errno = error;
 }
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 // safe functions (fstatat, unlinkat, rmdir, sigaction, sigprocmask, raise) on names
 // copied when they were held; it does not close, flush or write anything.
 //   installInterruptCleanup -> InterruptRemoval::hold ... release
-//   DeferredInterrupts around steps that must be finished once begun
+//   DeferredInterrupts around steps that must be finished once begun (the signal
+//   mask: threads and processes started meanwhile inherit it)
+//   PostponedInterrupts around short steps of the program's own (no system call)
 #pragma once
 
 #include <fcntl.h>
@@ -54,6 +56,19 @@ class DeferredInterrupts {
 
  private:
   sigset_t saved_;  // the signal mask before
+};
+
+// The four signals wait while the object lives, as with DeferredInterrupts, but
+// without touching the signal mask: the handler sees that a step is under way and
+// leaves the signal for the end of the step, which sends it again. For steps that
+// start no thread and no process (they would not inherit the wait). Objects may
+// nest and live on several threads at once; the signal is handled once none lives.
+class PostponedInterrupts {
+ public:
+  PostponedInterrupts();
+  ~PostponedInterrupts();
+  PostponedInterrupts(const PostponedInterrupts&) = delete;
+  PostponedInterrupts& operator=(const PostponedInterrupts&) = delete;
 };
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 // Opening regular files only, never through a link when writing (see safe_open.h).
-// The file is opened without waiting and without being emptied, checked with fstat,
-// and only then emptied and given back to blocking access. A file to be written is
-// opened and held for removal with the interrupt signals blocked, so that no signal
-// can come between its making and its holding.
+// A file to be made is first made new (O_EXCL): a file made so is a regular file of
+// one name, empty, reached through no link, and needs no check. Where there is a
+// name already (or the new file cannot be made), the file is opened without waiting
+// and without being emptied, checked with fstat, and only then emptied and given
+// back to blocking access, as any file that is opened. A file to be written is opened
+// and held for removal with the interrupt signals postponed, so that no signal can
+// come between its making and its holding.
 #include "platform/files/safe_open.h"
 
 #include <sys/stat.h>
@@ -72,9 +75,27 @@ bool prepareOpened(int descriptor, const OpenMode& mode) {
   return fcntl(descriptor, F_SETFL, mode.append ? O_APPEND : 0) == 0;
 }
 
+// A file of the mode made new, or -1 (errno set) when there is a name already or it
+// cannot be made so.
+int openNew(int folder, const char* name, const OpenMode& mode) {
+  int flags = mode.access | O_CLOEXEC | O_CREAT | O_EXCL;
+  if (mode.append) flags |= O_APPEND;
+  int descriptor;
+  do {
+    descriptor = openat(folder, name, flags, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
 // The descriptor of the checked file, or -1 with errno set.
 int openChecked(int folder, const char* name, const OpenMode& mode) {
   int descriptor;
+  if (mode.create) {
+    int error = errno;
+    descriptor = openNew(folder, name, mode);
+    if (descriptor >= 0) return descriptor;
+    errno = error;  // the checked opening tells why it fails, if it does
+  }
   do {
     descriptor = openat(folder, name, openFlags(mode), 0666);
   } while (descriptor < 0 && errno == EINTR);
@@ -111,7 +132,7 @@ int openRegularFile(int folder, const char* name, const OpenMode& mode, Interrup
   int descriptor;
   {
     // A signal that comes meanwhile is handled once the file is held, and removes it.
-    DeferredInterrupts deferred;
+    PostponedInterrupts postponed;
     descriptor = openChecked(folder, name, mode);
     if (descriptor >= 0 && mode.writes() && removal != nullptr) removal->hold(folder, name);
   }
