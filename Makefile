@@ -35,12 +35,12 @@ test: build
 	status=0; (cd $(BUILD) && ctest --output-on-failure -j $(JOBS)) || status=$$?; \
 		sh tools/skipped-tests.sh $(BUILD); exit $$status
 
-# `make test-tsan`: the tests of the work on threads (ged2paf's survey in parts)
-# under ThreadSanitizer, built in build-tsan.
+# `make test-tsan`: the tests of the work on threads (ged2paf's survey in parts,
+# pedsite's pages) under ThreadSanitizer, built in build-tsan.
 TSAN_BUILD ?= build-tsan
 TSAN_TARGETS = ged2paf import_survey_parts_test on_threads_test hostile_surroundings_e2e_test \
-	fuzz_survey_replay
-TSAN_TESTS = ^OnThreads[.]|^SurveyParts[.]|^SurveyRecords[.]|^fuzz_replay_survey$$|ReadingInParts|ALargeFile
+	fuzz_survey_replay pedsite pedchart site_pages_e2e_test
+TSAN_TESTS = ^OnThreads[.]|^SurveyParts[.]|^SurveyRecords[.]|^fuzz_replay_survey$$|ReadingInParts|ALargeFile|^SitePagesOnThreads[.]
 
 test-tsan:
 	sh tools/setup-gedzip.sh

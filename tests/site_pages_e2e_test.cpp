@@ -13,6 +13,7 @@
 // file, whatever the family's shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -457,3 +458,48 @@ TEST(SitePages, ASharedChainOfNotesInAPafFolderMakesASiteInProportion) {
 }  // namespace
 
 #endif
+
+// The pages are written on the threads PEDSITE_THREADS asks for: the site, its media
+// copies among it, is the same on one thread and on many.
+TEST(SitePagesOnThreads, TheSiteIsTheSameOnOneThreadAndOnMany) {
+  ScratchDir dir;
+  fs::create_directories(dir.file("tree/photos"));
+  fs::create_directories(dir.file("tree/papers"));
+  dir.write("tree/family.ged", testsupport::readFile(testsupport::exampleGedcom()));
+  dir.write("tree/photos/juergen-forge.jpg", "JPEG of the forge");
+  dir.write("tree/papers/apprenticeship.pdf", "PDF of the indenture");
+  std::map<std::string, std::string> first;
+  for (const char* threads : {"1", "3", "16", ""}) {
+    std::string site = std::string("site-") + (*threads == '\0' ? "default" : threads);
+    testsupport::SiteRun how;
+    how.env["PEDSITE_THREADS"] = threads;
+    RunResult run = testsupport::runPedsite(dir.path(), {"tree/family.ged", site}, how);
+    ASSERT_EQ(run.status, 0) << threads << ": " << run.err;
+    auto made = testsupport::snapshot(dir.file(site));
+    if (first.empty()) {
+      first = made;
+      EXPECT_EQ(std::count_if(first.begin(), first.end(),
+                              [](const auto& file) { return file.first.rfind("media/", 0) == 0; }),
+                3);
+    } else {
+      EXPECT_TRUE(made == first) << "PEDSITE_THREADS=" << threads;
+    }
+  }
+}
+
+TEST(SitePagesOnThreads, ANumberOfThreadsItCannotTakeIsRefusedBeforeAnyWork) {
+  ScratchDir dir;
+  for (const char* threads : {"0", "many", "1025", "-2", "4x"}) {
+    testsupport::SiteRun how;
+    how.env["PEDSITE_THREADS"] = threads;
+    RunResult run =
+        testsupport::runPedsite(dir.path(), {testsupport::exampleGedcom(), "site"}, how);
+    EXPECT_EQ(run.status, 1) << threads;
+    EXPECT_EQ(run.out, "") << threads;
+    EXPECT_EQ(run.err, std::string("pedsite: PEDSITE_THREADS must be a whole number of threads "
+                                   "from 1 to 1024 (1 writes the pages on one thread), not '") +
+                           threads + "'\n");
+    EXPECT_FALSE(fs::exists(dir.file("site"))) << threads;
+    EXPECT_TRUE(fs::is_empty(dir.path())) << threads;
+  }
+}

@@ -19,17 +19,21 @@ std::string folderOf(const std::string& path) {
 }
 
 // The pass that reads the records into the model.
-void readRecords(gedimport::ByteSource& text, const gedimport::Survey& survey,
-                 const gedimport::TextDecoder& decoder, FamilyModel& model) {
+// False when stopped before the end.
+bool readRecords(gedimport::ByteSource& text, const gedimport::Survey& survey,
+                 const gedimport::TextDecoder& decoder, FamilyModel& model,
+                 const std::atomic<bool>* stop) {
   GedcomRecords records(model, decoder, survey.individuals, survey.families);
   gedimport::LineReader reader(text);
   gedimport::LineParser parser;
   gedimport::RawLine raw;
   gedimport::GedcomLine line;
   while (reader.next(raw)) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
     if (parser.parse(raw, line) == gedimport::LineResult::kLine) records.take(line);
   }
   records.finish();
+  return true;
 }
 
 }  // namespace
@@ -58,9 +62,12 @@ ModelReading readGedcomModel(const std::string& path, const ModelReadOptions& op
   gedimport::ImportRequest request;
   request.charset = named ? &*named : nullptr;
   request.parts.threads = options.threads;
-  auto pass = [&model](gedimport::ByteSource& text, const gedimport::Survey& survey,
-                       const gedimport::TextDecoder& decoder,
-                       gedimport::GedcomImport&) { readRecords(text, survey, decoder, model); };
+  bool whole = true;
+  auto pass = [&model, &whole, &options](
+                  gedimport::ByteSource& text, const gedimport::Survey& survey,
+                  const gedimport::TextDecoder& decoder, gedimport::GedcomImport&) {
+    whole = readRecords(text, survey, decoder, model, options.stop);
+  };
   gedimport::GedcomImport result =
       gedimport::readGedcom(*opening.source, paf::TextForm::kUtf8, request, pass);
   if (!result.readFailure.empty()) {
@@ -68,6 +75,8 @@ ModelReading readGedcomModel(const std::string& path, const ModelReadOptions& op
                                       : "cannot read " + path + ": " + result.readFailure;
   } else if (!result.refusal.empty()) {
     reading.failure = path + " is refused: " + result.refusal;
+  } else if (!whole) {
+    reading.failure = "the reading of " + path + " was stopped";
   } else {
     reading.charsetWarning = result.warning;
     reading.malformedLines = result.malformed.count;

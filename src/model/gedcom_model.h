@@ -13,6 +13,7 @@
 //   if (!reading.model) fail(reading.failure); ... reading.model->individuals ...
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct ModelReadOptions {
   std::string charset;   // the character set to read in, as ged2paf -c names it;
                          // empty: as the file says (and its bytes confirm)
   unsigned threads = 0;  // the most the first pass takes, as GED2PAF_THREADS says
+  // Set by another thread to end the reading at the next line of the records' pass:
+  // then no model is given (the failure says the reading was stopped).
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct ModelReading {

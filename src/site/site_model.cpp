@@ -1,7 +1,11 @@
 // The family model of a pedsite run (see site_model.h).
 #include "site/site_model.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdlib>
+#include <future>
 #include <optional>
 
 #include "import/survey/parts_policy.h"
@@ -52,11 +56,34 @@ unsigned readingThreads() {
 
 }  // namespace
 
+ModelOnTheWay::~ModelOnTheWay() {
+  if (!reading_.valid()) return;
+  stop_->store(true);
+  reading_.wait();
+}
+
+ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& charset) {
+  ModelOnTheWay early;
+  if (input.kind != InputKind::kGedcom) return early;
+  early.stop_ = std::make_unique<std::atomic<bool>>(false);
+  early.reading_ =
+      std::async(std::launch::async, [path = input.path, charset, stop = early.stop_.get()] {
+        sigset_t all;  // the signals that end a run are for the main thread's handler
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        return model::readGedcomModel(path, {charset, readingThreads(), stop});
+      });
+  return early;
+}
+
 model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
-                                 const std::string& charset) {
+                                 const std::string& charset, ModelOnTheWay* early) {
   model::FamilyModel model;
   if (input.kind == InputKind::kGedcom) {
-    model::ModelReading reading = model::readGedcomModel(input.path, {charset, readingThreads()});
+    model::ModelReading reading =
+        early != nullptr && early->valid()
+            ? early->take()
+            : model::readGedcomModel(input.path, {charset, readingThreads()});
     if (!reading.model) fail("%s", reading.failure.c_str());  // it names the file
     model = std::move(*reading.model);
   } else {

@@ -8,20 +8,49 @@
 // and the living of the database's people, by RIN, so that the charts and the pages
 // always agree on who is kept private.
 //   model::FamilyModel model = readSiteModel(input, family, charset);
+//   or, a GEDCOM file's model read while its database is made:
+//   ModelOnTheWay early = readModelMeanwhile(input, charset);  family = ...;
+//   model::FamilyModel model = readSiteModel(input, family, charset, &early);
 //   ModelView view = viewOfModel(model, family, drawings, prefix, notes);
 #pragma once
 
+#include <atomic>
+#include <future>
+#include <memory>
 #include <string>
 
 #include "model/family_model.h"
+#include "model/gedcom_model.h"
 #include "site/pages/model/model_view.h"
 #include "site/process/family_input.h"
 #include "site/site_family.h"
 
 namespace site {
 
+// A GEDCOM file's model, read on a thread of its own; nothing of it is printed or
+// fails before readSiteModel takes it. Invalid for a PAF folder, which is read from
+// its open database.
+// Left without being taken (the run failed meanwhile), it stops the reading and
+// waits for its thread.
+class ModelOnTheWay {
+ public:
+  ModelOnTheWay() = default;
+  ModelOnTheWay(ModelOnTheWay&&) = default;
+  ModelOnTheWay& operator=(ModelOnTheWay&&) = default;
+  ~ModelOnTheWay();
+
+  bool valid() const { return reading_.valid(); }
+  model::ModelReading take() { return reading_.get(); }
+
+ private:
+  friend ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& charset);
+  std::unique_ptr<std::atomic<bool>> stop_;
+  std::future<model::ModelReading> reading_;
+};
+ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& charset);
+
 model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
-                                 const std::string& charset);
+                                 const std::string& charset, ModelOnTheWay* early = nullptr);
 // The other names of each person (his names after the first, and the translations of
 // the first), joined by blanks, index RIN; empty for the living.
 std::vector<std::string> otherNamesOf(const model::FamilyModel& model, const SiteFamily& family);

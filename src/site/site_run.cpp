@@ -1,12 +1,14 @@
 // The pedsite run (see site_run.h). A site build checks everything it can before the
 // work (the programs, the frame files, INPUT, OUTDIR), then, in a private scratch
 // folder beside OUTDIR: the database (converted or linked) and its people, the
-// family model beside it (site_model.h), the people of the first chart (--person, else
+// family model beside it (site_model.h; a GEDCOM file's read while ged2paf converts
+// it), the people of the first chart (--person, else
 // the one with the most known ancestors), the frame files, the charts by pedchart (by
 // default of everyone, their names linked to the person pages), all but the chart
 // pages removed from the folder pedchart ran in, pedsite's own pages (the pages of
 // the people, the sources and the shared notes, the places, the media, the index of
-// everyone, the front door, their stylesheet) written beside them, and that folder
+// everyone, the front door, their stylesheet; on the threads PEDSITE_THREADS allows)
+// written beside them, and that folder
 // renamed to OUTDIR. --list reads the database (a GEDCOM file converted in a scratch
 // folder under TMPDIR) and prints the table of its people.
 #include "site/site_run.h"
@@ -14,12 +16,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "import/survey/parts_policy.h"
 #include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
+#include "platform/on_threads.h"
 #include "platform/text/utf8_text.h"
 #include "site/failure/site_failure.h"
 #include "site/pages/chart_drawings.h"
@@ -263,24 +268,52 @@ void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteM
   }
 }
 
+// The threads the person pages are written on: PEDSITE_THREADS (a whole number
+// from 1 to 1024; 1 writes them on the main thread alone), else one for each core.
+// The pages are the same on any number.
+constexpr const char* kPageThreadsVariable = "PEDSITE_THREADS";
+
+unsigned pageThreads() {
+  const char* value = std::getenv(kPageThreadsVariable);
+  if (value == nullptr || *value == '\0') return 0;
+  std::optional<unsigned> threads = gedimport::threadsSetting(value);
+  if (!threads) {
+    fail(
+        "%s must be a whole number of threads from 1 to 1024 (1 writes the pages on one "
+        "thread), not '%s'",
+        kPageThreadsVariable, value);
+  }
+  return *threads;
+}
+
 // pedsite's own pages: the pages of the people, the sources and the shared notes,
 // the places, the index of everyone, the front door and their style.
 void writeOwnPages(const std::string& finished, const SiteFamily& family,
                    const model::FamilyModel& model, const ChartDrawings& drawings,
                    const SiteNaming& naming, const SiteOptions& options, const Person& start,
-                   SiteMade& made) {
+                   unsigned threads, SiteMade& made) {
   std::string shown = shownFolder(options.outdir);
   writeSiteStyle(finished, shown);
   ModelView view = viewOfModel(model, family, &drawings, naming.prefix, options.notes);
   MediaShelf shelf(model.origin, finished, shown);
-  made.personPages = writePersonPages(finished, view, shelf, naming, shown);
+  made.personPages = writePersonPages(finished, view, shelf, naming, shown, threads);
   FactCatalog catalog = catalogFacts(view);
-  made.sourcePages = writeSourcePages(finished, view, catalog, shelf, naming, shown);
-  writeNotePages(finished, view, naming, shown);
-  made.places = writePlacesIndex(finished, view, catalog, naming, shown);
+  // The sources and notes, the places and the index of everyone, side by side: each
+  // writes files of its own, reads what all share, and counts into a field of its
+  // own; the media shelf guards its copies itself.
+  IndexPages index;
+  platform::runOnThreads(3, threads, [&](size_t part) {
+    if (part == 0) {
+      made.sourcePages = writeSourcePages(finished, view, catalog, shelf, naming, shown);
+      writeNotePages(finished, view, naming, shown);
+    } else if (part == 1) {
+      made.places = writePlacesIndex(finished, view, catalog, naming, shown);
+    } else {
+      index = writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown,
+                                 otherNamesOf(model, family));
+    }
+  });
   made.media = shelf.copied();
-  IndexPages index = writeEveryoneIndex(finished, family.people, family.relations, drawings, naming,
-                                        shown, otherNamesOf(model, family));
   FrontDoor door;
   door.people = family.people.size();
   door.families = model.families.size();
@@ -304,6 +337,7 @@ const Person& startPerson(const SiteFamily& family, const SiteOptions& options) 
 
 void buildSite(const SiteOptions& options) {
   siblingProgram("pedchart");
+  unsigned threads = pageThreads();
   std::string frames = checkedFrames(options);
   FamilyInput input = classifiedInput(options);
   if (input.kind == InputKind::kGedcom) siblingProgram("ged2paf");
@@ -317,10 +351,13 @@ void buildSite(const SiteOptions& options) {
     std::printf("Reading the PAF database in %s\n", input.shown.c_str());
     linkPafFiles(input, work);
   }
+  // The model is read from the file while ged2paf makes the charts' database of it.
+  ModelOnTheWay early;
+  if (!options.ancestorsOnly) early = readModelMeanwhile(input, options.charset);
   SiteFamily family =
       readSiteFamily(input, {&scratch, work, options.charset, true, options.livingYears});
   std::optional<model::FamilyModel> model;
-  if (!options.ancestorsOnly) model.emplace(readSiteModel(input, family, options.charset));
+  if (!options.ancestorsOnly) model.emplace(readSiteModel(input, family, options.charset, &early));
   const Person& start = startPerson(family, options);
   const Person* spouse = chosenSpouse(family, start, options.spouse);
   copyFrames(frames, work);
@@ -338,7 +375,8 @@ void buildSite(const SiteOptions& options) {
   std::jthread writingOut = writeOutMeanwhile(finished);  // the charts, while pedsite works
   ChartDrawings drawings = readChartDrawings(files.drawings);
   countCharted(drawings, family, made);
-  if (model) writeOwnPages(finished, family, *model, drawings, naming, options, start, made);
+  if (model)
+    writeOwnPages(finished, family, *model, drawings, naming, options, start, threads, made);
   copyFrameAssets(frames, finished);
   writingOut.join();
   putInPlace(finished, plan, scratch.path());

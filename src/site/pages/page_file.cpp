@@ -15,6 +15,26 @@ namespace {
 
 constexpr size_t kWriteSize = 64 * 1024;
 
+[[noreturn]] void failedPage(const std::string& name, int error, const std::string& shownOutdir) {
+  fail("cannot write %s into the site: %s; %s is as it was", name.c_str(), std::strerror(error),
+       shownOutdir.c_str());
+}
+
+// Writes all of text to fd; errno of a failure, ENOSPC for a write of nothing.
+int writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? errno : ENOSPC;
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
+int openNew(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
 // Makes the folders of name below the site folder; errno for one that cannot be made.
 int makeFoldersFor(const std::string& siteFolder, const std::string& name) {
   for (size_t slash = name.find('/'); slash != std::string::npos;
@@ -32,7 +52,7 @@ PageFile::PageFile(const std::string& siteFolder, const std::string& name,
     : name_(name), shownOutdir_(shownOutdir) {
   if (int error = makeFoldersFor(siteFolder, name)) failed(error);
   std::string path = siteFolder + "/" + name;
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  fd_ = openNew(path);
   if (fd_ < 0) failed(errno);
   pending_.reserve(kWriteSize + kWriteSize / 4);
 }
@@ -53,19 +73,12 @@ void PageFile::close() {
 }
 
 void PageFile::writeOut() {
-  std::string_view text(pending_);
-  while (!text.empty()) {
-    ssize_t written = write(fd_, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) failed(written < 0 ? errno : ENOSPC);
-    text.remove_prefix(static_cast<size_t>(written));
-  }
+  if (int error = writeAll(fd_, pending_)) failed(error);
   pending_.clear();
 }
 
 void PageFile::failed(int error) const {
-  fail("cannot write %s into the site: %s; %s is as it was", name_.c_str(), std::strerror(error),
-       shownOutdir_.c_str());
+  failedPage(name_, error, shownOutdir_);
 }
 
 void writePage(const std::string& siteFolder, const std::string& name, std::string_view text,
@@ -73,6 +86,29 @@ void writePage(const std::string& siteFolder, const std::string& name, std::stri
   PageFile page(siteFolder, name, shownOutdir);
   page.text().append(text);
   page.close();
+}
+
+void makePageFolders(const std::string& siteFolder, const std::vector<std::string>& names,
+                     const std::string& shownOutdir) {
+  std::string_view made;  // the folder of the name before, made
+  for (const std::string& name : names) {
+    std::string_view folder = std::string_view(name).substr(0, name.rfind('/') + 1);
+    if (folder == made) continue;
+    if (int error = makeFoldersFor(siteFolder, name)) failedPage(name, error, shownOutdir);
+    made = folder;
+  }
+}
+
+void writeMadePage(const std::string& siteFolder, const std::string& name, std::string_view text,
+                   const std::string& shownOutdir) {
+  std::string path;
+  path.reserve(siteFolder.size() + 1 + name.size());
+  path.append(siteFolder).append("/").append(name);
+  int fd = openNew(path);
+  if (fd < 0) failedPage(name, errno, shownOutdir);
+  int error = writeAll(fd, text);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) failedPage(name, error, shownOutdir);
 }
 
 }  // namespace site

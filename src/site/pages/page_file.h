@@ -6,10 +6,13 @@
 //   PageFile page(siteFolder, "people/001.html", shownOutdir);
 //   page.text() += ...; page.flushIfFull(); ... page.close();
 //   writePage(siteFolder, name, text, shownOutdir)  for a small file at once
+//   makePageFolders(siteFolder, names, shownOutdir);  then, from any thread,
+//   writeMadePage(siteFolder, name, text, shownOutdir)  one open, write and close
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace site {
 
@@ -39,5 +42,15 @@ class PageFile {
 
 void writePage(const std::string& siteFolder, const std::string& name, std::string_view text,
                const std::string& shownOutdir);
+
+// Makes the folders of the pages named (each folder once, in the order met), so
+// that writeMadePage has only the file to make.
+void makePageFolders(const std::string& siteFolder, const std::vector<std::string>& names,
+                     const std::string& shownOutdir);
+// Writes a page whose folders are made: one open, one write (more only when the
+// system writes less), one close. It touches nothing shared: threads may write
+// different pages at once.
+void writeMadePage(const std::string& siteFolder, const std::string& name, std::string_view text,
+                   const std::string& shownOutdir);
 
 }  // namespace site

@@ -147,6 +147,7 @@ ShownMedia MediaShelf::place(const model::MediaRef& ref) {
 }
 
 std::string MediaShelf::copyOf(std::string_view file, bool& /*image*/) {
+  std::lock_guard<std::mutex> hold(lock_);
   std::string key(file);
   auto known = copies_.find(key);
   if (known != copies_.end()) return known->second;

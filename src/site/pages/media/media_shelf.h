@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,8 +36,12 @@ class MediaShelf {
   MediaShelf(const MediaShelf&) = delete;
   MediaShelf& operator=(const MediaShelf&) = delete;
 
+  // From any thread: the copies are made under the shelf's lock, each file once.
   ShownMedia place(const model::MediaRef& ref);
-  size_t copied() const { return copied_; }
+  size_t copied() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return copied_;
+  }
 
  private:
   // The copy's address, or empty when the file is not one to copy.
@@ -52,6 +57,7 @@ class MediaShelf {
   std::string shownOutdir_;
   int folderFd_ = -1;
   void* package_ = nullptr;                              // the open zip archive
+  mutable std::mutex lock_;                              // guards copies_ and copied_
   std::unordered_map<std::string, std::string> copies_;  // FILE -> address, or "" refused
   size_t copied_ = 0;
 };

@@ -5,14 +5,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
+#include "platform/on_threads.h"
+#include "site/failure/site_failure.h"
 #include "site/pages/html_text.h"
 #include "site/pages/model/fact_order.h"
 #include "site/pages/model/record_parts.h"
 #include "site/pages/page_file.h"
 #include "site/people/person_address.h"
 #include "site/process/ending_signals.h"
-#include "site/failure/site_failure.h"
 
 namespace site {
 namespace {
@@ -42,7 +44,7 @@ bool isPerson(const ModelView& view, Index person) {
 class PersonPageWriter {
  public:
   PersonPageWriter(std::string& out, const ModelView& view, MediaShelf& shelf,
-                   std::vector<size_t>& childrenCounts)
+                   const std::vector<size_t>& childrenCounts)
       : out_(out),
         view_(view),
         model_(view.model),
@@ -277,30 +279,34 @@ class PersonPageWriter {
     out_ += "</div>\n";
   }
 
-  // The people among a family's children, each once.
-  size_t childrenCount(Index family) {
-    if (childrenCounts_.empty()) {
-      childrenCounts_.resize(model_.families.size());
-      std::vector<Index> children;
-      for (Index f = 0; f < model_.families.size(); ++f) {
-        children.clear();
-        for (Index child : model_.families[f].children) {
-          if (isPerson(view_, child)) children.push_back(child);
-        }
-        std::sort(children.begin(), children.end());
-        childrenCounts_[f] = std::unique(children.begin(), children.end()) - children.begin();
-      }
-    }
-    return childrenCounts_[family];
-  }
+  size_t childrenCount(Index family) const { return childrenCounts_[family]; }
 
   std::string& out_;
   const ModelView& view_;
   const model::FamilyModel& model_;
   MediaShelf& shelf_;
   PageCitations citations_;
-  std::vector<size_t>& childrenCounts_;
+  const std::vector<size_t>& childrenCounts_;
 };
+
+// The people among each family's children, each once.
+std::vector<size_t> childrenCounts(const ModelView& view) {
+  const model::FamilyModel& model = view.model;
+  std::vector<size_t> counts(model.families.size());
+  std::vector<Index> children;
+  for (Index f = 0; f < model.families.size(); ++f) {
+    children.clear();
+    for (Index child : model.families[f].children) {
+      if (isPerson(view, child)) children.push_back(child);
+    }
+    std::sort(children.begin(), children.end());
+    counts[f] = std::unique(children.begin(), children.end()) - children.begin();
+  }
+  return counts;
+}
+
+// The people in a run of the pages that one thread writes at a time.
+constexpr size_t kPagesInRun = 64;
 
 }  // namespace
 
@@ -308,22 +314,44 @@ std::string familyAnchor(Index family) {
   return "fam-" + std::to_string(family);
 }
 
+// The pages are written on threads, a run of pages at a time (platform/on_threads.h).
+// Invariants: each page is made and written by exactly one thread (the run that
+// holds its person; counted, and the count checked once all have ended); what the
+// threads share is read-only (the model, the view, the families' counts of children,
+// made before), but for the media shelf, which guards its copies itself; a page's
+// bytes depend on its person alone, never on the thread or the order, so the site
+// is the same on any number of threads.
 size_t writePersonPages(const std::string& siteFolder, const ModelView& view, MediaShelf& shelf,
-                        const SiteNaming& site, const std::string& shownOutdir) {
-  size_t pages = 0;
-  std::vector<size_t> childrenCounts;  // index family, made at the first need
+                        const SiteNaming& site, const std::string& shownOutdir, unsigned threads) {
+  std::vector<Index> people;
+  std::vector<std::string> addresses;
   for (Index k = 0; k < view.model.individuals.size(); ++k) {
     if (!isPerson(view, k)) continue;
-    checkInterrupted();
-    PageFile page(siteFolder, view.personPage(k), shownOutdir);
-    std::string& out = page.text();
-    appendPageStart(out, site, shownNameOf(view, k) + " \u2013 " + site.title, kRoot, "");
-    PersonPageWriter(out, view, shelf, childrenCounts).write(k);
-    appendPageEnd(out, "");
-    page.close();
-    ++pages;
+    people.push_back(k);
+    addresses.push_back(view.personPage(k));
   }
-  return pages;
+  makePageFolders(siteFolder, addresses, shownOutdir);
+  const std::vector<size_t> counts = childrenCounts(view);
+  std::vector<uint8_t> writes(people.size(), 0);  // each element touched by one run only
+  size_t runs = (people.size() + kPagesInRun - 1) / kPagesInRun;
+  platform::runOnThreads(runs, threads, [&](size_t run) {
+    std::string out;  // one buffer for the run's pages
+    size_t end = std::min(people.size(), (run + 1) * kPagesInRun);
+    for (size_t i = run * kPagesInRun; i < end; ++i) {
+      checkInterrupted();
+      Index k = people[i];
+      out.clear();
+      appendPageStart(out, site, shownNameOf(view, k) + " \u2013 " + site.title, kRoot, "");
+      PersonPageWriter(out, view, shelf, counts).write(k);
+      appendPageEnd(out, "");
+      writeMadePage(siteFolder, addresses[i], out, shownOutdir);
+      ++writes[i];
+    }
+  });
+  for (uint8_t count : writes) {
+    if (count != 1) throw std::logic_error("a person page was not written exactly once");
+  }
+  return people.size();
 }
 
 void writeChartLinkFile(const std::string& path, const ModelView& view) {

@@ -11,7 +11,7 @@
 // cites. People named are links to their pages, with their birth and death years.
 // A living person's page shows "Living" and his surname, his sex and his links only;
 // a family with a living spouse shows its spouse and children only.
-//   writePersonPages(siteFolder, view, shelf, site, shownOutdir);
+//   writePersonPages(siteFolder, view, shelf, site, shownOutdir, threads);  0: one a core
 //   writeChartLinkFile(path, view)  before the charts: "RIN<TAB>people/H/HH/ID.html#ID"
 #pragma once
 
@@ -26,9 +26,11 @@ namespace site {
 // The number of brothers and sisters a page lists; more are a link to their family.
 constexpr size_t kSiblingsListed = 24;
 
-// The count of pages written.
+// The count of pages written, on at most `threads` threads (0: one for each core, 1:
+// on the calling thread alone).
 size_t writePersonPages(const std::string& siteFolder, const ModelView& view, MediaShelf& shelf,
-                        const SiteNaming& site, const std::string& shownOutdir);
+                        const SiteNaming& site, const std::string& shownOutdir,
+                        unsigned threads = 1);
 // A failure when it cannot be written.
 void writeChartLinkFile(const std::string& path, const ModelView& view);
 // The id of a family's part on a spouse's page.
