@@ -39,15 +39,21 @@ site::IndexLine person(uint32_t n, bench::RandomSource& random, bench::TextMaker
   std::string surname = random.chance(1) ? "" : text(texts.surnameText(texts.surname()));
   std::string given;
   for (int k = random.chance(35) ? 1 : random.chance(75) ? 2 : 3; k > 0; --k)
-    given += (given.empty() ? "" : " ") +
-             text(bench::TextMaker::givenNameText(sex, texts.givenName(sex)));
+    given.append(given.empty() ? "" : " ")
+        .append(text(bench::TextMaker::givenNameText(sex, texts.givenName(sex))));
   std::string title = text(bench::TextMaker::titleText(texts.title()));
-  if (!title.empty()) given += " " + title;
+  if (!title.empty()) given.append(" ").append(title);
   line.surnameKey = site::foldedKey(surname);
-  line.name = surname.empty() ? given : surname + ", " + given;
+  line.name = surname;
+  if (!surname.empty()) line.name.append(", ");
+  line.name.append(given);
   if (!random.chance(10)) line.years = years(random);
-  if (random.chance(5)) line.otherNames = given + " " + text(texts.surnameText(texts.surname()));
-  line.id = "I" + std::to_string(n);
+  if (random.chance(5)) {
+    line.otherNames = given;
+    line.otherNames.append(" ").append(text(texts.surnameText(texts.surname())));
+  }
+  line.id = "I";
+  line.id += std::to_string(n);
   line.chart = n / 15 + 1;
   line.position = static_cast<uint8_t>(n % 15 + 1);
   return line;

@@ -208,7 +208,7 @@ IndexPages writeIndexPages(const std::string& siteFolder, std::span<const IndexL
       appendHtml(out, site.prefix);
       out += "\"";
     }
-    out += ">" + countText(lines.size()) + "</p>\n";
+    out.append(">").append(countText(lines.size())).append("</p>\n");
     writer.writeLetters(out, whole);
     if (!whole) writer.writeInitialPages(out, part);
     writer.writeLines(page, part);

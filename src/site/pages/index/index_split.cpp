@@ -62,10 +62,16 @@ class Splitter {
       size_t stop = begin + 1, sum = bytes_[begin];
       while (stop < end && sum + bytes_[stop] <= budget_) sum += bytes_[stop++];
       IndexPart part;
-      std::string numbered = number == 1 ? "" : "-" + std::to_string(number);
-      part.page =
-          parts_.empty() ? prefix_ + "_ndx.html" : prefix_ + "_ndx_" + code + numbered + ".html";
-      part.label = number == 1 ? label : label + " " + std::to_string(number);
+      part.page = prefix_;
+      if (parts_.empty()) {
+        part.page.append("_ndx.html");
+      } else {
+        part.page.append("_ndx_").append(code);
+        if (number != 1) part.page.append("-").append(std::to_string(number));
+        part.page.append(".html");
+      }
+      part.label = label;
+      if (number != 1) part.label.append(" ").append(std::to_string(number));
       part.begin = begin;
       part.end = stop;
       part.initial = initial;

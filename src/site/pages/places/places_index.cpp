@@ -107,10 +107,14 @@ void writeOnePage(const std::string& siteFolder, const ModelView& view,
 }
 
 std::string letterPage(char letter, unsigned part) {
-  std::string name =
-      std::string("places/") + (letter == '#' ? std::string("other") : std::string(1, letter));
-  if (part > 1) name += "-" + std::to_string(part);
-  return name + ".html";
+  std::string name = "places/";
+  if (letter == '#') {
+    name += "other";
+  } else {
+    name += letter;
+  }
+  if (part > 1) name.append("-").append(std::to_string(part));
+  return name.append(".html");
 }
 
 void writeLetterPages(const std::string& siteFolder, const ModelView& view,
