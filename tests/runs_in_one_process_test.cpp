@@ -1,7 +1,7 @@
 // Chart runs one after the other in one process, each in its own folder with its own
 // database and options, with no reset between them: every run gives, byte for byte,
 // the status, output and files that the built pedchart gives for the same folder.
-// And the chart engine's runs side by side: two contexts over one database, their
+// And the chart engine's runs interleaved: two contexts over one database, their
 // charts made in turn, each drawing what it draws alone.
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the options and state of the run, the chart being composed and the work files the
 // cascade keeps. The driver makes one for every run and passes it down to everything
 // that makes the run's charts; nothing of a run lives outside it here, so two runs
-// can live in one process, one after the other or side by side (each then in its own
+// can live in one process, one after the other or interleaved (each then in its own
 // folder, as the files are named there). The work files hold RINs in 16 bits: the
 // engine takes a reader's numbers so.
 //   RunContext context(reader) (or RunContext context: the open PAF database)

@@ -298,7 +298,7 @@ void writeOwnPages(const std::string& finished, const SiteFamily& family,
   MediaShelf shelf(model.origin, finished, shown);
   made.personPages = writePersonPages(finished, view, shelf, naming, shown, threads);
   FactCatalog catalog = catalogFacts(view);
-  // The sources and notes, the places and the index of everyone, side by side: each
+  // The sources and notes, the places and the index of everyone, each on a thread of its own: each
   // writes files of its own, reads what all share, and counts into a field of its
   // own; the media shelf guards its copies itself.
   IndexPages index;
