@@ -351,9 +351,10 @@ void buildSite(const SiteOptions& options) {
     std::printf("Reading the PAF database in %s\n", input.shown.c_str());
     linkPafFiles(input, work);
   }
-  // The model is read from the file while ged2paf makes the charts' database of it.
+  // The model is read from the file, on a thread of its own, while ged2paf makes the
+  // charts' database of it; with PEDSITE_THREADS=1 it is read after, on this thread.
   ModelOnTheWay early;
-  if (!options.ancestorsOnly) early = readModelMeanwhile(input, options.charset);
+  if (!options.ancestorsOnly && threads > 1) early = readModelMeanwhile(input, options.charset);
   SiteFamily family =
       readSiteFamily(input, {&scratch, work, options.charset, true, options.livingYears});
   std::optional<model::FamilyModel> model;
