@@ -28,16 +28,7 @@ namespace {
 using testsupport::ScratchDir;
 
 std::vector<std::string> realFiles() {
-  std::vector<std::string> files = {std::string(EXAMPLES_DIR) + "/family.ged"};
-  for (const char* name : {"royal92.ged", "pres2020.ged", "Queen.ged", "imp_ANSEL_LF.ged"}) {
-    std::string path = std::string(SHARED_DATA_DIR) + "/gedcom/" + name;
-    if (testsupport::fileExists(path)) {
-      files.push_back(path);
-    } else {
-      std::printf("left out: %s is absent\n", path.c_str());
-    }
-  }
-  return files;
+  return testsupport::realGedcomFiles();
 }
 
 std::vector<std::string> fuzzSeeds() {

@@ -87,6 +87,7 @@ struct Fact {
 
 // One NAME of a person.
 struct PersonName {
+  std::string_view written;        // the NAME's value as the file writes it, slashes kept
   std::string_view full;           // the name as written, the slashes taken out
   std::string_view given;          // GIVN, or the part before the surname
   std::string_view surname;        // SURN, or the part between slashes
@@ -133,6 +134,9 @@ struct Family {
   std::vector<MediaRef> media;
   std::string_view restriction;  // RESN as written
   bool withheld = false;         // a RESN of the record withholds its events and notes
+  // Whether the husband and the wife are those the record's HUSB and WIFE name (not
+  // filled in from an individual's FAMS).
+  bool husbandNamed = false, wifeNamed = false;
 };
 
 struct Source {
@@ -153,6 +157,9 @@ struct Source {
 struct Note {
   std::string_view xref;  // empty for a note written in place
   std::string_view text;
+  // The blanks and line ends the file writes before and after the text (the charts'
+  // notes keep them as the file has them).
+  std::string_view leading, trailing;
   std::vector<Citation> citations;
   bool withheld = false;  // a note record whose RESN says confidential or privacy
 };
@@ -172,6 +179,13 @@ struct FamilyModel {
   std::vector<Family> families;
   std::vector<Source> sources;
   std::vector<Note> notes;
+  // The links of a child to a family that are no birth links: a FAMC whose PEDI says
+  // adopted, foster, sealing or other, or a CHIL whose _FREL or _MREL says other than
+  // natural or birth (as (individual, family); either side may say so).
+  struct ParentLink {
+    Index child = kNone, family = kNone;
+  };
+  std::vector<ParentLink> nonBirthLinks;
   // Warnings a reader collected (a pointer to no record, say); none is fatal.
   std::vector<std::string> warnings;
 };

@@ -25,6 +25,7 @@ class Resolver {
     }
     for (Note& note : model_.notes) citations(note.citations, note.xref);
     repositories();
+    nonBirthLinks();
   }
 
  private:
@@ -131,6 +132,20 @@ class Resolver {
     }
   }
 
+  // Their pointers resolved without a warning (the FAMC or CHIL itself warns); a
+  // link to no record is left out.
+  void nonBirthLinks() {
+    std::vector<FamilyModel::ParentLink>& links = model_.nonBirthLinks;
+    auto quiet = [&](Index& index, Target kind) {
+      if (isPointer(index)) index = context_.xrefs.find(kind, index & ~kPointer);
+      return index != kNone;
+    };
+    std::erase_if(links, [&](FamilyModel::ParentLink& link) {
+      return !quiet(link.child, Target::kIndividual) || !quiet(link.family, Target::kFamily);
+    });
+    links.shrink_to_fit();
+  }
+
   RecordsContext& context_;
   FamilyModel& model_;
 };
@@ -233,6 +248,8 @@ void joinLinks(RecordsContext& context) {
       [&](size_t f) -> std::vector<Index>& { return model.families[f].children; });
   std::vector<std::vector<Index>> spouses(families);
   for (size_t f = 0; f < families; ++f) {
+    model.families[f].husbandNamed = model.families[f].husband != kNone;
+    model.families[f].wifeNamed = model.families[f].wife != kNone;
     for (Index spouse : {model.families[f].husband, model.families[f].wife}) {
       if (spouse != kNone) spouses[f].push_back(spouse);
     }

@@ -13,6 +13,27 @@ std::string RecordsContext::text(const GedcomNode& node) {
 }
 
 std::string RecordsContext::joinedText(const GedcomNode& node) {
+  std::string text = untrimmedText(node);
+  // Blanks at either end of the whole are not part of the text; inside, they are.
+  size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return {};
+  size_t last = text.find_last_not_of(" \t\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string_view RecordsContext::joinedNote(const GedcomNode& node, std::string_view& leading,
+                                            std::string_view& trailing) {
+  std::string text = untrimmedText(node);
+  size_t first = std::min(text.find_first_not_of(" \t\n"), text.size());
+  size_t last = text.find_last_not_of(" \t\n");
+  size_t end = last == std::string::npos ? first : last + 1;
+  leading = first == 0 ? std::string_view() : texts.keep(std::string_view(text).substr(0, first));
+  trailing =
+      end == text.size() ? std::string_view() : texts.keep(std::string_view(text).substr(end));
+  return texts.keep(std::string_view(text).substr(first, end - first));
+}
+
+std::string RecordsContext::untrimmedText(const GedcomNode& node) {
   std::string bytes(node.value());
   for (const GedcomNode& line : node.children()) {
     if (line.tag() == "CONT") {
@@ -22,12 +43,7 @@ std::string RecordsContext::joinedText(const GedcomNode& node) {
       bytes += line.value();
     }
   }
-  std::string text = decoder_.decode(bytes);
-  // Blanks at either end of the whole are not part of the text; inside, they are.
-  size_t first = text.find_first_not_of(" \t\n");
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(" \t\n");
-  return text.substr(first, last - first + 1);
+  return decoder_.decode(bytes);
 }
 
 std::string_view RecordsContext::value(const GedcomNode& node) {

@@ -38,6 +38,10 @@ class RecordsContext {
   // The value with its CONT (a new line) and CONC (run on) lines, decoded, without
   // blanks and line ends at either end of the whole.
   std::string joinedText(const gedimport::GedcomNode& node);
+  // The same for a note, with the blanks and line ends left out at either end (the
+  // charts' notes keep them), all kept in the store.
+  std::string_view joinedNote(const gedimport::GedcomNode& node, std::string_view& leading,
+                              std::string_view& trailing);
   // The same, kept in the store.
   std::string_view value(const gedimport::GedcomNode& node);
   std::string_view joined(const gedimport::GedcomNode& node);
@@ -68,6 +72,9 @@ class RecordsContext {
   std::vector<RepositoryPointer> repositoryPointers;
 
  private:
+  // The value with its CONT and CONC lines, decoded, as they are.
+  std::string untrimmedText(const gedimport::GedcomNode& node);
+
   const gedimport::TextDecoder& decoder_;
   std::unordered_set<std::string_view> places_;
   std::unordered_map<std::string_view, FactDate> dates_;

@@ -111,7 +111,7 @@ void readNote(RecordsContext& context, const GedcomNode& line, std::vector<Index
     return;
   }
   Note note;
-  note.text = context.joined(line);
+  note.text = context.joinedNote(line, note.leading, note.trailing);
   for (const GedcomNode& part : line.children()) {
     if (part.tag() == "SOUR") readCitation(context, part, note.citations);
   }
@@ -249,8 +249,10 @@ Fact readFact(RecordsContext& context, const GedcomNode& line) {
 
 PersonName readName(RecordsContext& context, const GedcomNode& line) {
   PersonName name;
-  SlashedName parts = slashedName(context.text(line));
+  std::string value = context.text(line);
+  SlashedName parts = slashedName(value);
   name.full = context.texts.keep(parts.full);
+  name.written = value == parts.full ? name.full : context.texts.keep(value);
   name.given = context.texts.keep(parts.given);
   name.surname = context.texts.keep(parts.surname);
   static constexpr std::pair<std::string_view, std::string_view PersonName::*> kParts[] = {

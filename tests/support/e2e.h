@@ -17,6 +17,9 @@ std::string readFile(const std::string& path);
 std::string readFileOr(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
+// The example family and the real GEDCOM files of the shared data that are there
+// (each one absent said so on standard output).
+std::vector<std::string> realGedcomFiles();
 
 // The lines of a text, without their line ends (a last line without one counts too).
 std::vector<std::string> linesOf(const std::string& text);

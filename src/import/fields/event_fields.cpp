@@ -89,18 +89,26 @@ std::string FieldReader::text(const GedcomNode* node) {
   return stored;
 }
 
-std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
+std::string tidiedPiece(std::string_view text, bool singleBlanks) {
   std::string piece;
   for (char c : trimmedText(text)) {
     // The trimmed text begins with a non-blank, so a blank always follows something.
     if (c != ' ' || !singleBlanks || piece.back() != ' ') piece.push_back(c);
   }
-  if (piece.size() > paf::kPieceTextLength) {
-    cutTexts_.insert(cutKey(piece));
-    piece.resize(paf::pieceLength(piece, encoder_.form()));
-    while (!piece.empty() && piece.back() == ' ') piece.pop_back();
-  }
   return piece;
+}
+
+std::string cutPiece(std::string piece, paf::TextForm form) {
+  if (piece.size() <= paf::kPieceTextLength) return piece;
+  piece.resize(paf::pieceLength(piece, form));
+  while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+  return piece;
+}
+
+std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
+  std::string piece = tidiedPiece(text, singleBlanks);
+  if (piece.size() > paf::kPieceTextLength) cutTexts_.insert(cutKey(piece));
+  return cutPiece(std::move(piece), encoder_.form());
 }
 
 paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
