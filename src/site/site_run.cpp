@@ -80,14 +80,14 @@ FamilyInput classifiedInput(const SiteOptions& options) {
 
 void listPeople(const SiteOptions& options) {
   FamilyInput input = classifiedInput(options);
-  std::optional<ScratchFolder> scratch;
-  std::string work;
-  if (input.kind == InputKind::kGedcom) {
-    scratch.emplace(temporaryFolder(), "pedsite-");
-    work = scratch->make("work");
-  }
-  SiteFamily family = readSiteFamily(
-      input, {scratch ? &*scratch : nullptr, work, options.charset, false, options.livingYears});
+  // A GEDCOM file is read into the model alone: no database, no limit of PAF's.
+  std::optional<model::FamilyModel> model;
+  FamilyReading reading;
+  reading.charset = options.charset;
+  reading.livingYears = options.livingYears;
+  reading.convert = false;
+  reading.gedcomModel = [&] { return &model.emplace(readGedcomFileModel(input, options.charset)); };
+  SiteFamily family = readSiteFamily(input, reading);
   std::string wanted = joined(options.listWords);
   Words query = foldedWords(unicodeOfUtf8(wanted));
   if (!wanted.empty() && query.empty()) {
@@ -264,7 +264,7 @@ void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteM
   for (uint32_t rin = 1; rin <= UINT16_MAX; ++rin) {
     if (drawings.of(rin).empty()) continue;
     if (rin >= family.byRin.size() || family.byRin[rin] == nullptr) ++made.peopleInDatabase;
-    if (paf::isLiving(static_cast<uint16_t>(rin))) ++made.chartedLiving;
+    if (isShownLiving(family, rin)) ++made.chartedLiving;
   }
 }
 
@@ -329,7 +329,7 @@ void writeOwnPages(const std::string& finished, const SiteFamily& family,
 // The first chart's person: --person, else the one with the most known ancestors.
 const Person& startPerson(const SiteFamily& family, const SiteOptions& options) {
   if (!options.person.empty()) return findPerson(options.person, family.people, family.source);
-  std::vector<uint16_t> rins;
+  std::vector<uint32_t> rins;
   rins.reserve(family.people.size());
   for (const Person& person : family.people) rins.push_back(person.rin);
   return *family.byRin[mostAncestors(family.relations, rins)];
@@ -355,10 +355,26 @@ void buildSite(const SiteOptions& options) {
   // charts' database of it; with PEDSITE_THREADS=1 it is read after, on this thread.
   ModelOnTheWay early;
   if (!options.ancestorsOnly && threads > 1) early = readModelMeanwhile(input, options.charset);
-  SiteFamily family =
-      readSiteFamily(input, {&scratch, work, options.charset, true, options.livingYears});
+  // A GEDCOM file's people and relations come from its model, once ged2paf has made
+  // the charts' database of it.
   std::optional<model::FamilyModel> model;
-  if (!options.ancestorsOnly) model.emplace(readSiteModel(input, family, options.charset, &early));
+  FamilyReading reading;
+  reading.scratch = &scratch;
+  reading.work = work;
+  reading.charset = options.charset;
+  reading.showSummary = true;
+  reading.livingYears = options.livingYears;
+  if (!options.ancestorsOnly) {
+    reading.gedcomModel = [&] {
+      return &model.emplace(readGedcomFileModel(input, options.charset, &early));
+    };
+  }
+  SiteFamily family = readSiteFamily(input, reading);
+  if (model) {
+    joinSiteModel(input, *model, family);
+  } else if (!options.ancestorsOnly) {
+    model.emplace(readSiteModel(input, family, options.charset, &early));
+  }
   const Person& start = startPerson(family, options);
   const Person* spouse = chosenSpouse(family, start, options.spouse);
   copyFrames(frames, work);

@@ -221,9 +221,7 @@ family::NotePiece ModelFamilyReader::note(uint32_t number) {
 
 void ModelFamilyReader::appendName(std::string& out, const family::Person& person,
                                    family::NameOrder order) {
-  uint32_t rin = person.name.values[0];
-  ChartName name;
-  if (rin != 0 && rin < people_.size()) name = texts_.name(model_.individuals[rin - 1]);
+  ChartName name = chartName(person.name.values[0]);
   if (order == family::NameOrder::kGivenFirst) {
     appendGivenNames(out, name, person.living);
     appendSurname(out, name);
@@ -249,6 +247,21 @@ void ModelFamilyReader::appendPlace(std::string& out, const family::TextKey& pla
         place.values[0] == kBirthPlace ? texts_.birth(individual) : texts_.death(individual);
     appendPlaceText(out, event.place);
   }
+}
+
+ChartName ModelFamilyReader::chartName(uint32_t rin) {
+  if (rin == 0 || rin >= people_.size()) return {};
+  return texts_.name(model_.individuals[rin - 1]);
+}
+
+ChartEvent ModelFamilyReader::birth(uint32_t rin) {
+  if (rin == 0 || rin >= people_.size()) return {};
+  return texts_.birth(model_.individuals[rin - 1]);
+}
+
+ChartEvent ModelFamilyReader::death(uint32_t rin) {
+  if (rin == 0 || rin >= people_.size()) return {};
+  return texts_.death(model_.individuals[rin - 1]);
 }
 
 family::FamilyRelations ModelFamilyReader::relations() {

@@ -48,6 +48,11 @@ class ModelFamilyReader : public family::FamilyReader {
   // Marks the living (index RIN, 0 to highestRin()): from then on they come masked.
   void setLiving(std::vector<bool> living);
 
+  // His name's pieces and his birth and death as the texts above, unmasked.
+  ChartName chartName(uint32_t rin);
+  ChartEvent birth(uint32_t rin);
+  ChartEvent death(uint32_t rin);
+
   // The relations of every individual and family, unmasked.
   family::FamilyRelations relations();
 
