@@ -1,10 +1,10 @@
 // The family model's reader of the charts against the PAF database the importer makes
 // of the same file (in UTF-8, as ged2paf -u does), read through the PAF reader: on the
-// example family and the real files of the shared data (each left out with a message
-// when it is absent), every person, family and note piece the readers give is the
-// same, and every text is, where it fits PAF's pieces (where it does not, the model
-// gives it whole); the relations and the living are the same; and the cascades of
-// the chart engine over the two readers, in one process, draw the same pages byte for
+// example family, the real files of the shared data (each left out with a message
+// when it is absent) and the fuzz seeds of GEDCOM files that the importer converts, every person,
+// family and note piece the readers give is the same, and every text is, where it fits PAF's pieces
+// (where it does not, the model gives it whole); the relations and the living are the same; and the
+// cascades of the chart engine over the two readers, in one process, draw the same pages byte for
 // byte.
 #include "model/charts/model_family_reader.h"
 
@@ -272,6 +272,18 @@ TEST_P(ModelFamilyReaderFiles, GivesWhatThePafDatabaseGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ModelFamilyReaderFiles, testing::ValuesIn(familyFiles()));
+
+// The fuzz seeds that the importer converts.
+std::vector<std::string> seedFiles() {
+  std::vector<std::string> seeds;
+  for (const std::string& seed : testsupport::gedcomSeedFiles()) {
+    gedimport::StringSource source(testsupport::readFile(seed));
+    paf::PafWriter writer;
+    if (gedimport::importGedcom(source, writer).refusal.empty()) seeds.push_back(seed);
+  }
+  return seeds;
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, ModelFamilyReaderFiles, testing::ValuesIn(seedFiles()));
 
 // A small file, its records after the header, and what the model's reader gives of it
 // (besides giving what the PAF database gives, as above).

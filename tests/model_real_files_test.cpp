@@ -32,16 +32,7 @@ std::vector<std::string> realFiles() {
 }
 
 std::vector<std::string> fuzzSeeds() {
-  std::vector<std::string> seeds;
-  for (const char* folder : {"/fuzz/corpus/gedcom", "/fuzz/regressions/gedcom"}) {
-    std::string path = std::string(SOURCE_DIR) + folder;
-    if (!std::filesystem::is_directory(path)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
-      if (entry.is_regular_file()) seeds.push_back(entry.path().string());
-    }
-  }
-  std::sort(seeds.begin(), seeds.end());
-  return seeds;
+  return testsupport::gedcomSeedFiles();
 }
 
 // The xrefs of ged2paf's map, by RIN - 1; false when ged2paf refuses the file.

@@ -60,6 +60,19 @@ std::vector<std::string> realGedcomFiles() {
   return files;
 }
 
+std::vector<std::string> gedcomSeedFiles() {
+  std::vector<std::string> seeds;
+  for (const char* folder : {"/fuzz/corpus/gedcom", "/fuzz/regressions/gedcom"}) {
+    std::string path = std::string(SOURCE_DIR) + folder;
+    if (!std::filesystem::is_directory(path)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      if (entry.is_regular_file()) seeds.push_back(entry.path().string());
+    }
+  }
+  std::sort(seeds.begin(), seeds.end());
+  return seeds;
+}
+
 ScratchDir::ScratchDir() {
   std::string base = (fs::temp_directory_path() / "pedchart-test-XXXXXX").string();
   std::vector<char> name(base.begin(), base.end());

@@ -16,16 +16,21 @@ constexpr std::string_view kDeathTags[] = {"DEAT", "BURI", "CREM"};
 // The first fact of the tag that has a date (or a date's phrase) or a place, as the
 // importer's firstEvent chooses; the model holds no date of a death that is only the
 // word DECEASED or DEAD.
-const Fact* firstEvent(const std::vector<Fact>& facts, std::string_view tag) {
+template <class Facts>
+const Fact* firstEvent(const Facts& facts, std::string_view tag) {
   for (const Fact& fact : facts) {
-    if (fact.tag == tag && (!fact.date.written.empty() || !fact.place.empty())) return &fact;
+    if (std::string_view(fact.tag) == tag &&
+        (!std::string_view(fact.date.written).empty() || !std::string_view(fact.place).empty())) {
+      return &fact;
+    }
   }
   return nullptr;
 }
 
-const Fact* firstFact(const std::vector<Fact>& facts, std::string_view tag) {
+template <class Facts>
+const Fact* firstFact(const Facts& facts, std::string_view tag) {
   for (const Fact& fact : facts) {
-    if (fact.tag == tag) return &fact;
+    if (std::string_view(fact.tag) == tag) return &fact;
   }
   return nullptr;
 }
@@ -54,13 +59,13 @@ std::string ChartTexts::piece(std::string_view text, bool singleBlanks) {
 
 ChartName ChartTexts::name(const Individual& person) {
   ChartName name;
-  PersonName none;
-  const PersonName& first = person.names.empty() ? none : person.names[0];
+  static const PersonName kNoName;
+  const PersonName& first = person.names.empty() ? kNoName : person.names[0];
   const Fact* title = firstFact(person.facts, "TITL");
   std::string value = stored(first.written), given = stored(first.given),
               surname = stored(first.surname), surnamePrefix = stored(first.surnamePrefix),
               suffix = stored(first.suffix), prefix = stored(first.prefix),
-              titl = stored(title != nullptr ? title->value : std::string_view());
+              titl = stored(title != nullptr ? std::string_view(title->value) : std::string_view());
   gedimport::NameParts parts =
       gedimport::splitName({value, given, surname, surnamePrefix, suffix, prefix, titl});
   name.surname = piece(parts.surname);
@@ -80,7 +85,7 @@ ChartEvent ChartTexts::event(const Fact* fact) {
   if (fact == nullptr) return event;
   std::string date = gedimport::trimmedText(stored(fact->date.written));
   if (!date.empty()) event.date = gedimport::readGedcomDate(date).date.value_or(paf::PafDate{});
-  if (!fact->place.empty()) {
+  if (!std::string_view(fact->place).empty()) {
     event.place = gedimport::splitPlace(stored(fact->place));
     for (std::string& part : event.place) part = piece(part, false);
   }
@@ -108,7 +113,8 @@ ChartEvent ChartTexts::death(const Individual& person) {
     // stands in for it.
     bool onlyDead = false;
     for (const Fact& fact : person.facts) {
-      onlyDead = onlyDead || (fact.tag == "DEAT" && gedimport::isDeathWord(fact.value));
+      onlyDead =
+          onlyDead || (std::string_view(fact.tag) == "DEAT" && gedimport::isDeathWord(fact.value));
     }
     if (tag == "DEAT" && onlyDead) break;
   }

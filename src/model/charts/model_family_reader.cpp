@@ -126,7 +126,7 @@ void ModelFamilyReader::chooseParents() {
     return a.child != b.child ? a.child < b.child : a.family < b.family;
   });
   for (uint32_t rin = 1; rin < people_.size(); ++rin) {
-    const std::vector<Index>& families = model_.individuals[rin - 1].parentFamilies;
+    const auto& families = model_.individuals[rin - 1].parentFamilies;
     if (families.empty()) continue;
     auto isBirthFamily = [&](Index family) {
       return !std::binary_search(
@@ -135,8 +135,14 @@ void ModelFamilyReader::chooseParents() {
             return a.child != b.child ? a.child < b.child : a.family < b.family;
           });
     };
-    auto birth = std::find_if(families.begin(), families.end(), isBirthFamily);
-    people_[rin].parentsFamily = (birth != families.end() ? *birth : families[0]) + 1;
+    Index chosen = families[0];
+    for (Index family : families) {
+      if (isBirthFamily(family)) {
+        chosen = family;
+        break;
+      }
+    }
+    people_[rin].parentsFamily = chosen + 1;
   }
 }
 

@@ -12,7 +12,7 @@ std::vector<Person> peopleOfModel(const model::FamilyModel& model,
     if (read.sex == 'D') continue;
     Person person;
     person.rin = rin;
-    person.xref = model.individuals[rin - 1].xref;
+    person.xref = std::string_view(model.individuals[rin - 1].xref);
     reader.appendName(person.name, read, family::NameOrder::kGivenFirst);
     model::ChartName name = reader.chartName(rin);
     for (const std::string& given : name.given) {
