@@ -2,7 +2,8 @@
 // numbers and whole texts it gives where the importer's rules decide (long names and
 // places, birth and adoptive families, spouses only a FAMS names, withheld records,
 // shared notes), besides what the database of the same file gives; and a file of more
-// people than a PAF database holds, read with 32-bit numbers.
+// people than a PAF database holds, read with 32-bit numbers and charted by the chart
+// engine in this process.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -177,6 +178,16 @@ TEST(ModelFamilyReader, ReadsAFileBeyondPafsNumbers) {
   EXPECT_EQ(nameOf(reader, masked, NameOrder::kGivenFirst), "Living Line");
   EXPECT_EQ(dateOf(reader, masked.birthDate), "");
   EXPECT_EQ(dateOf(reader, reader.person(kPeople - 1).birthDate), "1999");
+
+  // The cascade from a son near the top: his fathers up to the last, on charts that
+  // continue one another, RINs past 65,535 in their links and the index.
+  WorkingScratchDir here;
+  std::vector<std::string> pages = cascadeOf(reader, kPeople - 8);
+  ASSERT_EQ(pages.size(), 4u);  // three charts and the index work file
+  EXPECT_NE(pages[0].find("Son 69992 Line"), std::string::npos);
+  EXPECT_NE(pages[2].find("Living Line"), std::string::npos);
+  EXPECT_EQ(pages[2].find("Son 70000"), std::string::npos);
+  EXPECT_NE(pages[3].find("69992"), std::string::npos);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 
 #include "family/paf_family_reader.h"
 #include "import/gedcom_import.h"
-#include "paf/paf_records.h"
 #include "privacy/living_people.h"
 #include "support/e2e.h"
 #include "support/paf_fixture.h"
@@ -50,14 +49,14 @@ TEST_P(ModelFamilyReaderFiles, GivesWhatThePafDatabaseGives) {
   // The living masked alike, then the readings and the charts compared again: those
   // of the texts cut to PAF's pieces always, those of the whole texts when they fit.
   std::vector<bool> living = privacy::findLivingPeople(pafRelations, 1950);
-  paf::setLivingPeople(living);
+  paf.setLiving(living);
   reader.setLiving(living);
   expectSameReadings(paf, reader, writer.marriageCount(), writer.noteCount());
   model::ModelFamilyReader cut(model, model::PieceWidth::kPafPieces);
   cut.setLiving(living);
   expectSameReadings(paf, cut, writer.marriageCount(), writer.noteCount(), true);
   bool fit = textsFit(reader, paf);
-  for (uint16_t subject : {uint16_t{1}, static_cast<uint16_t>(paf.highestRin())}) {
+  for (uint32_t subject : {1u, paf.highestRin()}) {
     SCOPED_TRACE("cascade from " + std::to_string(subject));
     std::vector<std::string> pages = cascadeOf(paf, subject);
     EXPECT_EQ(cascadeOf(cut, subject), pages);
@@ -65,7 +64,6 @@ TEST_P(ModelFamilyReaderFiles, GivesWhatThePafDatabaseGives) {
       EXPECT_EQ(cascadeOf(reader, subject), pages);
     }
   }
-  paf::setLivingPeople({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ModelFamilyReaderFiles, testing::ValuesIn(familyFiles()));

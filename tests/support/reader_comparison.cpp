@@ -164,24 +164,24 @@ void expectSameRelations(const family::FamilyRelations& paf, const family::Famil
   }
 }
 
-std::vector<std::string> cascadeOf(family::FamilyReader& reader, uint16_t subject) {
+std::vector<std::string> cascadeOf(family::FamilyReader& reader, uint32_t subject) {
   std::vector<std::string> made;
   chart::RunContext context(reader);
   context.options.showNotes = 1;
   context.options.filePrefix = "c";
-  context.continuations.create();
-  context.placements.create(static_cast<uint16_t>(reader.highestRin()));
+  context.continuations.create(context.workFileWidth(), context.rinWidth());
+  context.placements.create(reader.highestRin(), context.workFileWidth());
   EXPECT_TRUE(context.indexFile.open("c_index", "w"));
   context.state = {1, 0, 1};
   for (int charts = 0;; ++charts) {
-    uint16_t spouse = 0;
+    uint32_t spouse = 0;
     if (charts > 0) {
       workfiles::ContinuationEntry entry;
       if (context.continuations.read(entry, charts - 1) == 0) break;
       context.state.currentChart = entry.chartNumber;
       context.state.currentGeneration = entry.generation;
-      subject = static_cast<uint16_t>(entry.subjectRin);
-      spouse = static_cast<uint16_t>(entry.spouseRin);
+      subject = context.continuations.rinOf(entry.subjectRin);
+      spouse = context.continuations.rinOf(entry.spouseRin);
     }
     std::string pageName = "c_" + std::to_string(charts) + ".html";
     platform::OutFile page;
@@ -194,6 +194,8 @@ std::vector<std::string> cascadeOf(family::FamilyReader& reader, uint16_t subjec
   }
   context.indexFile.closeChecked();
   made.push_back(readFile("c_index"));
+  context.continuations.remove();
+  context.placements.remove();
   chart::removeNotesWorkFile(context.notes);
   return made;
 }

@@ -38,7 +38,7 @@ void expectSameRelations(const family::FamilyRelations& paf, const family::Famil
 
 // The pages and progress lines of a cascade from a subject over a reader, with notes,
 // and its index work file, made in the current folder.
-std::vector<std::string> cascadeOf(family::FamilyReader& reader, uint16_t subject);
+std::vector<std::string> cascadeOf(family::FamilyReader& reader, uint32_t subject);
 
 // Whether every name and place the model gives is the one PAF gives.
 bool textsFit(model::ModelFamilyReader& model, family::FamilyReader& paf);

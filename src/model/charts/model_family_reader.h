@@ -46,7 +46,7 @@ class ModelFamilyReader : public family::FamilyReader {
   void appendPlace(std::string& out, const family::TextKey& place) override;
 
   // Marks the living (index RIN, 0 to highestRin()): from then on they come masked.
-  void setLiving(std::vector<bool> living);
+  void setLiving(std::vector<bool> living) override;
 
   // His name's pieces and his birth and death as the texts above, unmasked.
   ChartName chartName(uint32_t rin);
