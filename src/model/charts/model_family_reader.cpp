@@ -1,7 +1,8 @@
 // The family model as the chart engine's family reader (see model_family_reader.h):
 // the links numbered once, when the reader is made; names, dates and places read
-// from the model when asked; an individual's notes laid out when one of their
-// records is asked for, the last individual's kept.
+// from the model when asked, those of the last people and families asked for kept
+// (the engine asks for a person's texts one after the other); an individual's notes laid out when
+// one of their records is asked for, the last individual's kept.
 #include "model/charts/model_family_reader.h"
 
 #include <algorithm>
@@ -185,9 +186,9 @@ family::Person ModelFamilyReader::person(uint32_t rin) {
     return person;
   }
   person.firstNote = links.firstNote;
-  const Individual& individual = model_.individuals[rin - 1];
-  person.birthDate = dateKey(texts_.birth(individual).date);
-  person.deathDate = dateKey(texts_.death(individual).date);
+  const PersonTexts& texts = textsOf(rin);
+  person.birthDate = dateKey(texts.birth.date);
+  person.deathDate = dateKey(texts.death.date);
   person.birthPlace = placeKey(kBirthPlace, rin);
   person.deathPlace = placeKey(kDeathPlace, rin);
   return person;
@@ -203,7 +204,7 @@ family::Family ModelFamilyReader::family(uint32_t number) {
   family.husbandNextFamily = links.husbandNextFamily;
   family.wifeNextFamily = links.wifeNextFamily;
   if (isLiving(links.husband) || isLiving(links.wife)) return family;
-  family.date = dateKey(texts_.marriage(model_.families[number - 1]).date);
+  family.date = dateKey(marriageOf(number).date);
   family.place = placeKey(kMarriagePlace, number);
   return family;
 }
@@ -227,7 +228,9 @@ family::NotePiece ModelFamilyReader::note(uint32_t number) {
 
 void ModelFamilyReader::appendName(std::string& out, const family::Person& person,
                                    family::NameOrder order) {
-  ChartName name = chartName(person.name.values[0]);
+  uint32_t rin = person.name.values[0];
+  static const ChartName kNoName;
+  const ChartName& name = rin != 0 && rin < people_.size() ? textsOf(rin).name : kNoName;
   if (order == family::NameOrder::kGivenFirst) {
     appendGivenNames(out, name, person.living);
     appendSurname(out, name);
@@ -246,28 +249,47 @@ void ModelFamilyReader::appendDate(std::string& out, const family::TextKey& date
 void ModelFamilyReader::appendPlace(std::string& out, const family::TextKey& place) {
   uint32_t number = place.values[1];
   if (place.values[0] == kMarriagePlace && number != 0 && number < families_.size()) {
-    appendPlaceText(out, texts_.marriage(model_.families[number - 1]).place);
+    appendPlaceText(out, marriageOf(number).place);
   } else if (place.values[0] != kNoPlace && number != 0 && number < people_.size()) {
-    const Individual& individual = model_.individuals[number - 1];
-    ChartEvent event =
-        place.values[0] == kBirthPlace ? texts_.birth(individual) : texts_.death(individual);
-    appendPlaceText(out, event.place);
+    const PersonTexts& texts = textsOf(number);
+    appendPlaceText(out, place.values[0] == kBirthPlace ? texts.birth.place : texts.death.place);
   }
+}
+
+const ModelFamilyReader::PersonTexts& ModelFamilyReader::textsOf(uint32_t rin) {
+  PersonTexts& slot = personTexts_[rin % personTexts_.size()];
+  if (slot.rin != rin) {
+    const Individual& individual = model_.individuals[rin - 1];
+    slot.name = texts_.name(individual);
+    slot.birth = texts_.birth(individual);
+    slot.death = texts_.death(individual);
+    slot.rin = rin;
+  }
+  return slot;
+}
+
+const ChartEvent& ModelFamilyReader::marriageOf(uint32_t number) {
+  FamilyTexts& slot = familyTexts_[number % familyTexts_.size()];
+  if (slot.number != number) {
+    slot.marriage = texts_.marriage(model_.families[number - 1]);
+    slot.number = number;
+  }
+  return slot.marriage;
 }
 
 ChartName ModelFamilyReader::chartName(uint32_t rin) {
   if (rin == 0 || rin >= people_.size()) return {};
-  return texts_.name(model_.individuals[rin - 1]);
+  return textsOf(rin).name;
 }
 
 ChartEvent ModelFamilyReader::birth(uint32_t rin) {
   if (rin == 0 || rin >= people_.size()) return {};
-  return texts_.birth(model_.individuals[rin - 1]);
+  return textsOf(rin).birth;
 }
 
 ChartEvent ModelFamilyReader::death(uint32_t rin) {
   if (rin == 0 || rin >= people_.size()) return {};
-  return texts_.death(model_.individuals[rin - 1]);
+  return textsOf(rin).death;
 }
 
 family::FamilyRelations ModelFamilyReader::relations() {

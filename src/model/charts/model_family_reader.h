@@ -11,7 +11,7 @@
 // 32-bit: a file of more than 65,535 people or families is read as it is. The
 // relations (family_relations.h) come from the same numbers and unmasked texts, for
 // privacy (privacy::findLivingPeople); setLiving then masks the living as the PAF
-// readers mask them.
+// readers mask them. A reader is used on one thread at a time.
 //   ModelFamilyReader reader(model);  family::FamilyRelations relations = reader.relations();
 //   reader.setLiving(privacy::findLivingPeople(relations, cutoff));  reader.person(rin) ...
 #pragma once
@@ -72,6 +72,20 @@ class ModelFamilyReader : public family::FamilyReader {
     uint32_t husbandNextFamily = 0;
     uint32_t wifeNextFamily = 0;
   };
+  // The texts of one individual or family, read together and kept in a slot its
+  // number picks.
+  struct PersonTexts {
+    uint32_t rin = 0;  // whose; 0 for none yet
+    ChartName name;
+    ChartEvent birth, death;
+  };
+  struct FamilyTexts {
+    uint32_t number = 0;
+    ChartEvent marriage;
+  };
+  static constexpr size_t kKeptTexts = 256;
+  const PersonTexts& textsOf(uint32_t rin);  // of an individual there
+  const ChartEvent& marriageOf(uint32_t number);
   void setSexes();
   void chainFamilies();
   void chooseParents();
@@ -86,6 +100,8 @@ class ModelFamilyReader : public family::FamilyReader {
   std::vector<std::pair<uint32_t, uint32_t>> noteStarts_;
   uint32_t notes_ = 0;  // note records in all
   std::vector<bool> living_;
+  std::vector<PersonTexts> personTexts_ = std::vector<PersonTexts>(kKeptTexts);
+  std::vector<FamilyTexts> familyTexts_ = std::vector<FamilyTexts>(kKeptTexts);
   // The notes laid out last: of whom, and their records.
   uint32_t laidRin_ = 0;
   std::vector<NoteRecordText> laid_;
