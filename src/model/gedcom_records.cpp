@@ -38,13 +38,17 @@ bool saysNotBirth(const GedcomNode& link) {
   return false;
 }
 
-// Keeps a child's link that is no birth link, its pointer to be resolved.
+// Keeps a child's link that is no birth link: of a FAMC (the child given, the family
+// its pointer) or a CHIL (the family given, the child its pointer), the pointer to be
+// resolved at the end.
 void keepNonBirthLink(RecordsContext& context, const GedcomNode& line, Index child, Index family) {
   if (!saysNotBirth(line)) return;
-  Index pointer = context.pointer(line, child == kNone ? Target::kIndividual : Target::kFamily);
-  if (pointer == kNone) return;
-  (child == kNone ? child : family) = pointer;
-  context.model.nonBirthLinks.push_back({child, family});
+  if (child == kNone) {
+    child = context.pointer(line, Target::kIndividual);
+  } else {
+    family = context.pointer(line, Target::kFamily);
+  }
+  if (child != kNone && family != kNone) context.model.nonBirthLinks.push_back({child, family});
 }
 
 // The first pointer of its kind in a family (HUSB, WIFE); another is warned of.
