@@ -309,6 +309,15 @@ TEST(SiteCommandLine, ListReadsAGedcomFileOfAnySizeWithNoConversion) {
             "  RIN  XREF      ID       NAME                  BORN  DIED  LIVING\n"
             "70001  @I70000@  R70001-  Kim twice Row  12 May 1901\n");
   EXPECT_TRUE(fs::is_empty(dir.file("tmp")));
+
+  // The threads of the reading are ged2paf's setting, refused as ged2paf refuses it.
+  how.env["GED2PAF_THREADS"] = "0";
+  RunResult threads = testsupport::runPedsite(dir.path(), {"--list", "big.ged"}, how);
+  EXPECT_EQ(threads.status, 1);
+  EXPECT_EQ(threads.out, "");
+  EXPECT_EQ(threads.err,
+            "pedsite: GED2PAF_THREADS must be a whole number of threads from 1 to 1024 (1 reads "
+            "in one reading), not '0'\n");
 }
 
 TEST(SiteCommandLine, ListReadsAPafFolderAndPassesOverWhatItDoesNotHold) {

@@ -56,6 +56,13 @@ unsigned readingThreads() {
 
 }  // namespace
 
+void refuseBadReadingThreads() {
+  const char* value = std::getenv(gedimport::kThreadsVariable);
+  if (value == nullptr || *value == '\0' || gedimport::threadsSetting(value)) return;
+  fail("%s must be a whole number of threads from 1 to 1024 (1 reads in one reading), not '%s'",
+       gedimport::kThreadsVariable, value);
+}
+
 ModelOnTheWay::~ModelOnTheWay() {
   if (!reading_.valid()) return;
   stop_->store(true);

@@ -51,6 +51,10 @@ class ModelOnTheWay {
 };
 ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& charset);
 
+// For a reading of the file with no ged2paf run before it: a GED2PAF_THREADS that
+// ged2paf would refuse is refused in its words.
+void refuseBadReadingThreads();
+
 model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
                                  const std::string& charset, ModelOnTheWay* early = nullptr);
 // Its two steps: a GEDCOM file's model read (or taken from the reading under way),

@@ -81,6 +81,7 @@ FamilyInput classifiedInput(const SiteOptions& options) {
 void listPeople(const SiteOptions& options) {
   FamilyInput input = classifiedInput(options);
   // A GEDCOM file is read into the model alone: no database, no limit of PAF's.
+  if (input.kind == InputKind::kGedcom) refuseBadReadingThreads();
   std::optional<model::FamilyModel> model;
   FamilyReading reading;
   reading.charset = options.charset;
