@@ -330,8 +330,23 @@ TEST(ImportBuild, NamesNeedingTheLastPieceNumberAreRefused) {
   std::string people = "0 HEAD\n";
   for (int i = 0; i < 65534; ++i) people += "0 INDI\n1 NAME N" + std::to_string(i) + "\n";
   EXPECT_EQ(convert(people).refusal, "");
-  EXPECT_EQ(convert(people + "0 INDI\n1 NAME Last\n").refusal,
-            "the names and places need more than 65,534 name pieces");
+  Converted refused = convert(people + "0 INDI\n1 NAME Last\n");
+  EXPECT_EQ(refused.refusal, "the names and places need more than 65,534 name pieces");
+  EXPECT_TRUE(refused.beyondDatabase);
+}
+
+// Two notes that each fit a database but not both: the second finds no note records
+// left, and the file is refused for it.
+TEST(ImportBuild, NotesBeyondTheNoteRecordsAreRefused) {
+  const std::string line(240, 'n');
+  std::string note = "1 NOTE " + line + "\n";
+  for (int i = 0; i < 33000; ++i) note += "2 CONT " + line + "\n";
+  Converted one = convert("0 HEAD\n0 INDI\n" + note);
+  EXPECT_EQ(one.refusal, "");
+  EXPECT_EQ(one.counts.noteRecords, 33001u);
+  Converted two = convert("0 HEAD\n0 INDI\n" + note + "0 INDI\n" + note);
+  EXPECT_EQ(two.refusal, "the notes need more than 65,535 note records");
+  EXPECT_TRUE(two.beyondDatabase);
 }
 
 // The bytes of one text until the source has been read from its start a number of
@@ -375,6 +390,7 @@ TEST(ImportBuild, AFileThatChangesBetweenThePassesIsRefused) {
     paf::PafWriter writer;
     gedimport::GedcomImport result = gedimport::importGedcom(source, writer);
     EXPECT_EQ(result.refusal, "it changed while it was read");
+    EXPECT_FALSE(result.beyondDatabase);
   }
 }
 
@@ -382,12 +398,20 @@ TEST(ImportBuild, MoreThan65535IndividualsOrFamiliesAreRefused) {
   std::string people = "0 HEAD\n";
   for (int i = 0; i < 65535; ++i) people += "0 INDI\n";
   EXPECT_EQ(convert(people).refusal, "");
-  EXPECT_EQ(convert(people + "0 INDI\n").refusal,
+  Converted individuals = convert(people + "0 INDI\n");
+  EXPECT_EQ(individuals.refusal,
             "the file holds 65536 individuals; a PAF database holds at most 65,535");
+  EXPECT_TRUE(individuals.beyondDatabase);
   std::string families = "0 HEAD\n";
   for (int i = 0; i < 65536; ++i) families += "0 FAM\n";
-  EXPECT_EQ(convert(families).refusal,
+  Converted tooManyFamilies = convert(families);
+  EXPECT_EQ(tooManyFamilies.refusal,
             "the file holds 65536 families; a PAF database holds at most 65,535");
+  EXPECT_TRUE(tooManyFamilies.beyondDatabase);
+  // No individual at all is no limit of the database.
+  Converted nobody = convert("0 HEAD\n0 FAM\n");
+  EXPECT_EQ(nobody.refusal, "the file holds no individuals (INDI records), nothing to convert");
+  EXPECT_FALSE(nobody.beyondDatabase);
 }
 
 }  // namespace
