@@ -152,7 +152,9 @@ Refusal buildDatabase(ByteSource& source, const Survey& survey, const TextDecode
   RawLine raw;
   GedcomLine line;
   while (reader.next(raw)) {
-    if (parser.parse(raw, line) == LineResult::kLine) reading.take(line);
+    if (parser.parse(raw, line) != LineResult::kLine) continue;
+    reading.take(line);
+    parser.passOverFrom(reading.firstLevelUnused());
   }
   KeptRecords& kept = reading.finish();
   if (reading.changed()) return {kChangedWhileRead};
