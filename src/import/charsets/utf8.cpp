@@ -82,13 +82,22 @@ bool isPrintableAscii(std::string_view text) {
   return true;
 }
 
-// Most text is ASCII for long stretches: 16 bytes are tested at once, their high
-// bits gathered into a mask (SSE2, which every x86-64 processor has) whose lowest set
-// bit is the byte; elsewhere eight bytes at a time, then the byte.
+// Most text is ASCII for long stretches: 64 bytes are tested at once, then 16, their
+// high bits gathered into a mask (SSE2, which every x86-64 processor has) whose
+// lowest set bit is the byte; elsewhere eight bytes at a time, then the byte.
 size_t nextHighByte(std::string_view text, size_t from) {
 #ifdef __SSE2__
+  // 64 bytes at a time: their high bits gathered together, then looked at closer.
+  auto at = [&text](size_t i) { return reinterpret_cast<const __m128i*>(text.data() + i); };
+  while (from + 64 <= text.size()) {
+    __m128i any =
+        _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at(from)), _mm_loadu_si128(at(from + 16))),
+                     _mm_or_si128(_mm_loadu_si128(at(from + 32)), _mm_loadu_si128(at(from + 48))));
+    if (_mm_movemask_epi8(any) != 0) break;
+    from += 64;
+  }
   while (from + 16 <= text.size()) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    __m128i bytes = _mm_loadu_si128(at(from));
     if (int high = _mm_movemask_epi8(bytes)) return from + static_cast<size_t>(__builtin_ctz(high));
     from += 16;
   }
