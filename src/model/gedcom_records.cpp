@@ -23,8 +23,7 @@ char sexOf(std::string_view value) {
   return 0;
 }
 
-void keepPointer(RecordsContext& context, const GedcomNode& line, Target kind,
-                 std::vector<Index>& list) {
+void keepPointer(RecordsContext& context, const GedcomNode& line, Target kind, List<Index>& list) {
   Index pointer = context.pointer(line, kind);
   if (pointer != kNone) list.push_back(pointer);
 }
@@ -44,7 +43,7 @@ void keepSpouse(RecordsContext& context, const GedcomNode& line, Index& spouse,
 
 // A fact of the record's kind, when the line is one.
 void readFactLine(RecordsContext& context, const GedcomNode& line, RecordKind kind,
-                  std::vector<Fact>& facts) {
+                  List<Fact>& facts) {
   TagRole role = tagRole(line.tag(), kind);
   if (role == TagRole::kFact || (role == TagRole::kCustom && carriesFact(line))) {
     facts.push_back(readFact(context, line));
@@ -58,7 +57,7 @@ bool isModelRecord(std::string_view tag) {
 }
 
 // The texts of a source record.
-constexpr std::pair<std::string_view, std::string_view Source::*> kSourceFields[] = {
+constexpr std::pair<std::string_view, Text Source::*> kSourceFields[] = {
     {"TITL", &Source::title},
     {"AUTH", &Source::author},
     {"PUBL", &Source::publication},
@@ -182,7 +181,7 @@ void GedcomRecords::readSource(const GedcomNode& record) {
   auto index = static_cast<Index>(model.sources.size());
   Source source;
   source.xref = define(record, Target::kSource, index);
-  std::vector<Citation> ignored;
+  List<Citation> ignored;
   for (const GedcomNode& line : record.children()) {
     std::string_view tag = line.tag();
     if (readShared(context_, line, source.notes, ignored, source.media)) continue;
@@ -224,7 +223,7 @@ void GedcomRecords::readNoteRecord(const GedcomNode& record) {
 void GedcomRecords::readMediaRecord(const GedcomNode& record) {
   auto index = static_cast<Index>(context_.mediaRecords.size());
   define(record, Target::kMedia, index);
-  std::vector<MediaRef>& files = context_.mediaRecords.emplace_back();
+  List<MediaRef>& files = context_.mediaRecords.emplace_back();
   readMediaFiles(context_, record, files);
   files.shrink_to_fit();
 }

@@ -72,7 +72,7 @@ class PafReading {
 
   std::string_view piece(uint16_t number) { return texts_.keep(pieceText(number)); }
 
-  void addFact(std::vector<Fact>& facts, std::string_view tag, std::string_view label,
+  void addFact(List<Fact>& facts, std::string_view tag, std::string_view label,
                const paf::PafDate& date, const paf::Place& place) {
     Fact fact;
     fact.tag = tag;
@@ -109,7 +109,7 @@ class PafReading {
 
   // The chain's text: its lines without the notes pages' indent and the blanks at
   // their ends, without empty lines before and after them.
-  void readNotes(uint16_t firstNote, std::vector<Index>& notes) {
+  void readNotes(uint16_t firstNote, List<Index>& notes) {
     if (firstNote == 0) return;
     // People whose notes begin at one record share that note: it is read once.
     auto [known, fresh] = notesByFirstRecord_.try_emplace(firstNote, kNone);

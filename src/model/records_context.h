@@ -57,8 +57,8 @@ class RecordsContext {
   FamilyModel& model;
   TextStore& texts;
   XrefTable xrefs;
-  std::vector<std::vector<MediaRef>> mediaRecords;  // by their order in the file
-  std::vector<std::string_view> repositoryNames;    // of the repository records
+  std::vector<List<MediaRef>> mediaRecords;       // by their order in the file
+  std::vector<std::string_view> repositoryNames;  // of the repository records
   // A source's repository named by a pointer: its name is filled in at the end.
   struct RepositoryPointer {
     Index source;

@@ -93,7 +93,7 @@ PersonName::Translation translationOf(RecordsContext& context, const GedcomNode&
   translation.surname = context.texts.keep(other.surname);
   using Translation = PersonName::Translation;
   // GEDCOM 5.5.1's romanized and phonetic writings (ROMN, FONE) say how in their TYPE.
-  static constexpr std::pair<std::string_view, std::string_view Translation::*> kParts[] = {
+  static constexpr std::pair<std::string_view, Text Translation::*> kParts[] = {
       {"GIVN", &Translation::given},
       {"SURN", &Translation::surname},
       {"LANG", &Translation::language},
@@ -104,7 +104,7 @@ PersonName::Translation translationOf(RecordsContext& context, const GedcomNode&
 
 }  // namespace
 
-void readNote(RecordsContext& context, const GedcomNode& line, std::vector<Index>& notes) {
+void readNote(RecordsContext& context, const GedcomNode& line, List<Index>& notes) {
   if (line.isPointer()) {
     Index pointer = context.pointer(line, Target::kNote);
     if (pointer != kNone) notes.push_back(pointer);
@@ -121,8 +121,7 @@ void readNote(RecordsContext& context, const GedcomNode& line, std::vector<Index
   context.model.notes.push_back(std::move(note));
 }
 
-void readCitation(RecordsContext& context, const GedcomNode& line,
-                  std::vector<Citation>& citations) {
+void readCitation(RecordsContext& context, const GedcomNode& line, List<Citation>& citations) {
   Citation citation;
   if (line.isPointer()) {
     citation.source = context.pointer(line, Target::kSource);
@@ -152,8 +151,7 @@ void readCitation(RecordsContext& context, const GedcomNode& line,
   citations.push_back(std::move(citation));
 }
 
-void readMediaFiles(RecordsContext& context, const GedcomNode& object,
-                    std::vector<MediaRef>& media) {
+void readMediaFiles(RecordsContext& context, const GedcomNode& object, List<MediaRef>& media) {
   const GedcomNode* form = object.child("FORM");  // GEDCOM 5.5: beside the FILE
   const GedcomNode* title = object.child("TITL");
   for (const GedcomNode& file : object.children()) {
@@ -170,7 +168,7 @@ void readMediaFiles(RecordsContext& context, const GedcomNode& object,
   }
 }
 
-void readMedia(RecordsContext& context, const GedcomNode& line, std::vector<MediaRef>& media) {
+void readMedia(RecordsContext& context, const GedcomNode& line, List<MediaRef>& media) {
   if (!line.isPointer()) return readMediaFiles(context, line, media);
   if (context.pointer(line, Target::kMedia) == kNone) return;
   // Resolved at the end (link_resolution.h): the pointer's xref, and a title of its own.
@@ -181,8 +179,8 @@ void readMedia(RecordsContext& context, const GedcomNode& line, std::vector<Medi
   media.push_back(ref);
 }
 
-bool readShared(RecordsContext& context, const GedcomNode& line, std::vector<Index>& notes,
-                std::vector<Citation>& citations, std::vector<MediaRef>& media) {
+bool readShared(RecordsContext& context, const GedcomNode& line, List<Index>& notes,
+                List<Citation>& citations, List<MediaRef>& media) {
   std::string_view tag = line.tag();
   if (isNoteTag(tag)) {
     readNote(context, line, notes);
@@ -213,12 +211,12 @@ Fact readFact(RecordsContext& context, const GedcomNode& line) {
   // A standard tag of the other kind of record (a MARR under an individual) is a
   // custom fact there, with its English label all the same.
   std::string_view standard = standardFactTag(tag);
-  fact.tag = !standard.empty() ? standard : context.texts.keep(tag);
-  fact.label = !standard.empty() ? factLabel(tag) : fact.tag;
+  fact.tag = !standard.empty() ? Text(standard) : context.texts.keep(tag);
+  fact.label = !standard.empty() ? Text(factLabel(tag)) : fact.tag;
   fact.value = context.joined(line);
   if (tag == "NO" && !factLabel(fact.value).empty()) fact.value = factLabel(fact.value);
   std::string ages;
-  static constexpr std::pair<std::string_view, std::string_view Fact::*> kFields[] = {
+  static constexpr std::pair<std::string_view, Text Fact::*> kFields[] = {
       {"TYPE", &Fact::type}, {"AGE", &Fact::age}, {"CAUS", &Fact::cause}};
   for (const GedcomNode& part : line.children()) {
     std::string_view partTag = part.tag();
@@ -253,7 +251,7 @@ PersonName readName(RecordsContext& context, const GedcomNode& line) {
   name.full = context.texts.keep(parts.full);
   name.given = context.texts.keep(parts.given);
   name.surname = context.texts.keep(parts.surname);
-  static constexpr std::pair<std::string_view, std::string_view PersonName::*> kParts[] = {
+  static constexpr std::pair<std::string_view, Text PersonName::*> kParts[] = {
       {"GIVN", &PersonName::given},  {"SURN", &PersonName::surname},
       {"NPFX", &PersonName::prefix}, {"SPFX", &PersonName::surnamePrefix},
       {"NSFX", &PersonName::suffix}, {"NICK", &PersonName::nickname},

@@ -132,8 +132,9 @@ MediaShelf::~MediaShelf() {
 
 ShownMedia MediaShelf::place(const model::MediaRef& ref) {
   ShownMedia shown;
-  std::string_view title =
-      ref.title.find_first_not_of(' ') == std::string_view::npos ? lastPart(ref.file) : ref.title;
+  std::string_view title = ref.title.find_first_not_of(' ') == std::string_view::npos
+                               ? lastPart(ref.file)
+                               : ref.title.view();
   shown.caption = title.empty() ? "(a file without a name)" : std::string(title);
   if (isWebAddress(ref.file)) {
     shown.kind = ShownMedia::kWeb;

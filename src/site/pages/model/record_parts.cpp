@@ -22,7 +22,7 @@ void appendPart(std::string& out, bool& first, std::string_view word, std::strin
 }  // namespace
 
 void PageCitations::appendMarks(std::string& out, const ModelView& view,
-                                const std::vector<model::Citation>& cited, std::string_view root) {
+                                const model::List<model::Citation>& cited, std::string_view root) {
   if (cited.empty()) return;
   out += " <sup class=\"cites\">";
   for (const model::Citation& citation : cited) {
@@ -51,7 +51,8 @@ void PageCitations::appendList(std::string& out, const ModelView& view,
       appendHtml(out, sourceTitleOf(view.model, citation.source));
       out += "</a>";
     } else {
-      appendHtml(out, hasText(citation.text) ? citation.text : std::string_view("(a source)"));
+      appendHtml(out,
+                 hasText(citation.text) ? citation.text.view() : std::string_view("(a source)"));
     }
     if (hasText(citation.page)) {
       out += ", ";
@@ -92,7 +93,7 @@ void appendNoteText(std::string& out, std::string_view text) {
   out += "</p>";
 }
 
-void appendNotes(std::string& out, const ModelView& view, const std::vector<model::Index>& notes,
+void appendNotes(std::string& out, const ModelView& view, const model::List<model::Index>& notes,
                  PageCitations& citations, std::string_view root) {
   if (!view.notes || notes.empty()) return;
   out += "<div class=\"notes\">\n";
@@ -116,7 +117,7 @@ void appendNotes(std::string& out, const ModelView& view, const std::vector<mode
   out += "</div>\n";
 }
 
-void appendMediaList(std::string& out, MediaShelf& shelf, const std::vector<model::MediaRef>& media,
+void appendMediaList(std::string& out, MediaShelf& shelf, const model::List<model::MediaRef>& media,
                      std::string_view root) {
   if (media.empty()) return;
   out += "<ul class=\"media\">\n";
@@ -155,7 +156,7 @@ void appendMediaList(std::string& out, MediaShelf& shelf, const std::vector<mode
 }
 
 void appendFactsTable(std::string& out, const ModelView& view,
-                      const std::vector<model::Fact>& facts, const std::vector<uint32_t>& order,
+                      const model::List<model::Fact>& facts, const std::vector<uint32_t>& order,
                       const std::string& anchor, PageCitations& citations, MediaShelf& shelf,
                       std::string_view root) {
   if (facts.empty()) return;
@@ -174,7 +175,7 @@ void appendFactsTable(std::string& out, const ModelView& view,
     appendHtml(out, fact.place);
     out += "</td><td>";
     bool first = true;
-    appendPart(out, first, "", fact.value == "Y" ? std::string_view() : fact.value);
+    appendPart(out, first, "", fact.value == "Y" ? std::string_view() : fact.value.view());
     if (fact.type != fact.label) appendPart(out, first, "", fact.type);
     appendPart(out, first, "age", fact.age);
     appendPart(out, first, "cause:", fact.cause);
