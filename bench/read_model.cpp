@@ -7,15 +7,32 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "model/gedcom_model.h"
+
+namespace {
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in KiB; 0 where there is none.
+long statusKib(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0)
+      return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: read_model FILE [THREADS]\n");
     return 2;
   }
+  long before = statusKib("VmRSS");
   model::ModelReadOptions options;
   if (argc == 3) options.threads = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
   auto start = std::chrono::steady_clock::now();
@@ -42,6 +59,8 @@ int main(int argc, char** argv) {
       "%zu sources, %zu notes\n",
       seconds, family.individuals.size(), names, family.families.size(), facts, citations,
       family.sources.size(), family.notes.size());
+  std::printf("resident KiB: %ld before, %ld after the reading, %ld at the most\n", before,
+              statusKib("VmRSS"), statusKib("VmHWM"));
   std::printf("bytes: Fact %zu, Individual %zu, PersonName %zu, Citation %zu, Family %zu\n",
               sizeof(model::Fact), sizeof(model::Individual), sizeof(model::PersonName),
               sizeof(model::Citation), sizeof(model::Family));

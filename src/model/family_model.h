@@ -33,6 +33,9 @@ class TextStore {
  public:
   // A copy of the text that lives as long as the store.
   Text keep(std::string_view text);
+  // The part as the piece of the whole it is, where it is one (a name's given names
+  // and surname are pieces of the name); else a copy.
+  Text keepPart(Text whole, std::string_view part);
 
  private:
   std::deque<std::string> blocks_;
@@ -109,7 +112,6 @@ struct PersonName {
 
 struct Individual {
   Text xref;                   // "@I1@"; empty when the record has none
-  char sex = 0;                // 'M', 'F' or 0
   List<PersonName> names;      // the first is his name
   List<Fact> facts;            // in file order; pages order them by date
   List<Index> parentFamilies;  // FAMC, into families
@@ -118,6 +120,7 @@ struct Individual {
   List<Citation> citations;
   List<MediaRef> media;
   Text restriction;       // RESN as written
+  char sex = 0;           // 'M', 'F' or 0
   bool withheld = false;  // a RESN of the record says confidential or privacy: what
                           // it says of him is not to be shown (his links stay)
   // A PAF record that holds no individual (sex 'D'): kept in its place so that

@@ -109,9 +109,9 @@ void GedcomRecords::endRecord() {
   tree_.clear();
 }
 
-std::string_view GedcomRecords::define(const GedcomNode& record, Target kind, Index index) {
+Text GedcomRecords::define(const GedcomNode& record, Target kind, Index index) {
   if (record.xref().empty()) return {};
-  std::string_view xref = context_.xref(record);
+  Text xref = context_.xref(record);
   uint32_t symbol = context_.xrefs.symbolOf(kind, record.xref());
   if (!context_.xrefs.define(kind, symbol, index)) {
     context_.warn("line " + std::to_string(record.lineNumber()) + ": " + std::string(xref) +
@@ -196,7 +196,7 @@ void GedcomRecords::readSource(const GedcomNode& record) {
             {index, static_cast<uint32_t>(source.repositories.size()), pointer});
         source.repositories.emplace_back();
       } else if (!line.isPointer()) {
-        std::string_view name = context_.joined(line);
+        Text name = context_.joined(line);
         if (!name.empty()) source.repositories.push_back(name);
       }
     }
@@ -232,7 +232,7 @@ void GedcomRecords::readRepository(const GedcomNode& record) {
   auto index = static_cast<Index>(context_.repositoryNames.size());
   define(record, Target::kRepository, index);
   const GedcomNode* name = record.child("NAME");
-  context_.repositoryNames.push_back(name != nullptr ? context_.joined(*name) : std::string_view());
+  context_.repositoryNames.push_back(name != nullptr ? context_.joined(*name) : Text());
 }
 
 }  // namespace model

@@ -121,8 +121,7 @@ class Resolver {
     for (const RecordsContext::RepositoryPointer& named : context_.repositoryPointers) {
       Source& source = model_.sources[named.source];
       Index found = record(named.pointer, Target::kRepository, "a REPO", source.xref);
-      source.repositories[named.slot] =
-          found == kNone ? std::string_view() : context_.repositoryNames[found];
+      source.repositories[named.slot] = found == kNone ? Text() : context_.repositoryNames[found];
     }
     context_.repositoryPointers.clear();
     for (Source& source : model_.sources) {

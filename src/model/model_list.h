@@ -1,20 +1,24 @@
 // A list of the family model in eight bytes: a pointer to one allocation that holds
 // its count, its room and its items, or null while it is empty (most of the model's
-// lists are). It owns its items as std::vector does and offers what the model's
-// readers and users take of one: range-for, size(), empty(), operator[], push_back,
-// resize, erase, shrink_to_fit; it is made from a std::vector or a braced list, and
-// compares with either.
+// lists are). A list of small plain items (an Index) holds a single item in those
+// eight bytes themselves, beside a mark (most such lists hold one: a person's
+// parents' family, his marriage, a note). It owns its items as std::vector does and
+// offers what the model's readers and users take of one: range-for, size(), empty(),
+// operator[], push_back, resize, erase, shrink_to_fit; it is made from a std::vector
+// or a braced list, and compares with either.
 //   List<Index> notes = {0, 2};  notes.push_back(5);  for (Index note : notes) ...
 //   erase(notes, 2);  erase_if(notes, [](Index note) { return note > 4; });
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <new>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +27,10 @@ namespace model {
 template <class T>
 class List {
   static_assert(alignof(T) <= 8, "the items follow an 8-byte header");
+  // The mark of a single item held in place shares its bytes with the low half of the
+  // block's address, which is never 1 (blocks are aligned).
+  static_assert(std::endian::native == std::endian::little);
+  static constexpr bool kInPlace = sizeof(T) <= 4 && std::is_trivially_copyable_v<T>;
 
  public:
   using value_type = T;
@@ -39,7 +47,7 @@ class List {
     append(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
   }
   List(const List& other) { append(other.begin(), other.end()); }
-  List(List&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+  List(List&& other) noexcept : held_(std::exchange(other.held_, Held{})) {}
   List& operator=(const List& other) {
     if (this != &other) List(other).swap(*this);
     return *this;
@@ -50,11 +58,13 @@ class List {
   }
   ~List() { release(); }
 
-  void swap(List& other) noexcept { std::swap(block_, other.block_); }
+  void swap(List& other) noexcept { std::swap(held_, other.held_); }
 
-  size_t size() const { return block_ != nullptr ? block_->size : 0; }
+  size_t size() const { return single() ? 1 : held_.block != nullptr ? held_.block->size : 0; }
   bool empty() const { return size() == 0; }
-  size_t capacity() const { return block_ != nullptr ? block_->capacity : 0; }
+  size_t capacity() const {
+    return single() ? 1 : held_.block != nullptr ? held_.block->capacity : 0;
+  }
   T* data() { return items(); }
   const T* data() const { return items(); }
   T* begin() { return items(); }
@@ -76,8 +86,14 @@ class List {
     size_t count = size();
     if (count < capacity()) {
       T* made = std::construct_at(items() + count, std::forward<Args>(args)...);
-      ++block_->size;
+      ++held_.block->size;
       return *made;
+    }
+    if constexpr (kInPlace) {
+      if (count == 0) {
+        held_.one.mark = kSingle;
+        return *std::construct_at(&held_.one.item, std::forward<Args>(args)...);
+      }
     }
     // The new item is made before the old ones move: it may be made from one of them.
     Header* grown = allocate(std::max<size_t>(4, 2 * count));
@@ -90,7 +106,7 @@ class List {
   void push_back(T&& item) { emplace_back(std::move(item)); }
 
   void reserve(size_t room) {
-    if (room <= capacity()) return;
+    if (room <= capacity() || (kInPlace && room == 1)) return;
     size_t count = size();
     Header* grown = allocate(room);
     moveInto(grown, count);
@@ -99,30 +115,38 @@ class List {
   void resize(size_t count) {
     size_t now = size();
     if (count < now) {
+      if (single()) {
+        held_ = Held{};
+        return;
+      }
       std::destroy(items() + count, items() + now);
-      block_->size = static_cast<uint32_t>(count);
+      held_.block->size = static_cast<uint32_t>(count);
       return;
     }
-    reserve(count);
-    for (size_t k = now; k < count; ++k) std::construct_at(items() + k);
-    if (block_ != nullptr) block_->size = static_cast<uint32_t>(count);
+    for (reserve(count); now < count; ++now) emplace_back();
   }
   void clear() { resize(0); }
-  // Gives back the room beyond its items; an empty list holds no allocation.
+  // Gives back the room beyond its items; an empty list holds no allocation, nor does
+  // one of a single small item.
   void shrink_to_fit() {
     size_t count = size();
-    if (count == capacity()) return;
     if (count == 0) return release();
+    if (single() || (count == capacity() && !(kInPlace && count == 1))) return;
+    if (kInPlace && count == 1) {
+      T item = front();
+      release();
+      emplace_back(item);
+      return;
+    }
     Header* exact = allocate(count);
     moveInto(exact, count);
     exact->size = static_cast<uint32_t>(count);
   }
   T* erase(const T* first, const T* last) {
-    T* to = begin() + (first - begin());
-    T* from = begin() + (last - begin());
-    T* kept = std::move(from, end(), to);
+    size_t from = static_cast<size_t>(first - begin());
+    T* kept = std::move(begin() + (last - begin()), end(), begin() + from);
     resize(static_cast<size_t>(kept - begin()));
-    return to;
+    return begin() + from;
   }
 
   friend bool operator==(const List& a, const List& b) {
@@ -139,13 +163,27 @@ class List {
     uint32_t capacity;
   };
   static_assert(sizeof(Header) == 8);
+  static constexpr uint32_t kSingle = 1;
+  struct Single {
+    uint32_t mark;  // kSingle
+    std::conditional_t<kInPlace, T, uint32_t> item;
+  };
+  union Held {
+    Header* block = nullptr;
+    Single one;
+  };
+  static_assert(sizeof(Held) == 8);
 
+  bool single() const { return kInPlace && held_.one.mark == kSingle; }
   static T* itemsOf(Header* block) { return reinterpret_cast<T*>(block + 1); }
+  T* items() const {
+    if (single()) return const_cast<T*>(reinterpret_cast<const T*>(&held_.one.item));
+    return held_.block != nullptr ? itemsOf(held_.block) : nullptr;
+  }
   T& checked(size_t at) {
     if (at >= size()) throw std::out_of_range("model::List::at");
     return items()[at];
   }
-  T* items() const { return block_ != nullptr ? itemsOf(block_) : nullptr; }
 
   static Header* allocate(size_t capacity) {
     auto* block = static_cast<Header*>(::operator new(sizeof(Header) + capacity * sizeof(T)));
@@ -155,17 +193,20 @@ class List {
   }
   // Moves the first `count` items into `grown` and makes it this list's block.
   void moveInto(Header* grown, size_t count) {
-    if (block_ != nullptr) {
-      std::uninitialized_move(items(), items() + count, itemsOf(grown));
-      release();
+    if (single()) {
+      std::construct_at(itemsOf(grown), front());
+    } else if (held_.block != nullptr) {
+      std::uninitialized_move(itemsOf(held_.block), itemsOf(held_.block) + count, itemsOf(grown));
     }
-    block_ = grown;
+    release();
+    held_.block = grown;
   }
   void release() {
-    if (block_ == nullptr) return;
-    std::destroy(items(), items() + block_->size);
-    ::operator delete(block_);
-    block_ = nullptr;
+    if (!single() && held_.block != nullptr) {
+      std::destroy(items(), items() + held_.block->size);
+      ::operator delete(held_.block);
+    }
+    held_ = Held{};
   }
   template <class It>
   void append(It first, It last) {
@@ -173,7 +214,7 @@ class List {
     for (; first != last; ++first) emplace_back(*first);
   }
 
-  Header* block_ = nullptr;
+  Held held_;
 };
 
 template <class T, class U>

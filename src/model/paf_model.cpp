@@ -63,14 +63,12 @@ class PafReading {
   }
 
  private:
-  std::string_view stored(std::string_view text) { return texts_.keep(format::storedAsUtf8(text)); }
+  Text stored(std::string_view text) { return texts_.keep(format::storedAsUtf8(text)); }
 
   static std::string pieceText(uint16_t number) {
     if (number == 0) return {};
     return format::storedAsUtf8(paf::readNameRecord(number).text);
   }
-
-  std::string_view piece(uint16_t number) { return texts_.keep(pieceText(number)); }
 
   void addFact(List<Fact>& facts, std::string_view tag, std::string_view label,
                const paf::PafDate& date, const paf::Place& place) {
@@ -87,7 +85,7 @@ class PafReading {
   }
 
   // The place's pieces that are there, joined by ", ".
-  std::string_view placeOf(const paf::Place& place) {
+  Text placeOf(const paf::Place& place) {
     std::string text;
     for (uint16_t number : place.pieces) appendPart(text, pieceText(number), ", ");
     return texts_.keep(text);
@@ -97,13 +95,14 @@ class PafReading {
     PersonName name;
     std::string given;
     for (uint16_t number : record.givenPieces) appendPart(given, pieceText(number), " ");
-    name.given = texts_.keep(given);
-    name.surname = piece(record.surnamePiece);
-    name.suffix = piece(record.titlePiece);
+    std::string surname = pieceText(record.surnamePiece);
+    std::string suffix = pieceText(record.titlePiece);
     std::string full;
-    for (std::string_view part : {name.given, name.surname, name.suffix})
-      appendPart(full, part, " ");
+    for (std::string_view part : {given, surname, suffix}) appendPart(full, part, " ");
     name.full = texts_.keep(full);
+    name.given = texts_.keepPart(name.full, given);
+    name.surname = texts_.keepPart(name.full, surname);
+    name.suffix = texts_.keepPart(name.full, suffix);
     return name;
   }
 

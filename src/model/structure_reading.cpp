@@ -54,7 +54,7 @@ SlashedName slashedName(std::string_view value) {
 }
 
 // The address of an ADDR: its lines joined by ", ", else its parts.
-std::string_view addressOf(RecordsContext& context, const GedcomNode& address) {
+Text addressOf(RecordsContext& context, const GedcomNode& address) {
   std::string text = context.joinedText(address);
   for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
     text.replace(at, 1, ", ");
@@ -249,8 +249,8 @@ PersonName readName(RecordsContext& context, const GedcomNode& line) {
   PersonName name;
   SlashedName parts = slashedName(context.text(line));
   name.full = context.texts.keep(parts.full);
-  name.given = context.texts.keep(parts.given);
-  name.surname = context.texts.keep(parts.surname);
+  name.given = context.texts.keepPart(name.full, parts.given);
+  name.surname = context.texts.keepPart(name.full, parts.surname);
   static constexpr std::pair<std::string_view, Text PersonName::*> kParts[] = {
       {"GIVN", &PersonName::given},  {"SURN", &PersonName::surname},
       {"NPFX", &PersonName::prefix}, {"SPFX", &PersonName::surnamePrefix},

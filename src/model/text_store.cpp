@@ -63,4 +63,12 @@ Text TextStore::keep(std::string_view text) {
   return std::string_view(block.data() + used_ - text.size(), text.size());
 }
 
+Text TextStore::keepPart(Text whole, std::string_view part) {
+  if (part == whole) return whole;
+  size_t at = whole.find(part);
+  // A piece too long for a Text to carry its length is copied.
+  if (at == std::string_view::npos || part.size() > kLongestCarried) return keep(part);
+  return Text(whole.substr(at, part.size()));
+}
+
 }  // namespace model
