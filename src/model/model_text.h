@@ -2,7 +2,8 @@
 // top 16 bits of the same word (user-space addresses use the low 48 bits). A text of
 // 65,535 bytes or more has only the mark 0xFFFF there, and its length stands in the
 // eight bytes before it: only the model's store (TextStore) keeps such texts. A Text
-// converts to std::string_view wherever one is taken, and compares as one.
+// converts to std::string_view wherever one is taken, is assigned one, and compares
+// as one.
 //   Text label = "Birth";  std::string_view view = label;  if (label == "Birth") ...
 //   Text kept = store.keep(longText);  kept.size(); kept.data();
 #pragma once
@@ -21,8 +22,12 @@ class Text {
   constexpr Text() = default;
   // The text must outlive this; one of 65,535 bytes or more is refused (std::length_error)
   // unless the store made it.
-  Text(std::string_view text) : bits_(pack(text.data(), text.size())) {}  // NOLINT
-  Text(const char* text) : Text(std::string_view(text)) {}                // NOLINT
+  explicit Text(std::string_view text) : bits_(pack(text.data(), text.size())) {}
+  Text(const char* text) : Text(std::string_view(text)) {}  // NOLINT
+  // Assigned a std::string_view as a field of that type was; not made from one
+  // unasked, so that `test ? text : view` is a std::string_view.
+  Text& operator=(std::string_view text) { return *this = Text(text); }
+  Text& operator=(const char* text) { return *this = Text(text); }
 
   // For the store: a long text whose length it wrote in the 8 bytes before `data`.
   static Text prefixed(const char* data);

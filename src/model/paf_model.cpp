@@ -79,7 +79,7 @@ class PafReading {
     fact.place = placeOf(place);
     // The place a death without date or place is stored with says only that.
     bool deceased = fact.date.written.empty() && fact.place == gedimport::kDeceasedPlace;
-    if (deceased) fact.place = {};
+    if (deceased) fact.place = Text();
     if (fact.date.written.empty() && fact.place.empty() && !deceased) return;
     facts.push_back(fact);
   }

@@ -55,12 +55,12 @@ Text TextStore::keep(std::string_view text) {
   }
   if (text.size() > kLargestShared) {
     // std::deque keeps its elements in place when one is put at either end.
-    return std::string_view(blocks_.emplace_front(text));
+    return Text(std::string_view(blocks_.emplace_front(text)));
   }
   std::string& block = blocks_.back();
   block.append(text);
   used_ += text.size();
-  return std::string_view(block.data() + used_ - text.size(), text.size());
+  return Text(std::string_view(block.data() + used_ - text.size(), text.size()));
 }
 
 Text TextStore::keepPart(Text whole, std::string_view part) {

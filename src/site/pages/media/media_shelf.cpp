@@ -132,9 +132,8 @@ MediaShelf::~MediaShelf() {
 
 ShownMedia MediaShelf::place(const model::MediaRef& ref) {
   ShownMedia shown;
-  std::string_view title = ref.title.find_first_not_of(' ') == std::string_view::npos
-                               ? lastPart(ref.file)
-                               : ref.title.view();
+  std::string_view title =
+      ref.title.find_first_not_of(' ') == std::string_view::npos ? lastPart(ref.file) : ref.title;
   shown.caption = title.empty() ? "(a file without a name)" : std::string(title);
   if (isWebAddress(ref.file)) {
     shown.kind = ShownMedia::kWeb;

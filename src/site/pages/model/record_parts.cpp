@@ -51,8 +51,7 @@ void PageCitations::appendList(std::string& out, const ModelView& view,
       appendHtml(out, sourceTitleOf(view.model, citation.source));
       out += "</a>";
     } else {
-      appendHtml(out,
-                 hasText(citation.text) ? citation.text.view() : std::string_view("(a source)"));
+      appendHtml(out, hasText(citation.text) ? citation.text : std::string_view("(a source)"));
     }
     if (hasText(citation.page)) {
       out += ", ";
@@ -175,7 +174,7 @@ void appendFactsTable(std::string& out, const ModelView& view,
     appendHtml(out, fact.place);
     out += "</td><td>";
     bool first = true;
-    appendPart(out, first, "", fact.value == "Y" ? std::string_view() : fact.value.view());
+    appendPart(out, first, "", fact.value == "Y" ? std::string_view() : fact.value);
     if (fact.type != fact.label) appendPart(out, first, "", fact.type);
     appendPart(out, first, "age", fact.age);
     appendPart(out, first, "cause:", fact.cause);
