@@ -2,7 +2,8 @@
 // from at every length (its length beside its address, or in the store before a long
 // text), compares as a std::string_view, and shares the bytes of the whole a part
 // comes from; a List keeps its items through growth, erasure, copies and moves, a
-// single small item held in place, nested lists owned.
+// single small item held in place, nested lists owned; a fact's rarely given fields
+// share one block, made only when one of them is given and copied with the fact.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -153,6 +154,44 @@ TEST(ModelList, OwnsTheListsOfItsItems) {
     EXPECT_EQ(citation.page, "folio 12");
   }
   EXPECT_EQ(copy[8].notes, (std::vector<Index>{1, 2, 3}));
+}
+
+TEST(ModelFact, ItsRareFieldsShareOneBlockMadeWhenTheFirstIsGiven) {
+  model::Fact fact;
+  fact.age = "";
+  fact.notes = List<Index>{};
+  EXPECT_EQ(fact.details(), nullptr);
+  EXPECT_TRUE(fact.age.empty());
+  EXPECT_TRUE(fact.media.empty());
+  EXPECT_EQ(fact.type, "");
+  fact.cause = "Fieber";
+  ASSERT_NE(fact.details(), nullptr);
+  fact.notes.push_back(4);
+  fact.address = std::string_view("Hauptstraße 1, Dissen");
+  EXPECT_EQ(fact.cause, "Fieber");
+  EXPECT_EQ(std::string_view(fact.address), "Hauptstraße 1, Dissen");
+  EXPECT_EQ(fact.notes, (std::vector<Index>{4}));
+  EXPECT_TRUE(fact.age.empty());
+
+  model::Fact copy = fact;
+  copy.cause = "Alter";
+  copy.notes.push_back(5);
+  EXPECT_NE(copy.details(), fact.details());
+  EXPECT_EQ(fact.cause, "Fieber");
+  EXPECT_EQ(fact.notes, (std::vector<Index>{4}));
+  EXPECT_EQ(copy.notes, (std::vector<Index>{4, 5}));
+  copy.age = fact.cause;  // the text, not the block
+  EXPECT_EQ(copy.age, "Fieber");
+
+  model::FactDetails* block = fact.details();
+  model::Fact moved = std::move(fact);
+  EXPECT_EQ(moved.details(), block);
+  EXPECT_EQ(fact.details(), nullptr);  // NOLINT(bugprone-use-after-move): moved from is empty
+  List<model::Fact> facts = {moved, copy};
+  facts.erase(facts.begin(), facts.begin() + 1);
+  EXPECT_EQ(facts[0].cause, "Alter");
+  const model::List<Index>& notes = facts[0].notes;
+  EXPECT_EQ(notes.size(), 2u);
 }
 
 }  // namespace

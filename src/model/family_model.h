@@ -17,10 +17,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/model_list.h"
 #include "model/model_text.h"
+#include "model/out_of_line.h"
 
 namespace model {
 
@@ -73,21 +75,63 @@ struct MediaRef {
   Text title;   // TITL
 };
 
-// An event or attribute of an individual or a family.
-struct Fact {
-  Text tag;    // "BIRT", "OCCU", "EVEN", "_MILT", ...
-  Text label;  // what it is in English ("Birth", "Occupation"); for EVEN
-               // and FACT the TYPE, for a custom tag the tag itself
-  Text value;  // the line's value (an occupation, "Y")
-  Text type;   // TYPE, as written
-  FactDate date;
-  Text place;    // PLAC in full
+// What few facts have, held out of line (out_of_line.h): read as Fact's own fields.
+struct FactDetails {
+  Text type;     // TYPE, as written
   Text age;      // AGE
   Text cause;    // CAUS
   Text address;  // ADDR in full, its lines joined by ", "
   List<Index> notes;
-  List<Citation> citations;
   List<MediaRef> media;
+};
+
+// The out-of-line fields of a fact, and the one block they share (owned: copied with
+// the fact, given up when it ends).
+struct FactParts {
+  FactParts() = default;
+  FactParts(const FactParts& other) {
+    if (other.details() != nullptr) type.block.held = new FactDetails(*other.details());
+  }
+  FactParts(FactParts&& other) noexcept {
+    type.block.held = std::exchange(other.type.block.held, nullptr);
+  }
+  FactParts& operator=(FactParts other) noexcept {
+    std::swap(type.block.held, other.type.block.held);
+    return *this;
+  }
+  ~FactParts() { delete details(); }
+
+  // The block of the fields below, or null while all are empty.
+  FactDetails* details() const { return type.block.held; }
+  // Gives the fields below at once (and no block when all are empty).
+  void setDetails(FactDetails given) {
+    bool none = given.type.empty() && given.age.empty() && given.cause.empty() &&
+                given.address.empty() && given.notes.empty() && given.media.empty();
+    if (none && details() == nullptr) return;
+    type.block.made() = std::move(given);
+  }
+
+  union {
+    OutOfLineText<FactDetails, &FactDetails::type> type{};      // TYPE, as written
+    OutOfLineText<FactDetails, &FactDetails::age> age;          // AGE
+    OutOfLineText<FactDetails, &FactDetails::cause> cause;      // CAUS
+    OutOfLineText<FactDetails, &FactDetails::address> address;  // ADDR in full, its lines
+                                                                // joined by ", "
+    OutOfLineList<FactDetails, Index, &FactDetails::notes> notes;
+    OutOfLineList<FactDetails, MediaRef, &FactDetails::media> media;
+  };
+};
+
+// An event or attribute of an individual or a family. Its type, age, cause, address,
+// notes and media are FactParts' (one pointer for all six: most facts have none).
+struct Fact : FactParts {
+  Text tag;    // "BIRT", "OCCU", "EVEN", "_MILT", ...
+  Text label;  // what it is in English ("Birth", "Occupation"); for EVEN
+               // and FACT the TYPE, for a custom tag the tag itself
+  Text value;  // the line's value (an occupation, "Y")
+  FactDate date;
+  Text place;  // PLAC in full
+  List<Citation> citations;
   bool withheld = false;  // a RESN below it says confidential or privacy
 };
 

@@ -86,9 +86,11 @@ class Resolver {
 
   void facts(List<Fact>& facts, std::string_view owner) {
     for (Fact& fact : facts) {
-      notes(fact.notes, owner);
       citations(fact.citations, owner);
-      media(fact.media, owner);
+      if (FactDetails* details = fact.details()) {
+        notes(details->notes, owner);
+        media(details->media, owner);
+      }
     }
   }
 

@@ -216,12 +216,13 @@ Fact readFact(RecordsContext& context, const GedcomNode& line) {
   fact.value = context.joined(line);
   if (tag == "NO" && !factLabel(fact.value).empty()) fact.value = factLabel(fact.value);
   std::string ages;
-  static constexpr std::pair<std::string_view, Text Fact::*> kFields[] = {
-      {"TYPE", &Fact::type}, {"AGE", &Fact::age}, {"CAUS", &Fact::cause}};
+  FactDetails details;
+  static constexpr std::pair<std::string_view, Text FactDetails::*> kFields[] = {
+      {"TYPE", &FactDetails::type}, {"AGE", &FactDetails::age}, {"CAUS", &FactDetails::cause}};
   for (const GedcomNode& part : line.children()) {
     std::string_view partTag = part.tag();
-    if (readShared(context, part, fact.notes, fact.citations, fact.media) ||
-        readTextField(context, part, kFields, fact)) {
+    if (readShared(context, part, details.notes, fact.citations, details.media) ||
+        readTextField(context, part, kFields, details)) {
       continue;
     }
     if (partTag == "DATE") {
@@ -231,17 +232,19 @@ Fact readFact(RecordsContext& context, const GedcomNode& line) {
     } else if (partTag == "HUSB" || partTag == "WIFE") {
       addSpouseAge(context, part, ages);
     } else if (partTag == "ADDR") {
-      fact.address = addressOf(context, part);
+      details.address = addressOf(context, part);
     } else if (partTag == "RESN") {
       fact.withheld = fact.withheld || gedimport::withholds(part.value());
     }
   }
-  if (!ages.empty() && fact.age.empty()) fact.age = context.texts.keep(ages);
-  if ((tag == "EVEN" || tag == "FACT") && !fact.type.empty()) fact.label = fact.type;
+  if (!ages.empty() && details.age.empty()) details.age = context.texts.keep(ages);
+  if ((tag == "EVEN" || tag == "FACT") && !details.type.empty()) fact.label = details.type;
+  shrinkShared(details);
+  fact.citations.shrink_to_fit();
+  fact.setDetails(std::move(details));
   // A death whose date is only the word DEAD or DECEASED is a death without a date.
   bool death = tag == "DEAT" || tag == "BURI" || tag == "CREM";
   if (death && gedimport::isDeathWord(fact.date.written)) fact.date = FactDate{};
-  shrinkShared(fact);
   return fact;
 }
 

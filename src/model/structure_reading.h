@@ -42,7 +42,7 @@ bool readShared(RecordsContext& context, const gedimport::GedcomNode& line, List
 template <class Holder>
 void shrinkShared(Holder& holder) {
   holder.notes.shrink_to_fit();
-  holder.citations.shrink_to_fit();
+  if constexpr (requires { holder.citations; }) holder.citations.shrink_to_fit();
   holder.media.shrink_to_fit();
 }
 

@@ -1,0 +1,101 @@
+// Fields of a record that most records leave empty, held out of line: the record
+// holds one pointer to a block of them (Details), made when the first is given, and
+// each such field is a member of an anonymous union whose members all begin with that
+// pointer (so every one of them reads it: their common initial sequence). A field
+// reads as what it stands for (a Text field as a std::string_view, a list field as a
+// const List<T>&), empty while there is no block, and is assigned as one.
+//   union { OutOfLineText<Details, &Details::age> age; ... };  // see FactParts
+//   fact.age = "69y";  std::string_view age = fact.age;  fact.notes.edit().push_back(2);
+#pragma once
+
+#include <ostream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/model_list.h"
+#include "model/model_text.h"
+
+namespace model {
+
+template <class Details>
+struct OutOfLineBlock {
+  Details* held;  // the holder's block, or null: the same in every field of a holder
+
+  Details& made() {
+    if (held == nullptr) held = new Details();
+    return *held;
+  }
+};
+
+template <class Details, Text Details::*kField>
+class OutOfLineText {
+ public:
+  OutOfLineBlock<Details> block;
+
+  Text text() const { return block.held != nullptr ? block.held->*kField : Text(); }
+  operator std::string_view() const { return text(); }  // NOLINT
+  bool empty() const { return text().empty(); }
+  size_t size() const { return text().size(); }
+  const char* data() const { return text().data(); }
+
+  OutOfLineText& operator=(Text text) {
+    if (!text.empty() || block.held != nullptr) block.made().*kField = text;
+    return *this;
+  }
+  OutOfLineText& operator=(std::string_view text) { return *this = Text(text); }
+  OutOfLineText& operator=(const char* text) { return *this = Text(text); }
+  OutOfLineText& operator=(const OutOfLineText& other) { return *this = other.text(); }
+
+  friend bool operator==(const OutOfLineText& a, Text b) { return a.text() == b; }
+  friend bool operator==(const OutOfLineText& a, std::string_view b) { return a.text() == b; }
+  friend bool operator==(const OutOfLineText& a, const char* b) { return a.text() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const OutOfLineText& a) {
+    return out << std::string_view(a);
+  }
+};
+
+template <class Details, class T, List<T> Details::*kField>
+class OutOfLineList {
+ public:
+  OutOfLineBlock<Details> block;
+
+  const List<T>& list() const { return block.held != nullptr ? block.held->*kField : none(); }
+  operator const List<T>&() const { return list(); }      // NOLINT
+  operator std::span<const T>() const { return list(); }  // NOLINT
+  // The list to fill or change (its block made when there is none).
+  List<T>& edit() { return block.made().*kField; }
+
+  size_t size() const { return list().size(); }
+  bool empty() const { return list().empty(); }
+  const T* begin() const { return list().begin(); }
+  const T* end() const { return list().end(); }
+  const T& operator[](size_t at) const { return list()[at]; }
+  const T& at(size_t at) const { return list().at(at); }
+  const T& front() const { return list().front(); }
+  const T& back() const { return list().back(); }
+  void push_back(T item) { edit().push_back(std::move(item)); }
+  void shrink_to_fit() {
+    if (block.held != nullptr) edit().shrink_to_fit();
+  }
+
+  OutOfLineList& operator=(List<T> items) {
+    if (!items.empty() || block.held != nullptr) edit() = std::move(items);
+    return *this;
+  }
+  OutOfLineList& operator=(const OutOfLineList& other) { return *this = List<T>(other.list()); }
+
+  template <class U>
+  friend bool operator==(const OutOfLineList& a, const std::vector<U>& b) {
+    return a.list() == b;
+  }
+  friend bool operator==(const OutOfLineList& a, const List<T>& b) { return a.list() == b; }
+
+ private:
+  static const List<T>& none() {
+    static const List<T> empty{};
+    return empty;
+  }
+};
+
+}  // namespace model
