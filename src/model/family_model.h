@@ -66,6 +66,7 @@ struct Citation {
   Text quote;            // DATA.TEXT (GEDCOM 5.5.1) or TEXT: what it says
   Text quality;          // QUAY, 0 to 3
   List<Index> notes;     // into FamilyModel::notes
+  bool operator==(const Citation&) const = default;
 };
 
 // A multimedia reference: an OBJE of a record or fact, inline or a record.
@@ -73,6 +74,7 @@ struct MediaRef {
   Text file;    // FILE as written: a web address, a path, a package entry
   Text format;  // FORM (or MIME type in GEDCOM 7)
   Text title;   // TITL
+  bool operator==(const MediaRef&) const = default;
 };
 
 // What few facts have, held out of line (out_of_line.h): read as Fact's own fields.
@@ -83,34 +85,11 @@ struct FactDetails {
   Text address;  // ADDR in full, its lines joined by ", "
   List<Index> notes;
   List<MediaRef> media;
+  bool operator==(const FactDetails&) const = default;
 };
 
-// The out-of-line fields of a fact, and the one block they share (owned: copied with
-// the fact, given up when it ends).
-struct FactParts {
-  FactParts() = default;
-  FactParts(const FactParts& other) {
-    if (other.details() != nullptr) type.block.held = new FactDetails(*other.details());
-  }
-  FactParts(FactParts&& other) noexcept {
-    type.block.held = std::exchange(other.type.block.held, nullptr);
-  }
-  FactParts& operator=(FactParts other) noexcept {
-    std::swap(type.block.held, other.type.block.held);
-    return *this;
-  }
-  ~FactParts() { delete details(); }
-
-  // The block of the fields below, or null while all are empty.
-  FactDetails* details() const { return type.block.held; }
-  // Gives the fields below at once (and no block when all are empty).
-  void setDetails(FactDetails given) {
-    bool none = given.type.empty() && given.age.empty() && given.cause.empty() &&
-                given.address.empty() && given.notes.empty() && given.media.empty();
-    if (none && details() == nullptr) return;
-    type.block.made() = std::move(given);
-  }
-
+struct FactFields {
+  using Details = FactDetails;
   union {
     OutOfLineText<FactDetails, &FactDetails::type> type{};      // TYPE, as written
     OutOfLineText<FactDetails, &FactDetails::age> age;          // AGE
@@ -120,11 +99,12 @@ struct FactParts {
     OutOfLineList<FactDetails, Index, &FactDetails::notes> notes;
     OutOfLineList<FactDetails, MediaRef, &FactDetails::media> media;
   };
+  static constexpr auto kFirst = &FactFields::type;
 };
 
 // An event or attribute of an individual or a family. Its type, age, cause, address,
-// notes and media are FactParts' (one pointer for all six: most facts have none).
-struct Fact : FactParts {
+// notes and media are FactFields' (one pointer for all six: most facts have none).
+struct Fact : OutOfLineOwner<FactFields> {
   Text tag;    // "BIRT", "OCCU", "EVEN", "_MILT", ...
   Text label;  // what it is in English ("Birth", "Occupation"); for EVEN
                // and FACT the TYPE, for a custom tag the tag itself
@@ -135,11 +115,14 @@ struct Fact : FactParts {
   bool withheld = false;  // a RESN below it says confidential or privacy
 };
 
-// One NAME of a person.
-struct PersonName {
-  Text full;           // the name as written, the slashes taken out
-  Text given;          // GIVN, or the part before the surname
-  Text surname;        // SURN, or the part between slashes
+// A GEDCOM 7 TRAN of a name: another writing of it, with its LANG.
+struct NameTranslation {
+  Text full, given, surname, language;
+  bool operator==(const NameTranslation&) const = default;
+};
+
+// What few names have, held out of line (out_of_line.h): read as PersonName's own fields.
+struct NameDetails {
   Text prefix;         // NPFX
   Text surnamePrefix;  // SPFX
   Text suffix;         // NSFX
@@ -147,11 +130,34 @@ struct PersonName {
   Text type;           // TYPE ("married", "aka", "birth", ...), as written
   List<Index> notes;
   List<Citation> citations;
-  // GEDCOM 7 TRAN of the name: other writings of it, with their LANG.
-  struct Translation {
-    Text full, given, surname, language;
+  List<NameTranslation> translations;
+  bool operator==(const NameDetails&) const = default;
+};
+
+struct NameFields {
+  using Details = NameDetails;
+  union {
+    OutOfLineText<NameDetails, &NameDetails::prefix> prefix{};              // NPFX
+    OutOfLineText<NameDetails, &NameDetails::surnamePrefix> surnamePrefix;  // SPFX
+    OutOfLineText<NameDetails, &NameDetails::suffix> suffix;                // NSFX
+    OutOfLineText<NameDetails, &NameDetails::nickname> nickname;            // NICK
+    OutOfLineText<NameDetails, &NameDetails::type> type;  // TYPE ("married", "aka", ...)
+    OutOfLineList<NameDetails, Index, &NameDetails::notes> notes;
+    OutOfLineList<NameDetails, Citation, &NameDetails::citations> citations;
+    // Other writings of the name (GEDCOM 7 TRAN), with their LANG.
+    OutOfLineList<NameDetails, NameTranslation, &NameDetails::translations> translations;
   };
-  List<Translation> translations;
+  static constexpr auto kFirst = &NameFields::prefix;
+};
+
+// One NAME of a person. Its prefix, surname prefix, suffix, nickname, type, notes,
+// citations and translations are NameFields' (one pointer for all: most names have
+// none).
+struct PersonName : OutOfLineOwner<NameFields> {
+  using Translation = NameTranslation;
+  Text full;     // the name as written, the slashes taken out
+  Text given;    // GIVN, or the part before the surname
+  Text surname;  // SURN, or the part between slashes
 };
 
 struct Individual {

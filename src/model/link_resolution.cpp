@@ -103,8 +103,10 @@ class Resolver {
     media(person.media, person.xref);
     facts(person.facts, person.xref);
     for (PersonName& name : person.names) {
-      notes(name.notes, person.xref);
-      citations(name.citations, person.xref);
+      if (NameDetails* details = name.details()) {
+        notes(details->notes, person.xref);
+        citations(details->citations, person.xref);
+      }
     }
   }
 

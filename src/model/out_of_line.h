@@ -4,8 +4,10 @@
 // pointer (so every one of them reads it: their common initial sequence). A field
 // reads as what it stands for (a Text field as a std::string_view, a list field as a
 // const List<T>&), empty while there is no block, and is assigned as one.
-//   union { OutOfLineText<Details, &Details::age> age; ... };  // see FactParts
-//   fact.age = "69y";  std::string_view age = fact.age;  fact.notes.edit().push_back(2);
+// OutOfLineOwner owns the block: copied with the record, given up when it ends.
+//   struct FactFields { union { OutOfLineText<FactDetails, &FactDetails::age> age; ... }; };
+//   struct Fact : OutOfLineOwner<FactFields> { ... };  // see family_model.h
+//   fact.age = "69y";  std::string_view age = fact.age;  fact.notes.push_back(2);
 #pragma once
 
 #include <ostream>
@@ -96,6 +98,37 @@ class OutOfLineList {
     static const List<T> empty{};
     return empty;
   }
+};
+
+// The owner of the block of Fields, a struct of an anonymous union of the fields above
+// over one Details, kFirst pointing at the first of them.
+template <class Fields>
+struct OutOfLineOwner : Fields {
+  using Details = typename Fields::Details;
+
+  OutOfLineOwner() = default;
+  OutOfLineOwner(const OutOfLineOwner& other) : Fields() {
+    if (other.details() != nullptr) held() = new Details(*other.details());
+  }
+  OutOfLineOwner(OutOfLineOwner&& other) noexcept : Fields() {
+    held() = std::exchange(other.held(), nullptr);
+  }
+  OutOfLineOwner& operator=(OutOfLineOwner other) noexcept {
+    std::swap(held(), other.held());
+    return *this;
+  }
+  ~OutOfLineOwner() { delete details(); }
+
+  // The block of the out-of-line fields, or null while all are empty.
+  Details* details() const { return (this->*Fields::kFirst).block.held; }
+  // Gives them all at once (and no block when all are empty).
+  void setDetails(Details given) {
+    if (given == Details{} && details() == nullptr) return;
+    (this->*Fields::kFirst).block.made() = std::move(given);
+  }
+
+ private:
+  Details*& held() { return (this->*Fields::kFirst).block.held; }
 };
 
 }  // namespace model

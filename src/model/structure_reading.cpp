@@ -255,24 +255,32 @@ PersonName readName(RecordsContext& context, const GedcomNode& line) {
   name.given = context.texts.keepPart(name.full, parts.given);
   name.surname = context.texts.keepPart(name.full, parts.surname);
   static constexpr std::pair<std::string_view, Text PersonName::*> kParts[] = {
-      {"GIVN", &PersonName::given},  {"SURN", &PersonName::surname},
-      {"NPFX", &PersonName::prefix}, {"SPFX", &PersonName::surnamePrefix},
-      {"NSFX", &PersonName::suffix}, {"NICK", &PersonName::nickname},
-      {"TYPE", &PersonName::type}};
+      {"GIVN", &PersonName::given}, {"SURN", &PersonName::surname}};
+  NameDetails details;
+  static constexpr std::pair<std::string_view, Text NameDetails::*> kDetails[] = {
+      {"NPFX", &NameDetails::prefix},
+      {"SPFX", &NameDetails::surnamePrefix},
+      {"NSFX", &NameDetails::suffix},
+      {"NICK", &NameDetails::nickname},
+      {"TYPE", &NameDetails::type}};
   for (const GedcomNode& part : line.children()) {
     std::string_view tag = part.tag();
-    if (readTextField(context, part, kParts, name)) continue;
+    if (readTextField(context, part, kParts, name) ||
+        readTextField(context, part, kDetails, details)) {
+      continue;
+    }
     if (isNoteTag(tag)) {
-      readNote(context, part, name.notes);
+      readNote(context, part, details.notes);
     } else if (tag == "SOUR") {
-      readCitation(context, part, name.citations);
+      readCitation(context, part, details.citations);
     } else if (tag == "TRAN" || tag == "ROMN" || tag == "FONE") {
-      name.translations.push_back(translationOf(context, part));
+      details.translations.push_back(translationOf(context, part));
     }
   }
-  name.notes.shrink_to_fit();
-  name.citations.shrink_to_fit();
-  name.translations.shrink_to_fit();
+  details.notes.shrink_to_fit();
+  details.citations.shrink_to_fit();
+  details.translations.shrink_to_fit();
+  name.setDetails(std::move(details));
   return name;
 }
 
