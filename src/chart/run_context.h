@@ -3,8 +3,8 @@
 // cascade keeps. The driver makes one for every run and passes it down to everything
 // that makes the run's charts; nothing of a run lives outside it here, so two runs
 // can live in one process, one after the other or interleaved (each then in its own
-// folder, as the files are named there). The work files hold RINs in 16 bits: the
-// engine takes a reader's numbers so.
+// folder, as the files are named there). The work files hold RINs in 16 bits while
+// the reader's highest RIN is at most 65,535, in 32 beyond (rinWidth).
 //   RunContext context(reader) (or RunContext context: the open PAF database)
 //   -> (options read into context.options) -> the work files made
 //   -> composeChart / writeChart(context, ...) per chart -> the work files removed
@@ -54,6 +54,7 @@ struct RunContext {
     return run::wideChartNumbers(options) ? workfiles::ChartNumberWidth::k32
                                           : workfiles::ChartNumberWidth::k16;
   }
+  workfiles::RinWidth rinWidth() const { return workfiles::rinWidthFor(family.highestRin()); }
 };
 
 }  // namespace chart

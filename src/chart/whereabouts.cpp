@@ -19,7 +19,7 @@ void openWhereabouts(Whereabouts& whereabouts, const std::string& fileName) {
   }
 }
 
-void noteDrawing(Whereabouts& whereabouts, uint16_t rin, int32_t chartNumber, int position,
+void noteDrawing(Whereabouts& whereabouts, uint32_t rin, int32_t chartNumber, int position,
                  bool inFull) {
   platform::OutFile& whereaboutsFile = whereabouts.file;
   std::string& line = whereabouts.line;

@@ -24,7 +24,7 @@ struct Whereabouts {
 // the file cannot be made.
 void openWhereabouts(Whereabouts& whereabouts, const std::string& fileName);
 // Nothing when no file is open.
-void noteDrawing(Whereabouts& whereabouts, uint16_t rin, int32_t chartNumber, int position,
+void noteDrawing(Whereabouts& whereabouts, uint32_t rin, int32_t chartNumber, int position,
                  bool inFull);
 void closeWhereabouts(Whereabouts& whereabouts);
 
