@@ -35,6 +35,10 @@ class OutOfLineText {
  public:
   OutOfLineBlock<Details> block;
 
+  // A field is not copied apart from its record (the copy would share the block).
+  OutOfLineText() = default;
+  OutOfLineText(const OutOfLineText&) = delete;
+
   Text text() const { return block.held != nullptr ? block.held->*kField : Text(); }
   operator std::string_view() const { return text(); }  // NOLINT
   bool empty() const { return text().empty(); }
@@ -61,6 +65,9 @@ template <class Details, class T, List<T> Details::*kField>
 class OutOfLineList {
  public:
   OutOfLineBlock<Details> block;
+
+  OutOfLineList() = default;
+  OutOfLineList(const OutOfLineList&) = delete;
 
   const List<T>& list() const { return block.held != nullptr ? block.held->*kField : none(); }
   operator const List<T>&() const { return list(); }      // NOLINT
