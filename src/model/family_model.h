@@ -4,10 +4,13 @@
 // source and place pages are made from it. Texts are UTF-8 and live in the model's
 // own store (TextStore), or are the program's own (labels, tags): every Text here
 // (model_text.h, a std::string_view in 8 bytes) stays valid while the model lives.
-// Lists are model::List (model_list.h, a std::vector in 8 bytes), most of them empty. Nothing is
-// masked here: privacy is decided by its users. Individual k (from 0) is the k-th individual record
-// the file holds, the one the PAF database made from the same file gives RIN k + 1. Reading:
-// gedcom_model.h (a GEDCOM file or GEDZIP package), paf_model.h (a PAF folder).
+// Lists are model::List (model_list.h, a std::vector in 8 bytes), most of them
+// empty; what few facts and names have is held out of line (out_of_line.h), read as
+// their own fields. Nothing is masked here: privacy is decided by its users.
+// Individual k (from 0) is the k-th individual record the file holds, the one the
+// PAF database made from the same file gives RIN k + 1.
+// Reading: gedcom_model.h (a GEDCOM file or GEDZIP package), paf_model.h (a PAF
+// folder).
 //   ModelReading reading = readGedcomModel(path, options);  FamilyModel& model = *reading.model;
 //   for (const Individual& person : model.individuals) ... model.families[i] ...
 #pragma once
