@@ -21,16 +21,17 @@ std::string RecordsContext::joinedText(const GedcomNode& node) {
   return text.substr(first, last - first + 1);
 }
 
-std::string_view RecordsContext::joinedNote(const GedcomNode& node, std::string_view& leading,
-                                            std::string_view& trailing) {
+Text RecordsContext::joinedNote(const GedcomNode& node, Index note) {
   std::string text = untrimmedText(node);
-  size_t first = std::min(text.find_first_not_of(" \t\n"), text.size());
-  size_t last = text.find_last_not_of(" \t\n");
-  size_t end = last == std::string::npos ? first : last + 1;
-  leading = first == 0 ? std::string_view() : texts.keep(std::string_view(text).substr(0, first));
-  trailing =
-      end == text.size() ? std::string_view() : texts.keep(std::string_view(text).substr(end));
-  return texts.keep(std::string_view(text).substr(first, end - first));
+  std::string_view whole = text;
+  size_t first = std::min(whole.find_first_not_of(" \t\n"), whole.size());
+  size_t last = whole.find_last_not_of(" \t\n");
+  size_t end = last == std::string_view::npos ? first : last + 1;
+  if (first != 0 || end != whole.size()) {
+    model.noteEnds.push_back(
+        {note, texts.keep(whole.substr(0, first)), texts.keep(whole.substr(end))});
+  }
+  return texts.keep(whole.substr(first, end - first));
 }
 
 std::string RecordsContext::untrimmedText(const GedcomNode& node) {
@@ -46,21 +47,21 @@ std::string RecordsContext::untrimmedText(const GedcomNode& node) {
   return decoder_.decode(bytes);
 }
 
-std::string_view RecordsContext::value(const GedcomNode& node) {
+Text RecordsContext::value(const GedcomNode& node) {
   return texts.keep(text(node));
 }
 
-std::string_view RecordsContext::joined(const GedcomNode& node) {
+Text RecordsContext::joined(const GedcomNode& node) {
   return texts.keep(joinedText(node));
 }
 
-std::string_view RecordsContext::place(const GedcomNode& node) {
+Text RecordsContext::place(const GedcomNode& node) {
   std::string value = text(node);
   if (value.empty()) return {};
   auto found = places_.find(value);
-  if (found != places_.end()) return *found;
-  std::string_view kept = texts.keep(value);
-  places_.insert(kept);
+  if (found != places_.end()) return found->second;
+  Text kept = texts.keep(value);
+  places_.emplace(kept, kept);
   return kept;
 }
 
@@ -82,7 +83,7 @@ FactDate RecordsContext::date(const GedcomNode& node) {
   return date;
 }
 
-std::string_view RecordsContext::xref(const GedcomNode& node) {
+Text RecordsContext::xref(const GedcomNode& node) {
   return texts.keep(decoder_.decode(node.xref()));
 }
 

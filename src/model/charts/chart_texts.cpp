@@ -6,6 +6,7 @@
 #include "import/fields/gedcom_name.h"
 #include "import/fields/gedcom_place.h"
 #include "import/records/person_builder.h"
+#include "model/structure_reading.h"
 
 namespace model {
 namespace {
@@ -62,7 +63,7 @@ ChartName ChartTexts::name(const Individual& person) {
   static const PersonName kNoName;
   const PersonName& first = person.names.empty() ? kNoName : person.names[0];
   const Fact* title = firstFact(person.facts, "TITL");
-  std::string value = stored(first.written), given = stored(first.given),
+  std::string value = stored(writtenName(first)), given = stored(first.given),
               surname = stored(first.surname), surnamePrefix = stored(first.surnamePrefix),
               suffix = stored(first.suffix), prefix = stored(first.prefix),
               titl = stored(title != nullptr ? std::string_view(title->value) : std::string_view());

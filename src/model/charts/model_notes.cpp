@@ -2,6 +2,8 @@
 // through the importer's own store of note lines.
 #include "model/charts/model_notes.h"
 
+#include <algorithm>
+
 #include "import/charsets/text_encoder.h"
 #include "import/charsets/utf8.h"
 #include "import/fields/note_store.h"
@@ -19,8 +21,13 @@ std::vector<NoteRecordText> modelNoteRecords(const FamilyModel& model, const Ind
     if (!note.xref.empty() && note.withheld) continue;
     gedimport::NoteUnit unit;
     unit.begin = unit.end = store.bytesSize();
-    std::string whole =
-        std::string(note.leading) + std::string(note.text) + std::string(note.trailing);
+    auto ends = std::lower_bound(
+        model.noteEnds.begin(), model.noteEnds.end(), index,
+        [](const FamilyModel::NoteEnds& kept, Index note) { return kept.note < note; });
+    bool hasEnds = ends != model.noteEnds.end() && ends->note == index;
+    std::string whole(hasEnds ? std::string_view(ends->leading) : std::string_view());
+    whole += std::string_view(note.text);
+    if (hasEnds) whole += std::string_view(ends->trailing);
     std::string_view text = whole;
     for (size_t start = 0;;) {
       size_t end = std::min(text.find('\n', start), text.size());
