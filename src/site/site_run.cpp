@@ -13,13 +13,19 @@
 // folder under TMPDIR) and prints the table of its people.
 #include "site/site_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "chart/markup/person_links.h"
+#include "driver/chart_run.h"
+#include "family/paf_family_reader.h"
 #include "import/survey/parts_policy.h"
 #include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
@@ -44,7 +50,6 @@
 #include "site/people/people_table.h"
 #include "site/people/person_lookup.h"
 #include "site/process/chart_progress.h"
-#include "site/process/child_process.h"
 #include "site/process/ending_signals.h"
 #include "site/process/family_input.h"
 #include "site/process/program_location.h"
@@ -119,7 +124,6 @@ std::vector<std::string> filesRead(const FamilyInput& input, const std::string& 
   files.push_back(frames);
   for (const char* name : kFrameFiles) files.push_back(frames + "/" + name);
   for (const std::string& name : frameAssets(frames)) files.push_back(frames + "/" + name);
-  files.push_back(siblingProgram("pedchart"));
   if (input.kind == InputKind::kGedcom) files.push_back(siblingProgram("ged2paf"));
   return files;
 }
@@ -149,12 +153,6 @@ void announce(const Person& start, const Person* spouse, const SiteOptions& opti
   std::fflush(stdout);
 }
 
-// The files pedchart is given (-l) and writes (-w) beside the work folder.
-struct ChartFiles {
-  std::string links;
-  std::string drawings;
-};
-
 // The name of the site: --title, else the input's name without its extension; as
 // valid UTF-8 without control characters, as every page and pedchart's -t get it.
 std::string siteTitle(const SiteOptions& options, const FamilyInput& input) {
@@ -168,39 +166,74 @@ std::string siteTitle(const SiteOptions& options, const FamilyInput& input) {
   return name.empty() || name == "/" ? "Family tree" : platform::printableUtf8(name);
 }
 
-std::vector<std::string> pedchartArgs(const Person& start, const Person* spouse,
-                                      const SiteOptions& options, const ChartFiles& files,
-                                      const std::string& title) {
-  std::vector<std::string> args = {"-r", std::to_string(start.rin), "-f", options.prefix};
-  if (spouse != nullptr) args.insert(args.end(), {"-s", std::to_string(spouse->rin)});
-  if (!options.ancestorsOnly) args.insert(args.end(), {"-a", "1", "-l", files.links});
-  args.insert(args.end(), {"-w", files.drawings, "-t", title});
+// The options of the charts: pedchart's -r, -s, -f, -a 1 (unless --ancestors-only),
+// -t, -n 1 -N 1 and -R 1 as pedsite's options ask; the living are masked already.
+run::RunOptions chartOptions(const Person& start, const Person* spouse, const SiteOptions& options,
+                             const std::string& title) {
+  run::RunOptions chart;
+  chart.startRin = static_cast<int16_t>(start.rin);
+  if (spouse != nullptr) chart.startSpouseRin = static_cast<int16_t>(spouse->rin);
+  chart.filePrefix = options.prefix;
+  if (!options.ancestorsOnly) chart.wholeFamily = 1;
+  chart.siteTitle = title;
   // Notes that several people's chains share are printed once (a crafted database
   // would otherwise print one chain for everyone who names it).
-  if (options.notes) args.insert(args.end(), {"-n", "1", "-N", "1"});
-  if (options.rins) args.insert(args.end(), {"-R", "1"});
-  if (options.livingYears > 0) args.insert(args.end(), {"-P", std::to_string(options.livingYears)});
-  return args;
+  if (options.notes) chart.showNotes = chart.notesOnce = 1;
+  if (options.rins) chart.showRin = 1;
+  return chart;
 }
 
-void makeCharts(const std::vector<std::string>& args, const SiteFamily& family,
-                const SiteOptions& options, const ScratchFolder& scratch, const std::string& work) {
-  ChildSpec child;
-  child.program = siblingProgram("pedchart");
-  child.name = "pedchart";
-  child.args = args;
-  child.workDir = work;
-  child.setEnv = {{"TMP", scratch.make("sort")}, clockVariable(family)};  // TMP: the sort's files
-  child.output = ChildOutput::kRead;
-  ChartProgress progress(stderr, isatty(STDERR_FILENO) == 1);
-  int status = runChild(child, [&progress](std::string_view output) { progress.take(output); });
+// A console of the charts whose lines go to the progress shown on the error stream.
+std::FILE* progressConsole(ChartProgress& progress) {
+  cookie_io_functions_t calls{};
+  calls.write = [](void* cookie, const char* data, size_t size) -> ssize_t {
+    static_cast<ChartProgress*>(cookie)->take(std::string_view(data, size));
+    return static_cast<ssize_t>(size);
+  };
+  std::FILE* console = fopencookie(&progress, "w", calls);
+  if (console == nullptr) fail("cannot show the progress of the charts: %s", std::strerror(errno));
+  std::setvbuf(console, nullptr, _IONBF, 0);  // each line as it comes
+  return console;
+}
+
+// The charts drawn in this process into the work folder, their names linked as the
+// links say; where everyone was drawn.
+ChartDrawings makeCharts(const run::RunOptions& chartOptions, const std::string& links,
+                         const SiteFamily& family, const SiteOptions& options,
+                         const ScratchFolder& scratch, const std::string& work) {
+  int folder = open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (folder < 0)
+    fail("cannot open the folder of the charts %s: %s", work.c_str(), std::strerror(errno));
+  family::PafFamilyReader reader;
+  driver::ChartRun run(reader);
+  chart::RunContext& context = run.context;
+  context.options = chartOptions;
+  context.folder = folder;
+  context.sortFolder = scratch.make("sort");
+  context.betweenCharts = checkInterrupted;
+  if (!links.empty()) chart::takePersonLinks(context.links, links);
+  ChartProgress progress(stderr, isatty(STDERR_FILENO) == 1, false);
+  context.console = progressConsole(progress);
+  bool made = false;
+  try {
+    driver::runChartsInFolder(run, &family.relations);
+    made = true;
+  } catch (const driver::ChartRunFailed&) {
+  } catch (...) {
+    std::fclose(context.console);
+    close(folder);
+    throw;
+  }
+  std::fclose(context.console);
+  close(folder);
   progress.finish();
-  if (status != 0) {
+  if (!made) {
     fail(
         "the charts could not be made (pedchart ended with status %d after the message "
         "above); %s is as it was",
-        status, options.outdir.c_str());
+        platform::kFatalStatus, options.outdir.c_str());
   }
+  return chartDrawingsOf(context.whereabouts.drawings);
 }
 
 // OUTDIR as the user named it, without a slash at its end, for the closing lines.
@@ -336,7 +369,6 @@ const Person& startPerson(const SiteFamily& family, const SiteOptions& options) 
 }
 
 void buildSite(const SiteOptions& options) {
-  siblingProgram("pedchart");
   unsigned threads = pageThreads();
   std::string frames = checkedFrames(options);
   FamilyInput input = classifiedInput(options);
@@ -363,18 +395,15 @@ void buildSite(const SiteOptions& options) {
   const Person* spouse = chosenSpouse(family, start, options.spouse);
   copyFrames(frames, work);
   announce(start, spouse, options);
-  ChartFiles files{scratch.path() + "/links.txt", scratch.path() + "/drawings.txt"};
-  if (model) {
-    writeChartLinkFile(files.links, viewOfModel(*model, family, nullptr, options.prefix, false));
-  }
+  std::string links;
+  if (model) links = chartLinks(viewOfModel(*model, family, nullptr, options.prefix, false));
   SiteNaming naming{siteTitle(options, input), options.prefix};
-  makeCharts(pedchartArgs(start, spouse, options, files, naming.title), family, options, scratch,
-             work);
-  std::string finished = work;  // the pages stay where pedchart wrote them
+  ChartDrawings drawings = makeCharts(chartOptions(start, spouse, options, naming.title), links,
+                                      family, options, scratch, work);
+  std::string finished = work;  // the pages stay where the charts were drawn
   SiteMade made;
   made.charts = keepChartPages(work, options.prefix, options.ancestorsOnly);
   std::jthread writingOut = writeOutMeanwhile(finished);  // the charts, while pedsite works
-  ChartDrawings drawings = readChartDrawings(files.drawings);
   countCharted(drawings, family, made);
   if (model)
     writeOwnPages(finished, family, *model, drawings, naming, options, start, threads, made);

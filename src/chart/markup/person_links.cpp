@@ -46,7 +46,43 @@ void takeLine(PersonLinks& links, std::string_view line) {
   places[rin].length = static_cast<uint32_t>(links.urls.size() - places[rin].start);
 }
 
+// The lines of the links, a character at a time, as they are read.
+class LinkLines {
+ public:
+  explicit LinkLines(PersonLinks& links) : links_(links) {
+    links_ = PersonLinks();
+    links_.places.assign(65536, PersonLinks::Place());
+  }
+  void take(int c) {
+    if (c != '\n') {
+      tooLong_ = tooLong_ || line_.size() > kMostLinkBytes + kMostRinDigits + 1;
+      if (!tooLong_) line_.push_back(static_cast<char>(c));
+      return;
+    }
+    if (!tooLong_) takeLine(links_, line_);
+    line_.clear();
+    tooLong_ = false;
+  }
+  void finish() {
+    if (!tooLong_) takeLine(links_, line_);
+  }
+
+ private:
+  PersonLinks& links_;
+  std::string line_;
+  bool tooLong_ = false;  // the line being read is longer than any that counts
+};
+
 }  // namespace
+
+void takePersonLinks(PersonLinks& links, std::string_view text) {
+  LinkLines lines(links);
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
+    lines.take(static_cast<unsigned char>(text[at]));
+  }
+  lines.finish();
+}
 
 void loadPersonLinks(PersonLinks& links, const std::string& fileName) {
   links = PersonLinks();
@@ -54,20 +90,9 @@ void loadPersonLinks(PersonLinks& links, const std::string& fileName) {
   if (!in.openText(fileName)) {
     platform::fatal(stderr, "Unable to open input file %s. Aborting\n", fileName.c_str());
   }
-  links.places.assign(65536, PersonLinks::Place());
-  std::string line;
-  bool tooLong = false;  // the line being read is longer than any that counts
-  for (int c; (c = in.getChar()) != EOF;) {
-    if (c != '\n') {
-      tooLong = tooLong || line.size() > kMostLinkBytes + kMostRinDigits + 1;
-      if (!tooLong) line.push_back(static_cast<char>(c));
-      continue;
-    }
-    if (!tooLong) takeLine(links, line);
-    line.clear();
-    tooLong = false;
-  }
-  if (!tooLong) takeLine(links, line);
+  LinkLines lines(links);
+  for (int c; (c = in.getChar()) != EOF;) lines.take(c);
+  lines.finish();
   bool readFailed = std::ferror(in.stream()) != 0;
   in.close();
   if (readFailed) {

@@ -5,8 +5,9 @@
 // over, and of several lines for one RIN the first counts. The URLs are kept escaped
 // for an attribute (" & < >). Nothing is checked about where a URL leads.
 // The links belong to the run (PersonLinks, in its context).
-//   loadPersonLinks(links, file) before the first page -> personLinkOf(links, rin)
-//   while drawing
+// A run inside another program is given the same lines in memory (takePersonLinks).
+//   loadPersonLinks(links, file) or takePersonLinks(links, text) before the first
+//   page -> personLinkOf(links, rin) while drawing
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,9 @@ struct PersonLinks {
 // "Unable to open input file %s. Aborting\n" or "Unable to read input file %s.
 // Aborting\n" on the error stream.
 void loadPersonLinks(PersonLinks& links, const std::string& fileName);
+// Takes the lines of text as the file's lines are taken (a CR right before an LF is
+// dropped, as reading the file drops it).
+void takePersonLinks(PersonLinks& links, std::string_view text);
 // The escaped URL of the RIN, or an empty view when there is none (or no links).
 std::string_view personLinkOf(const PersonLinks& links, uint16_t rin);
 
