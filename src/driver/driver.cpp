@@ -48,6 +48,7 @@ void composeAndWrite(ChartRun& run, uint16_t subjectRin, uint16_t spouseRin) {
 // One chart on a page of its own, after the page of the chart before.
 void makeChart(ChartRun& run, int32_t chartNumber, int16_t generation, uint16_t subjectRin,
                uint16_t spouseRin) {
+  if (run.context.betweenCharts) run.context.betweenCharts();
   run.context.state.currentChart = chartNumber;
   run.context.state.currentGeneration = generation;
   closeChartPage(run.pages, run.context);

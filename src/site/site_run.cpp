@@ -1,16 +1,17 @@
 // The pedsite run (see site_run.h). A site build checks everything it can before the
-// work (the programs, the frame files, INPUT, OUTDIR), then, in a private scratch
-// folder beside OUTDIR: the database (converted or linked) and its people, the
-// family model beside it (site_model.h; a GEDCOM file's read while ged2paf converts
-// it), the people of the first chart (--person, else
-// the one with the most known ancestors), the frame files, the charts by pedchart (by
-// default of everyone, their names linked to the person pages), all but the chart
-// pages removed from the folder pedchart ran in, pedsite's own pages (the pages of
-// the people, the sources and the shared notes, the places, the media, the index of
+// work (ged2paf for a GEDCOM file, the frame files, INPUT, OUTDIR), then, in a
+// private scratch folder beside OUTDIR: the database (converted or linked) and its
+// people, the family model beside it (site_model.h; a GEDCOM file's read while
+// ged2paf converts it), the people of the first chart (--person, else the one with
+// the most known ancestors), the frame files, the charts drawn in this process by the
+// chart engine (driver/chart_run.h; by default of everyone, their names linked to the
+// person pages, where everyone was drawn kept in memory), all but the chart pages
+// removed from the folder they were drawn in, pedsite's own pages (the pages of the
+// people, the sources and the shared notes, the places, the media, the index of
 // everyone, the front door, their stylesheet; on the threads PEDSITE_THREADS allows)
-// written beside them, and that folder
-// renamed to OUTDIR. --list reads the database (a GEDCOM file converted in a scratch
-// folder under TMPDIR) and prints the table of its people.
+// written beside them, and that folder renamed to OUTDIR. --list reads the database
+// (a GEDCOM file converted in a scratch folder under TMPDIR) and prints the table of
+// its people.
 #include "site/site_run.h"
 
 #include <fcntl.h>
