@@ -1,9 +1,10 @@
 // pedsite against an earlier build of it (PEDSITE_BEFORE: the path of its program,
 // with its pedchart and ged2paf beside it, as an earlier pedsite needs them): for
-// the example family (its GEDCOM file and its PAF database) and royal92.ged, with
-// the site's options in their main shapes, the same status, output and messages and
-// every file of the site the same to the byte. Without PEDSITE_BEFORE (or the
-// program there) the test is skipped and says so.
+// the example family (its GEDCOM file and its PAF database), royal92.ged and the
+// benchmark's family of 65,535 people (an index of places in parts of its own), with
+// the site's options in their main shapes, on one thread and on several, the same
+// status, output and messages and every file of the site the same to the byte. Without
+// PEDSITE_BEFORE (or the program there) the test is skipped and says so.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,24 +44,25 @@ struct Made {
 };
 
 Made makeSite(const std::string& program, const std::string& input,
-              const std::vector<std::string>& options) {
+              const std::vector<std::string>& options, const char* threads) {
   ScratchDir dir;
   std::vector<std::string> args = {"--frames", EXAMPLES_DIR};
   args.insert(args.end(), options.begin(), options.end());
   args.insert(args.end(), {input, "site"});
   testsupport::SiteRun how;
   how.program = program;
-  how.env["PEDSITE_THREADS"] = "3";
+  how.env["PEDSITE_THREADS"] = threads;
   Made made;
   made.run = testsupport::runPedsite(dir.path(), args, how);
   made.files = testsupport::snapshot(dir.file("site"));
   return made;
 }
 
+// The earlier pedsite on three threads, this one on the threads given.
 void expectSameSites(const std::string& before, const std::string& input,
-                     const std::vector<std::string>& options) {
-  Made earlier = makeSite(before, input, options);
-  Made now = makeSite(PEDSITE_BIN, input, options);
+                     const std::vector<std::string>& options, const char* threads = "3") {
+  Made earlier = makeSite(before, input, options, "3");
+  Made now = makeSite(PEDSITE_BIN, input, options, threads);
   ASSERT_EQ(earlier.run.status, 0) << earlier.run.err;
   EXPECT_EQ(now.run.status, earlier.run.status);
   EXPECT_EQ(now.run.out, earlier.run.out);
@@ -88,8 +90,10 @@ TEST(SiteBefore, TheExampleFamilyIsTheEarlierSiteByteForByte) {
   testsupport::convertGedcom(testsupport::exampleGedcom(), paf.file("tree"), true);
   for (const std::string& input : {testsupport::exampleGedcom(), paf.file("tree")}) {
     for (const Shape& shape : kShapes) {
-      SCOPED_TRACE(input + ": " + shape.what);
-      expectSameSites(before, input, shape.options);
+      for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(input + ": " + shape.what + ", on threads: " + threads);
+        expectSameSites(before, input, shape.options, threads);
+      }
     }
   }
 }
@@ -103,6 +107,17 @@ TEST(SiteBefore, Royal92IsTheEarlierSiteByteForByte) {
     SCOPED_TRACE(shape.what);
     expectSameSites(before, royal, shape.options);
   }
+}
+
+TEST(SiteBefore, TheBenchmarksLargestFamilyIsTheEarlierSiteByteForByte) {
+  std::string before = earlierPedsite();
+  if (before.empty()) GTEST_SKIP() << kBeforeVariable << " names no earlier pedsite";
+  ScratchDir dir;
+  testsupport::RunSpec generate;
+  generate.program = std::string(TOOLS_DIR) + "/../bench/make_gedcom";
+  generate.args = {"65535", dir.file("people.ged")};
+  ASSERT_EQ(testsupport::runProgram(generate).status, 0);
+  expectSameSites(before, dir.file("people.ged"), {});
 }
 
 }  // namespace

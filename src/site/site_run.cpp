@@ -6,10 +6,11 @@
 // the most known ancestors), the frame files, the charts drawn in this process by the
 // chart engine (driver/chart_run.h; by default of everyone, their names linked to the
 // person pages, where everyone was drawn kept in memory), all but the chart pages
-// removed from the folder they were drawn in, pedsite's own pages (the pages of the
-// people, the sources and the shared notes, the places, the media, the index of
-// everyone, the front door, their stylesheet; on the threads PEDSITE_THREADS allows)
-// written beside them, and that folder renamed to OUTDIR. --list reads the database
+// removed from the folder they were drawn in, pedsite's own pages written beside them
+// (on the threads PEDSITE_THREADS allows: their stylesheet, the pages of the sources
+// and the shared notes and the places while the charts are drawn; then the pages of
+// the people with their media, the index of everyone and the front door), and that
+// folder renamed to OUTDIR. --list reads the database
 // (a GEDCOM file converted in a scratch folder under TMPDIR) and prints the table of
 // its people.
 #include "site/site_run.h"
@@ -320,34 +321,49 @@ unsigned pageThreads() {
   return *threads;
 }
 
-// pedsite's own pages: the pages of the people, the sources and the shared notes,
-// the places, the index of everyone, the front door and their style.
-void writeOwnPages(const std::string& finished, const SiteFamily& family,
-                   const model::FamilyModel& model, const ChartDrawings& drawings,
-                   const SiteNaming& naming, const SiteOptions& options, const Person& start,
-                   unsigned threads, SiteMade& made) {
+// pedsite's own pages of the site of the whole family, and what they share: the
+// model as the pages show it (the drawings given once the charts are drawn), the
+// media shelf and the catalog of the facts.
+struct OwnPages {
+  OwnPages(const model::FamilyModel& model, const SiteFamily& family, const SiteNaming& naming,
+           const SiteOptions& options, const std::string& finished)
+      : view(viewOfModel(model, family, nullptr, naming.prefix, options.notes)),
+        shelf(model.origin, finished, shownFolder(options.outdir)),
+        catalog(catalogFacts(view)) {}
+  ModelView view;
+  MediaShelf shelf;
+  FactCatalog catalog;
+};
+
+// The pages that need no drawings, part by part: 0 the style, the pages of the
+// sources and of the shared notes; 1 the index of places. Each part writes files of
+// its own, reads what all share and counts into a field of its own; the media shelf
+// guards its copies itself.
+constexpr size_t kEarlyParts = 2;
+
+void writeEarlyPart(size_t part, const std::string& finished, OwnPages& own,
+                    const SiteNaming& naming, const std::string& shown, SiteMade& made) {
+  if (part == 0) {
+    writeSiteStyle(finished, shown);
+    made.sourcePages = writeSourcePages(finished, own.view, own.catalog, own.shelf, naming, shown);
+    writeNotePages(finished, own.view, naming, shown);
+  } else {
+    made.places = writePlacesIndex(finished, own.view, own.catalog, naming, shown);
+  }
+}
+
+// The pages that link to the charts: the pages of the people (on the threads
+// given), the index of everyone, and the front door.
+void writePagesOfTheCharts(const std::string& finished, const SiteFamily& family,
+                           const model::FamilyModel& model, const ChartDrawings& drawings,
+                           OwnPages& own, const SiteNaming& naming, const SiteOptions& options,
+                           const Person& start, unsigned threads, SiteMade& made) {
   std::string shown = shownFolder(options.outdir);
-  writeSiteStyle(finished, shown);
-  ModelView view = viewOfModel(model, family, &drawings, naming.prefix, options.notes);
-  MediaShelf shelf(model.origin, finished, shown);
-  made.personPages = writePersonPages(finished, view, shelf, naming, shown, threads);
-  FactCatalog catalog = catalogFacts(view);
-  // The sources and notes, the places and the index of everyone, each on a thread of its own: each
-  // writes files of its own, reads what all share, and counts into a field of its
-  // own; the media shelf guards its copies itself.
-  IndexPages index;
-  platform::runOnThreads(3, threads, [&](size_t part) {
-    if (part == 0) {
-      made.sourcePages = writeSourcePages(finished, view, catalog, shelf, naming, shown);
-      writeNotePages(finished, view, naming, shown);
-    } else if (part == 1) {
-      made.places = writePlacesIndex(finished, view, catalog, naming, shown);
-    } else {
-      index = writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown,
-                                 otherNamesOf(model, family));
-    }
-  });
-  made.media = shelf.copied();
+  own.view.drawings = &drawings;
+  made.personPages = writePersonPages(finished, own.view, own.shelf, naming, shown, threads);
+  IndexPages index = writeEveryoneIndex(finished, family.people, family.relations, drawings, naming,
+                                        shown, otherNamesOf(model, family));
+  made.media = own.shelf.copied();
   FrontDoor door;
   door.people = family.people.size();
   door.families = model.families.size();
@@ -399,15 +415,34 @@ void buildSite(const SiteOptions& options) {
   std::string links;
   if (model) links = chartLinks(viewOfModel(*model, family, nullptr, options.prefix, false));
   SiteNaming naming{siteTitle(options, input), options.prefix};
-  ChartDrawings drawings = makeCharts(chartOptions(start, spouse, options, naming.title), links,
-                                      family, options, scratch, work);
   std::string finished = work;  // the pages stay where the charts were drawn
+  // pedsite's own pages go to a folder of their own until the charts' folder holds
+  // only the chart pages, and then join them there.
+  std::string pages = model ? scratch.make("pages") : "";
+  std::optional<OwnPages> own;
+  if (model) own.emplace(*model, family, naming, options, pages);
+  // The charts on a thread of their own while the pages that need no drawings are
+  // written on others; with PEDSITE_THREADS=1 one after the other on this thread.
   SiteMade made;
+  ChartDrawings drawings;
+  run::RunOptions charts = chartOptions(start, spouse, options, naming.title);
+  std::string shown = shownFolder(options.outdir);
+  platform::runOnThreads(own ? 1 + kEarlyParts : 1, threads, [&](size_t part) {
+    if (part == 0) {
+      drawings = makeCharts(charts, links, family, options, scratch, work);
+    } else {
+      writeEarlyPart(part - 1, pages, *own, naming, shown, made);
+    }
+  });
   made.charts = keepChartPages(work, options.prefix, options.ancestorsOnly);
   std::jthread writingOut = writeOutMeanwhile(finished);  // the charts, while pedsite works
   countCharted(drawings, family, made);
-  if (model)
-    writeOwnPages(finished, family, *model, drawings, naming, options, start, threads, made);
+  if (own) {
+    writePagesOfTheCharts(pages, family, *model, drawings, *own, naming, options, start, threads,
+                          made);
+    own.reset();  // the media shelf lets go of the folder
+    moveOwnPages(pages, finished, shown);
+  }
   copyFrameAssets(frames, finished);
   writingOut.join();
   putInPlace(finished, plan, scratch.path());
