@@ -17,7 +17,7 @@ namespace {
 
 using testsupport::Person;
 
-std::vector<uint16_t> listOf(std::span<const uint16_t> numbers) {
+std::vector<uint16_t> listOf(std::span<const uint32_t> numbers) {
   return {numbers.begin(), numbers.end()};
 }
 
@@ -59,7 +59,7 @@ TEST(FamilyRelations, ParentsMarriagesChildrenAndSiblingsOfAFamily) {
   EXPECT_EQ(listOf(r.childrenOf(f.first)), (std::vector<uint16_t>{4, 6}));
   EXPECT_EQ(listOf(r.childrenOf(f.second)), std::vector<uint16_t>{5});
   EXPECT_TRUE(r.childrenOf(f.childless).empty());
-  EXPECT_EQ(r.siblingsOf(4), std::vector<uint16_t>{6});  // not 5, Eve's son
+  EXPECT_EQ(listOf(r.siblingsOf(4)), std::vector<uint16_t>{6});  // not 5, Eve's son
   EXPECT_TRUE(r.siblingsOf(5).empty());
   EXPECT_TRUE(r.siblingsOf(1).empty());
   family::Parents parents = r.parentsOf(6);
@@ -89,7 +89,7 @@ TEST(FamilyRelations, DamagedLinksGiveWhatTheRecordsHold) {
   EXPECT_EQ(r.parentsMarriageOf(8), 0);
   EXPECT_EQ(r.parentsOf(orphan).father, orphan);
   EXPECT_TRUE(r.isParent(orphan));
-  EXPECT_EQ(r.siblingsOf(orphan), std::vector<uint16_t>{});
+  EXPECT_EQ(listOf(r.siblingsOf(orphan)), std::vector<uint16_t>{});
   EXPECT_FALSE(r.isIndividual(gone));
   EXPECT_EQ(r.spouseIn(f.childless, 7), 0);
   EXPECT_TRUE(r.marriagesOf(gone).empty());

@@ -265,4 +265,38 @@ TEST(LivingPeople, AgreesWithTheRuleOnRandomFamilies) {
   }
 }
 
+// Relations of more people and families than a database holds (a family model's):
+// the numbers are taken whole, never as their low 16 bits, which here name dead
+// people and another family.
+TEST(LivingPeople, NumbersBeyond16BitsAreTakenWhole) {
+  constexpr uint32_t kChild = 70000, kFather = 65537, kFamily = 70000;
+  std::vector<family::PersonFacts> people(kChild + 1);
+  std::vector<family::MarriageFacts> marriages(kFamily + 1);
+  auto present = [&](uint32_t rin, char sex) -> family::PersonFacts& {
+    people[rin].present = true;
+    people[rin].sex = sex;
+    return people[rin];
+  };
+  present(kChild, 'F').birthDate = paf::packDate(2001);
+  people[kChild].parentsMarriage = kFamily;
+  present(kFather, 'M');
+  for (uint32_t low : {kChild & 0xFFFF, kFather & 0xFFFF})
+    present(low, 'M').deathDate = paf::packDate(1900);
+  marriages[kFamily].present = true;
+  marriages[kFamily].husband = kFather;
+  marriages[kFamily & 0xFFFF].present = true;  // childless, of nobody here
+  family::FamilyRelations relations(std::move(people), std::move(marriages));
+  EXPECT_EQ(relations.parentsOf(kChild).father, kFather);
+  ASSERT_EQ(relations.childrenOf(kFamily).size(), 1u);
+  EXPECT_EQ(relations.childrenOf(kFamily)[0], kChild);
+  EXPECT_TRUE(relations.isParent(kFather));
+
+  std::vector<bool> living = privacy::findLivingPeople(relations, 1926);
+  ASSERT_EQ(living.size(), kChild + 1);
+  EXPECT_TRUE(living[kChild]);
+  EXPECT_TRUE(living[kFather]);  // born by 1986 at the latest, after the cutoff
+  EXPECT_FALSE(living[kChild & 0xFFFF]);
+  EXPECT_FALSE(living[kFather & 0xFFFF]);
+}
+
 }  // namespace

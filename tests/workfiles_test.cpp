@@ -1,6 +1,7 @@
 // The binary work files of a run: the cross-reference slots of "rin_file.$$$" and
 // the entries of "contfile.$$$", byte for byte, with their failure messages, in the
-// 16-bit layouts of a plain run and the 32-bit ones of a whole-family run.
+// 16-bit layouts of a plain run and the 32-bit ones of a whole-family run, and the
+// 32-bit RINs of a family whose RINs pass 65,535.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -313,6 +314,82 @@ TEST_F(WorkFilesTest, PlainQueueCountWrapsAt16Bits) {
   ContinuationEntry entry;
   EXPECT_EQ(queue.read(entry, 32767), 1);
   EXPECT_EQ(queue.read(entry, -32768), 0);
+}
+
+// --- the layouts of a family of more than 65,535 people: 32-bit RINs ---
+
+TEST(RinWidth, SixteenBitsUpTo65535AndThirtyTwoBeyond) {
+  EXPECT_EQ(workfiles::rinWidthFor(0), workfiles::RinWidth::k16);
+  EXPECT_EQ(workfiles::rinWidthFor(65535), workfiles::RinWidth::k16);
+  EXPECT_EQ(workfiles::rinWidthFor(65536), workfiles::RinWidth::k32);
+  EXPECT_EQ(workfiles::rinWidthFor(4000000), workfiles::RinWidth::k32);
+}
+
+// The RINs take 4 bytes each, in front; the chart numbers keep the width of the run.
+TEST_F(WorkFilesTest, WideRinEntriesHoldThirtyTwoBitRins) {
+  struct Case {
+    workfiles::ChartNumberWidth chartNumbers;
+    size_t entryLength;
+    std::string second;  // entry 1 on disk
+  };
+  const Case cases[] = {
+      {workfiles::ChartNumberWidth::k16, 16,
+       bytes({0x71, 0x11, 0x01, 0, 0xFF, 0xFF, 0, 0, 0x2D, 1, 9, 0, 2, 0, 5, 0})},
+      {workfiles::ChartNumberWidth::k32, 20,
+       bytes({0x71, 0x11, 0x01, 0, 0xFF, 0xFF, 0, 0, 0x2D, 1, 0, 0, 9, 0, 2, 0, 0, 0, 5, 0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entryLength);
+    queue.create(c.chartNumbers, workfiles::RinWidth::k32);
+    queue.append({70000, 0, 300, 9, 1, 5});
+    queue.append({70000 + 1, 65535, 301, 9, 2, 5});
+    ContinuationEntry entry;
+    ASSERT_EQ(queue.read(entry, 1), 1);
+    EXPECT_EQ(queue.rinOf(entry.subjectRin), 70001u);
+    EXPECT_EQ(queue.rinOf(entry.spouseRin), 65535u);
+    EXPECT_EQ(entry.chartNumber, 301);
+    EXPECT_EQ(entry.parentChart, 2);
+    queue.writeOut();
+    std::string file = dir.read("contfile.$$$");
+    ASSERT_EQ(file.size(), 2 * c.entryLength);
+    EXPECT_EQ(file.substr(c.entryLength), c.second);
+    queue.remove();
+  }
+  // A queue of 16-bit RINs gives each RIN as the unsigned 16-bit number it holds.
+  queue.create();
+  queue.append({40000, 65535, 2, 8, 1, 5});
+  ContinuationEntry entry;
+  ASSERT_EQ(queue.read(entry, 0), 1);
+  EXPECT_EQ(queue.rinOf(entry.subjectRin), 40000u);
+  EXPECT_EQ(queue.rinOf(entry.spouseRin), 65535u);
+}
+
+// RINs beyond 65,535 index the placement file as any other: the slot of RIN r at
+// 4 r (6 r with wide chart numbers), the zero slots written in more than one piece.
+TEST_F(WorkFilesTest, PlacementsOfRinsBeyond65535) {
+  for (auto width : {workfiles::ChartNumberWidth::k16, workfiles::ChartNumberWidth::k32}) {
+    size_t slot = width == workfiles::ChartNumberWidth::k16 ? 4 : 6;
+    placements.create(200000, width);
+    EXPECT_EQ(fs::file_size("rin_file.$$$"), slot * 200001u);
+    EXPECT_EQ(placements.write({7, 3, 1}, 65536), 1);
+    EXPECT_EQ(placements.write({9, 14, 1}, 200000), 1);
+    EXPECT_EQ(placements.write({11, 1, 1}, 200005), 1);  // the file grows to hold it
+    RinPlacement read;
+    placements.read(read, 200000);
+    EXPECT_EQ(read.chartNumber, 9);
+    EXPECT_EQ(read.positionIndex, 14);
+    RinPlacement unplaced;
+    placements.read(unplaced, 131072);
+    EXPECT_EQ(unplaced.placed, 0);
+    placements.writeOut();
+    std::string file = dir.read("rin_file.$$$");
+    ASSERT_EQ(file.size(), slot * 200006u);
+    EXPECT_EQ(file.substr(slot * 65536, slot).back(), 1);
+    EXPECT_EQ(static_cast<unsigned char>(file[slot * 65536]), 7);
+    EXPECT_EQ(static_cast<unsigned char>(file[slot * 200005]), 11);
+    EXPECT_EQ(file.substr(slot * 65537, slot * (200000 - 65537)),
+              std::string(slot * (200000 - 65537), '\0'));
+  }
 }
 
 }  // namespace

@@ -15,13 +15,13 @@ namespace chart {
 
 namespace {
 
-bool notFound(uint16_t& foundRin, family::Person& found) {
+bool notFound(uint32_t& foundRin, family::Person& found) {
   foundRin = 0;
   found = family::Person();
   return false;
 }
 
-bool isPlacedBefore(const RunContext& context, uint16_t rin) {
+bool isPlacedBefore(const RunContext& context, uint32_t rin) {
   workfiles::RinPlacement placement;
   context.placements.read(placement, rin);
   return placement.placed == 1;
@@ -29,9 +29,9 @@ bool isPlacedBefore(const RunContext& context, uint16_t rin) {
 
 // The other parent of the same family on this chart: the wife after a man's position,
 // the husband before anyone else's. The subject's partner is given to the chart.
-uint16_t findPartner(RunContext& context, uint16_t subjectRin, int position,
-                     const family::Person& person, uint16_t spouseRin, family::Person& partner) {
-  uint16_t partnerRin = 0;
+uint32_t findPartner(RunContext& context, uint32_t subjectRin, int position,
+                     const family::Person& person, uint32_t spouseRin, family::Person& partner) {
+  uint32_t partnerRin = 0;
   if (position == 1) {
     partner = context.family.person(spouseRin);
     return spouseRin;
@@ -41,8 +41,8 @@ uint16_t findPartner(RunContext& context, uint16_t subjectRin, int position,
   return partnerRin;
 }
 
-bool hasKnownParent(RunContext& context, uint16_t subjectRin, int position) {
-  uint16_t rin = 0;
+bool hasKnownParent(RunContext& context, uint32_t subjectRin, int position) {
+  uint32_t rin = 0;
   family::Person parent;
   return findAncestor(context, subjectRin, 2 * position, rin, parent) != 0 ||
          findAncestor(context, subjectRin, 2 * position + 1, rin, parent) != 0;
@@ -50,16 +50,16 @@ bool hasKnownParent(RunContext& context, uint16_t subjectRin, int position) {
 
 // The link over the name to the next chart number, and its entry in the queue while
 // the generation limit allows; the number is used up either way.
-void continueLine(RunContext& context, int position, uint16_t rin, const family::Person& person,
-                  uint16_t partnerRin) {
+void continueLine(RunContext& context, int position, uint32_t rin, const family::Person& person,
+                  uint32_t partnerRin) {
   run::RunOptions& options = context.options;
   std::string name;
   context.family.appendName(name, person, family::NameOrder::kGivenFirst);
   drawContinuationLink(context, position, rin, options.nextChart, name);
   int16_t generation = static_cast<int16_t>(context.state.currentGeneration + 4);
   workfiles::ContinuationEntry entry;
-  entry.subjectRin = static_cast<int16_t>(rin);
-  entry.spouseRin = static_cast<int16_t>(partnerRin);
+  entry.subjectRin = static_cast<int32_t>(rin);
+  entry.spouseRin = static_cast<int32_t>(partnerRin);
   entry.chartNumber = options.nextChart;
   entry.parentPosition = static_cast<int16_t>(position);
   entry.parentChart = context.state.currentChart;
@@ -68,13 +68,13 @@ void continueLine(RunContext& context, int position, uint16_t rin, const family:
   options.nextChart = context.keptInRunWidth(int64_t{options.nextChart} + 1);
 }
 
-void fillPosition(RunContext& context, uint16_t subjectRin, uint16_t spouseRin, int position,
+void fillPosition(RunContext& context, uint32_t subjectRin, uint32_t spouseRin, int position,
                   int lastGenerationStart, ChartPositions& listed) {
-  uint16_t rin = 0;
+  uint32_t rin = 0;
   family::Person person;
   if (!findAncestor(context, subjectRin, position, rin, person)) return;
   family::Person partner;
-  uint16_t partnerRin = findPartner(context, subjectRin, position, person, spouseRin, partner);
+  uint32_t partnerRin = findPartner(context, subjectRin, position, person, spouseRin, partner);
   auto positionIndex = static_cast<int16_t>(position - 1);
   if (drawPerson(context, person, partner, positionIndex, rin) != 0) {
     if (context.options.showNotes != 0) writePersonNotes(context, positionIndex, rin);
@@ -97,7 +97,7 @@ void recordPlacements(RunContext& context, const ChartPositions& listed) {
 
 }  // namespace
 
-int findAncestor(RunContext& context, uint16_t subjectRin, int32_t position, uint16_t& foundRin,
+int findAncestor(RunContext& context, uint32_t subjectRin, int32_t position, uint32_t& foundRin,
                  family::Person& found) {
   int32_t leadingBit = 1;
   while (leadingBit <= position / 2) leadingBit *= 2;
@@ -105,13 +105,13 @@ int findAncestor(RunContext& context, uint16_t subjectRin, int32_t position, uin
   if (position < 1 || subjectRin > reader.highestRin()) return notFound(foundRin, found);
   family::Person current = reader.person(subjectRin);
   if (current.sex == 'D') return notFound(foundRin, found);
-  uint16_t currentRin = subjectRin;
+  uint32_t currentRin = subjectRin;
   int step = 0;
   for (int32_t bit = leadingBit / 2; bit != 0; bit /= 2, ++step) {
     if (step >= 1 && isPlacedBefore(context, currentRin)) return notFound(foundRin, found);
     if (current.parentsFamily == 0) return notFound(foundRin, found);
     family::Family parents = reader.family(current.parentsFamily);
-    currentRin = static_cast<uint16_t>((position & bit) != 0 ? parents.wife : parents.husband);
+    currentRin = (position & bit) != 0 ? parents.wife : parents.husband;
     if (currentRin == 0) return notFound(foundRin, found);
     current = reader.person(currentRin);
   }
@@ -120,7 +120,7 @@ int findAncestor(RunContext& context, uint16_t subjectRin, int32_t position, uin
   return 1;
 }
 
-void composeChart(RunContext& context, int generations, uint16_t subjectRin, uint16_t spouseRin) {
+void composeChart(RunContext& context, int generations, uint32_t subjectRin, uint32_t spouseRin) {
   int allPositions = 1;
   for (int g = 0; g < generations; ++g) allPositions = 2 * allPositions + 1;
   int lastPosition = allPositions / 2;
@@ -144,8 +144,8 @@ void writeChart(RunContext& context, platform::OutFile& page) {
   context.state.chartsMade = context.keptInRunWidth(int64_t{context.state.chartsMade} + 1);
 }
 
-int buildChart(RunContext& context, platform::OutFile& page, int generations, uint16_t subjectRin,
-               uint16_t spouseRin) {
+int buildChart(RunContext& context, platform::OutFile& page, int generations, uint32_t subjectRin,
+               uint32_t spouseRin) {
   composeChart(context, generations, subjectRin, spouseRin);
   writeChart(context, page);
   return 1;

@@ -19,15 +19,15 @@ struct RunContext;
 // 1 with the RIN and record of the individual at that position of the subject's
 // pedigree; 0 with RIN 0 and the empty record when there is none. The walk stops at
 // anyone placed on an earlier chart between the subject and the position.
-int findAncestor(RunContext& context, uint16_t subjectRin, int32_t position, uint16_t& foundRin,
+int findAncestor(RunContext& context, uint32_t subjectRin, int32_t position, uint32_t& foundRin,
                  family::Person& found);
 
 // Makes and writes one chart of the given number of generations; the result is 1.
-int buildChart(RunContext& context, platform::OutFile& page, int generations, uint16_t subjectRin,
-               uint16_t spouseRin);
+int buildChart(RunContext& context, platform::OutFile& page, int generations, uint32_t subjectRin,
+               uint32_t spouseRin);
 // The two halves of buildChart: the chart composed in the grid (nothing goes into the
 // page), then written into the page, its placements recorded and the chart counted.
-void composeChart(RunContext& context, int generations, uint16_t subjectRin, uint16_t spouseRin);
+void composeChart(RunContext& context, int generations, uint32_t subjectRin, uint32_t spouseRin);
 void writeChart(RunContext& context, platform::OutFile& page);
 
 }  // namespace chart

@@ -231,17 +231,27 @@ size_t drawChartText(RunContext& context, int16_t row, int16_t column, std::stri
 
 // A name drawn as a chart text, also a link to the person's page when he has one.
 void drawName(RunContext& context, int16_t row, int16_t column, std::string_view stored,
-              uint16_t rin) {
+              uint32_t rin) {
   const std::string* shown = nullptr;
   size_t start = drawChartText(context, row, column, stored, &shown);
   keepNameLink(context.drawing, row, start, *shown, personLinkOf(context.links, rin));
 }
 
-// RINs print as the unsigned numbers they are, 0 to 65535, as the chart shows them.
-void appendRinSuffix(const RunContext& context, std::string& name, uint16_t rin) {
+// RINs print as the unsigned numbers they are, as the chart shows them.
+void appendRinSuffix(const RunContext& context, std::string& name, uint32_t rin) {
   if (context.options.showRin == 0) return;
   name.push_back('-');
   format::appendNumber(name, rin);
+}
+
+// The columns of the RIN of an index line, right-aligned: those of RIN 65535, or in a
+// family of higher RINs those of its highest, so that the lines stay aligned and sort
+// by RIN among equal names.
+int indexRinColumns(const RunContext& context) {
+  uint32_t highest = std::max(context.family.highestRin(), workfiles::kHighest16BitRin);
+  int columns = 1;
+  for (; highest >= 10; highest /= 10) ++columns;
+  return columns;
 }
 
 // "<A HREF = \"PREFIX_CHART.html#p01nPOSITION\">": the chart with at least three digits,
@@ -411,7 +421,7 @@ void overlayChartText(RunContext& context, int16_t row, int16_t column, std::str
   drawChartText(context, row, column, stored);
 }
 
-void drawContinuationLink(RunContext& context, int position, uint16_t rin, int32_t chartNumber,
+void drawContinuationLink(RunContext& context, int position, uint32_t rin, int32_t chartNumber,
                           std::string_view storedName) {
   const BlockOrigin& origin = blockOrigins[position - 1];
   std::string link = continuationLink(context, chartNumber, storedName);
@@ -432,7 +442,7 @@ const std::string& subjectName(const RunContext& context) {
 }
 
 int drawPerson(RunContext& context, const family::Person& person, const family::Person& partner,
-               int16_t positionIndex, uint16_t rin) {
+               int16_t positionIndex, uint32_t rin) {
   const BlockOrigin& origin = blockOrigins[positionIndex];
   BlockTexts& texts = context.drawing.texts;
   std::string& name = texts.name;
@@ -445,13 +455,13 @@ int drawPerson(RunContext& context, const family::Person& person, const family::
   std::string& line = texts.indexLine;
   startIndexLine(context, line, positionIndex, texts.indexName);
   line.push_back(' ');
-  format::appendNumber(line, rin, 1, 5);
+  format::appendNumber(line, rin, 1, indexRinColumns(context));
   printProgressLine(context, positionIndex, name);
   drawName(context, origin.row, origin.column, name, rin);
   if (positionIndex == 0 && partner.rin != 0) {
     texts.partner.clear();
     context.family.appendName(texts.partner, partner, family::NameOrder::kGivenFirst);
-    auto partnerRin = static_cast<uint16_t>(partner.rin);
+    uint32_t partnerRin = partner.rin;
     appendRinSuffix(context, texts.partner, partnerRin);
     drawName(context, origin.row + 8, origin.column + 9, texts.partner, partnerRin);
   }

@@ -70,7 +70,7 @@ struct BlockTexts {
 
 // A filled position of the chart, recorded in the placement file at the end.
 struct ListedPosition {
-  uint16_t rin;
+  uint32_t rin;
   uint8_t positionIndex;
 };
 struct ChartPositions {
@@ -105,7 +105,7 @@ std::string continuationLink(const RunContext& context, int32_t chartNumber,
                              std::string_view storedName);
 // Writes that link over the name at the position's origin; with a person link for
 // the RIN, the name links to his page and the arrow " ->" to the continuation.
-void drawContinuationLink(RunContext& context, int position, uint16_t rin, int32_t chartNumber,
+void drawContinuationLink(RunContext& context, int position, uint32_t rin, int32_t chartNumber,
                           std::string_view storedName);
 
 // The name of the chart's subject as drawn at position 1 (stored bytes, without the
@@ -115,7 +115,7 @@ const std::string& subjectName(const RunContext& context);
 // Draws the block of position index a + 1: 1 when drawn in full (index line written),
 // 0 when drawn as a reference to the chart where the person was placed before.
 int drawPerson(RunContext& context, const family::Person& person, const family::Person& partner,
-               int16_t positionIndex, uint16_t rin);
+               int16_t positionIndex, uint32_t rin);
 
 // The 108 rows, each without its trailing blanks and followed by "\n".
 void writeGrid(RunContext& context, platform::OutFile& page);

@@ -212,7 +212,7 @@ void writeOutNotesWorkFile(NotesWorkFile& work) {
   work.inFile = true;
 }
 
-void composePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
+void composePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint32_t rin,
                         std::string& out, NoteOwners* owners) {
   family::Person person = reader.person(rin);
   if (person.sex == 'D' || person.firstNote == 0) return;
@@ -430,14 +430,14 @@ void appendChartNotes(NotesWorkFile& work, std::string_view text) {
   if (work.heldNotes.size() > kHeldNotesMost) moveHeldNotesToFile(work);
 }
 
-void writePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
+void writePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint32_t rin,
                       platform::OutFile& notesFile) {
   std::string block;
   composePersonNotes(reader, positionIndex, rin, block);
   notesFile.write(block);
 }
 
-void writePersonNotes(RunContext& context, int16_t positionIndex, uint16_t rin) {
+void writePersonNotes(RunContext& context, int16_t positionIndex, uint32_t rin) {
   std::string& block = context.notes.block;
   block.clear();
   composePersonNotes(context.family, positionIndex, rin, block,

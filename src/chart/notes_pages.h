@@ -62,12 +62,12 @@ struct NoteOwners {
 
 // Appends the person's heading and note lines to the chart's notes, or nothing for a
 // record that holds no individual or has no notes.
-void writePersonNotes(RunContext& context, int16_t positionIndex, uint16_t rin);
+void writePersonNotes(RunContext& context, int16_t positionIndex, uint32_t rin);
 // The block of a person (see writePersonNotes) onto the end of out.
-void composePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
+void composePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint32_t rin,
                         std::string& out, NoteOwners* owners = nullptr);
 // The same block written into an open file.
-void writePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint16_t rin,
+void writePersonNotes(family::FamilyReader& reader, int16_t positionIndex, uint32_t rin,
                       platform::OutFile& notesFile);
 // Appends the text of a chain of note records as a person's block holds it after his
 // heading: raw database text in which every line break is a line end and the indent

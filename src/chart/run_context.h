@@ -3,8 +3,8 @@
 // cascade keeps. The driver makes one for every run and passes it down to everything
 // that makes the run's charts; nothing of a run lives outside it here, so two runs
 // can live in one process, one after the other or interleaved (each then in its own
-// folder, as the files are named there). The work files hold RINs in 16 bits: the
-// engine takes a reader's numbers so.
+// folder, as the files are named there). The work files hold RINs in 16 bits while
+// the reader's highest RIN is at most 65,535, in 32 beyond (rinWidth).
 // The run's files are named relative to its folder (a descriptor; pedchart's is the
 // current folder), its console lines go to its console (pedchart's is standard
 // output), and the sort puts its files in the sort's folder (empty: where TMP says).
@@ -66,6 +66,7 @@ struct RunContext {
     return run::wideChartNumbers(options) ? workfiles::ChartNumberWidth::k32
                                           : workfiles::ChartNumberWidth::k16;
   }
+  workfiles::RinWidth rinWidth() const { return workfiles::rinWidthFor(family.highestRin()); }
 };
 
 }  // namespace chart

@@ -24,7 +24,7 @@ void keepInMemory(Whereabouts& whereabouts) {
   whereabouts.drawings.clear();
 }
 
-void noteDrawing(Whereabouts& whereabouts, uint16_t rin, int32_t chartNumber, int position,
+void noteDrawing(Whereabouts& whereabouts, uint32_t rin, int32_t chartNumber, int position,
                  bool inFull) {
   if (whereabouts.inMemory) {
     whereabouts.drawings.push_back({rin, chartNumber, static_cast<uint8_t>(position), inFull});

@@ -40,7 +40,7 @@ void openWhereabouts(Whereabouts& whereabouts, const std::string& fileName);
 // From now on the drawings are kept in whereabouts.drawings.
 void keepInMemory(Whereabouts& whereabouts);
 // Nothing when no file is open and nothing is kept in memory.
-void noteDrawing(Whereabouts& whereabouts, uint16_t rin, int32_t chartNumber, int position,
+void noteDrawing(Whereabouts& whereabouts, uint32_t rin, int32_t chartNumber, int position,
                  bool inFull);
 void closeWhereabouts(Whereabouts& whereabouts);
 

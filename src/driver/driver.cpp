@@ -39,15 +39,15 @@ namespace driver {
 namespace {
 
 // The chart composed and written into the page open now (under -t after its header).
-void composeAndWrite(ChartRun& run, uint16_t subjectRin, uint16_t spouseRin) {
+void composeAndWrite(ChartRun& run, uint32_t subjectRin, uint32_t spouseRin) {
   chart::composeChart(run.context, kGenerationsPerChart, subjectRin, spouseRin);
   writeHeldHeader(run.pages, run.context);
   chart::writeChart(run.context, run.pages.page);
 }
 
 // One chart on a page of its own, after the page of the chart before.
-void makeChart(ChartRun& run, int32_t chartNumber, int16_t generation, uint16_t subjectRin,
-               uint16_t spouseRin) {
+void makeChart(ChartRun& run, int32_t chartNumber, int16_t generation, uint32_t subjectRin,
+               uint32_t spouseRin) {
   if (run.context.betweenCharts) run.context.betweenCharts();
   run.context.state.currentChart = chartNumber;
   run.context.state.currentGeneration = generation;
@@ -63,8 +63,9 @@ void makeQueuedCharts(ChartRun& run, int32_t& entriesTaken) {
   workfiles::ContinuationEntry entry;
   while (run.context.continuations.read(entry, entriesTaken) != 0) {
     entriesTaken = run.context.keptInRunWidth(int64_t{entriesTaken} + 1);
-    makeChart(run, entry.chartNumber, entry.generation, static_cast<uint16_t>(entry.subjectRin),
-              static_cast<uint16_t>(entry.spouseRin));
+    workfiles::ContinuationQueue& queue = run.context.continuations;
+    makeChart(run, entry.chartNumber, entry.generation, queue.rinOf(entry.subjectRin),
+              queue.rinOf(entry.spouseRin));
   }
 }
 
@@ -79,12 +80,12 @@ void makeCharts(ChartRun& run, const family::FamilyRelations* relations) {
   makeQueuedCharts(run, entriesTaken);
   if (relations == nullptr) return;
   family::WholeFamilyOrder order(*relations);
-  auto isPlaced = [&run](uint16_t rin) {
+  auto isPlaced = [&run](uint32_t rin) {
     workfiles::RinPlacement placement;
     run.context.placements.read(placement, rin);
     return placement.placed != 0;
   };
-  for (uint16_t subject; (subject = order.next(isPlaced)) != 0;) {
+  for (uint32_t subject; (subject = order.next(isPlaced)) != 0;) {
     int32_t chartNumber = options.nextChart;
     options.nextChart = run.context.keptInRunWidth(int64_t{chartNumber} + 1);
     makeChart(run, chartNumber, 1, subject, 0);
@@ -150,7 +151,9 @@ void writeOutHeldWorkFiles(chart::RunContext& context) {
 // everyone stands checked, before the first page is made.
 void prepareNamedFiles(chart::RunContext& context) {
   const run::RunOptions& o = context.options;
-  if (o.personLinksFile) chart::loadPersonLinks(context.links, *o.personLinksFile);
+  if (o.personLinksFile) {
+    chart::loadPersonLinks(context.links, *o.personLinksFile, context.family.highestRin());
+  }
   if (o.whereaboutsFile && isFileOfTheRun(o, *o.whereaboutsFile)) {
     platform::fatal(stderr, "The file %s of -w is one of the files of the run. Aborting\n",
                     o.whereaboutsFile->c_str());
@@ -172,12 +175,15 @@ void runCharts(ChartRun& run, int argc, char* argv[]) {
   const run::RunOptions& o = context.options;
   openChartPage(run.pages, context, o.startChart);
   if (o.whereaboutsFile) chart::openWhereabouts(context.whereabouts, *o.whereaboutsFile);
+  // The reader of the run reads the files of the table from here on.
   for (int kind = 0; kind < paf::kPafFileCount; ++kind) paf::openPafFile(kind);
-  paf::rin_max = paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
+  uint32_t highestRin = context.family.highestRin();
   // One silent pass serves privacy and the order of a whole-family run alike.
   std::optional<family::FamilyRelations> relations;
-  if (o.livingYears > 0 || o.wholeFamily != 0) relations = family::readFamilyRelations();
-  if (o.livingYears > 0) privacy::keepLivingPrivate(*relations, o.livingYears);
+  if (o.livingYears > 0 || o.wholeFamily != 0) {
+    relations = family::readFamilyRelations(highestRin);
+  }
+  if (o.livingYears > 0) privacy::keepLivingPrivate(context.family, *relations, o.livingYears);
   if (o.wholeFamily == 0) relations.reset();
 
   drawCharts(run, relations ? &*relations : nullptr);
@@ -188,9 +194,8 @@ void runCharts(ChartRun& run, int argc, char* argv[]) {
 void drawCharts(ChartRun& run, const family::FamilyRelations* relations) {
   chart::RunContext& context = run.context;
   const run::RunOptions& o = context.options;
-  context.continuations.create(context.workFileWidth());
-  context.placements.create(static_cast<uint16_t>(context.family.highestRin()),
-                            context.workFileWidth());
+  context.continuations.create(context.workFileWidth(), context.rinWidth());
+  context.placements.create(context.family.highestRin(), context.workFileWidth());
 
   context.state.currentChart = o.startChart;
   context.state.currentGeneration = 1;

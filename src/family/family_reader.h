@@ -12,7 +12,8 @@
 //   (an empty family or note where it holds none).
 // - A living person (privacy) comes masked: living set, no dates, places or notes;
 //   his name gives "Living" for the given names. A family with a living partner
-//   comes without its date and place.
+//   comes without its date and place. Who is living the reader is told (setLiving)
+//   and keeps for itself: nothing of it lives outside the reader.
 // - Texts are given whole, as the source holds them, in the character set of
 //   textForm(): a name given names first or surname first, a date as the charts
 //   print it, a place with its parts joined by commas. Nothing is cut to a width:
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "paf/paf_file.h"
 
@@ -73,6 +75,8 @@ class FamilyReader {
   virtual ~FamilyReader() = default;
 
   virtual uint32_t highestRin() const = 0;
+  // Marks the living (index RIN, 0 to highestRin()): from then on they come masked.
+  virtual void setLiving(std::vector<bool> living) = 0;
   // The character set of every text the reader gives.
   virtual paf::TextForm textForm() const = 0;
 

@@ -1,7 +1,7 @@
 // The family relations of a database (see family_relations.h): the records taken in
 // blocks with no message, then the children of every marriage and the marriages of
 // every individual laid out in two flat tables (a start per marriage or RIN into one
-// list), so that the relations of 65,535 people take a few bytes each.
+// list), so that the relations of a family take a few bytes a person.
 #include "family/family_relations.h"
 
 #include <algorithm>
@@ -73,13 +73,13 @@ FamilyRelations::FamilyRelations(std::vector<PersonFacts> people,
 void FamilyRelations::linkChildren() {
   childStarts_.assign(marriages_.size() + 1, 0);
   for (uint32_t rin = 1; rin < people_.size(); ++rin) {
-    if (uint16_t m = parentsMarriageOf(rin)) ++childStarts_[m];
+    if (uint32_t m = parentsMarriageOf(rin)) ++childStarts_[m];
   }
   countsToStarts(childStarts_);
   children_.resize(childStarts_.back());
   std::vector<uint32_t> next(childStarts_.begin(), childStarts_.end() - 1);
   for (uint32_t rin = 1; rin < people_.size(); ++rin) {
-    if (uint16_t m = parentsMarriageOf(rin)) children_[next[m]++] = static_cast<uint16_t>(rin);
+    if (uint32_t m = parentsMarriageOf(rin)) children_[next[m]++] = rin;
   }
 }
 
@@ -93,21 +93,20 @@ void FamilyRelations::linkMarriages() {
       if (isIndividual(marriage.wife) && marriage.wife != marriage.husband) take(marriage.wife, m);
     }
   };
-  forEachNamed([this](uint16_t rin, uint32_t) { ++marriageStarts_[rin]; });
+  forEachNamed([this](uint32_t rin, uint32_t) { ++marriageStarts_[rin]; });
   countsToStarts(marriageStarts_);
   marriagesNaming_.resize(marriageStarts_.back());
   std::vector<uint32_t> next(marriageStarts_.begin(), marriageStarts_.end() - 1);
-  forEachNamed(
-      [&](uint16_t rin, uint32_t m) { marriagesNaming_[next[rin]++] = static_cast<uint16_t>(m); });
+  forEachNamed([&](uint32_t rin, uint32_t m) { marriagesNaming_[next[rin]++] = m; });
   std::vector<uint32_t> stamps(marriages_.size(), 0);
-  std::vector<uint16_t> ordered;
+  std::vector<uint32_t> ordered;
   for (uint32_t rin = 1; rin < people_.size(); ++rin) orderByChain(rin, ordered, stamps);
 }
 
 // His marriages in the order of his chain, then the ones it does not reach. In each
 // marriage of the chain the next one is the one of his part in it, husband or wife
 // (by his sex when he is both). A marriage seen in this walk carries his RIN as stamp.
-void FamilyRelations::orderByChain(uint32_t rin, std::vector<uint16_t>& ordered,
+void FamilyRelations::orderByChain(uint32_t rin, std::vector<uint32_t>& ordered,
                                    std::vector<uint32_t>& stamps) {
   uint32_t first = marriageStarts_[rin], end = marriageStarts_[rin + 1];
   if (first == end) return;
@@ -118,7 +117,7 @@ void FamilyRelations::orderByChain(uint32_t rin, std::vector<uint16_t>& ordered,
     bool husband = marriage.husband == rin, wife = marriage.wife == rin;
     if (!husband && !wife) break;
     stamps[m] = rin;
-    ordered.push_back(static_cast<uint16_t>(m));
+    ordered.push_back(m);
     bool followHusband = husband && wife ? isMan : husband;
     m = followHusband ? marriage.husbandNextMarriage : marriage.wifeNextMarriage;
   }
@@ -128,58 +127,58 @@ void FamilyRelations::orderByChain(uint32_t rin, std::vector<uint16_t>& ordered,
   std::copy(ordered.begin(), ordered.end(), marriagesNaming_.begin() + first);
 }
 
-uint16_t FamilyRelations::parentsMarriageOf(uint32_t rin) const {
+uint32_t FamilyRelations::parentsMarriageOf(uint32_t rin) const {
   if (!isIndividual(rin)) return 0;
-  uint16_t m = people_[rin].parentsMarriage;
+  uint32_t m = people_[rin].parentsMarriage;
   return isMarriage(m) ? m : 0;
 }
 
 Parents FamilyRelations::parentsOf(uint32_t rin) const {
   Parents parents;
-  if (uint16_t m = parentsMarriageOf(rin)) {
+  if (uint32_t m = parentsMarriageOf(rin)) {
     if (isIndividual(marriages_[m].husband)) parents.father = marriages_[m].husband;
     if (isIndividual(marriages_[m].wife)) parents.mother = marriages_[m].wife;
   }
   return parents;
 }
 
-std::span<const uint16_t> FamilyRelations::marriagesOf(uint32_t rin) const {
+std::span<const uint32_t> FamilyRelations::marriagesOf(uint32_t rin) const {
   if (rin + 1 >= marriageStarts_.size()) return {};
-  return std::span<const uint16_t>(marriagesNaming_)
+  return std::span<const uint32_t>(marriagesNaming_)
       .subspan(marriageStarts_[rin], marriageStarts_[rin + 1] - marriageStarts_[rin]);
 }
 
-uint16_t FamilyRelations::spouseIn(uint32_t marriage, uint32_t rin) const {
+uint32_t FamilyRelations::spouseIn(uint32_t marriage, uint32_t rin) const {
   if (!isMarriage(marriage)) return 0;
   const MarriageFacts& facts = marriages_[marriage];
-  uint16_t spouse = facts.husband == rin ? facts.wife : facts.wife == rin ? facts.husband : 0;
+  uint32_t spouse = facts.husband == rin ? facts.wife : facts.wife == rin ? facts.husband : 0;
   return isIndividual(spouse) ? spouse : 0;
 }
 
-std::span<const uint16_t> FamilyRelations::childrenOf(uint32_t marriage) const {
+std::span<const uint32_t> FamilyRelations::childrenOf(uint32_t marriage) const {
   if (!isMarriage(marriage)) return {};
-  return std::span<const uint16_t>(children_).subspan(
+  return std::span<const uint32_t>(children_).subspan(
       childStarts_[marriage], childStarts_[marriage + 1] - childStarts_[marriage]);
 }
 
 bool FamilyRelations::isParent(uint32_t rin) const {
-  for (uint16_t m : marriagesOf(rin)) {
+  for (uint32_t m : marriagesOf(rin)) {
     if (!childrenOf(m).empty()) return true;
   }
   return false;
 }
 
-std::vector<uint16_t> FamilyRelations::siblingsOf(uint32_t rin) const {
-  std::vector<uint16_t> siblings;
-  for (uint16_t child : childrenOf(parentsMarriageOf(rin))) {
+std::vector<uint32_t> FamilyRelations::siblingsOf(uint32_t rin) const {
+  std::vector<uint32_t> siblings;
+  for (uint32_t child : childrenOf(parentsMarriageOf(rin))) {
     if (child != rin) siblings.push_back(child);
   }
   return siblings;
 }
 
-FamilyRelations readFamilyRelations() {
-  std::vector<PersonFacts> people(uint32_t{paf::rin_max} + 1);
-  takeEachRecord(paf::kIndividualFile, paf::rin_max, [&](uint32_t rin, const unsigned char* raw) {
+FamilyRelations readFamilyRelations(uint32_t highestRin) {
+  std::vector<PersonFacts> people(size_t{highestRin} + 1);
+  takeEachRecord(paf::kIndividualFile, highestRin, [&](uint32_t rin, const unsigned char* raw) {
     people[rin] = factsOf(paf::decodeIndividual(raw, static_cast<uint16_t>(rin)));
   });
   std::vector<MarriageFacts> marriages(1);
@@ -188,6 +187,14 @@ FamilyRelations readFamilyRelations() {
     marriages.push_back(factsOf(paf::decodeMarriage(raw, static_cast<uint16_t>(n))));
   });
   return FamilyRelations(std::move(people), std::move(marriages));
+}
+
+}  // namespace family
+
+namespace family {
+
+FamilyRelations readFamilyRelations() {
+  return readFamilyRelations(paf::rin_max);
 }
 
 }  // namespace family

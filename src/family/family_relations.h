@@ -6,7 +6,8 @@
 // individuals and marriages (no message; a record the file lacks is none), from the
 // records as stored: the living are not masked here. Nothing is formatted or shown.
 // Privacy, the order of a whole-family run and pedsite's person pages read it.
-//   FamilyRelations relations = readFamilyRelations();  after the PAF files are open
+//   FamilyRelations relations = readFamilyRelations(reader.highestRin());  after the
+//   PAF files are open (or FamilyRelations(people, marriages) of any other source)
 //   relations.parentsOf(rin), marriagesOf(rin), childrenOf(marriage), siblingsOf(rin)
 #pragma once
 
@@ -22,8 +23,8 @@ namespace family {
 struct PersonFacts {
   bool present = false;  // the record is in the file and holds an individual (not "D")
   char sex = 0;
-  uint16_t parentsMarriage = 0;  // as stored
-  uint16_t firstMarriage = 0;    // as stored
+  uint32_t parentsMarriage = 0;  // as stored
+  uint32_t firstMarriage = 0;    // as stored
   paf::PafDate birthDate;
   paf::PafDate deathDate;
   bool deathPlaceRecorded = false;  // any of the four pieces of the death place is set
@@ -32,16 +33,16 @@ struct PersonFacts {
 // What the relations keep of a marriage record.
 struct MarriageFacts {
   bool present = false;  // the record is in the file
-  uint16_t husband = 0;  // as stored
-  uint16_t wife = 0;
+  uint32_t husband = 0;  // as stored
+  uint32_t wife = 0;
   paf::PafDate date;
-  uint16_t husbandNextMarriage = 0;
-  uint16_t wifeNextMarriage = 0;
+  uint32_t husbandNextMarriage = 0;
+  uint32_t wifeNextMarriage = 0;
 };
 
 struct Parents {
-  uint16_t father = 0;  // an individual of the database, or 0
-  uint16_t mother = 0;
+  uint32_t father = 0;  // an individual of the database, or 0
+  uint32_t mother = 0;
 };
 
 class FamilyRelations {
@@ -68,37 +69,39 @@ class FamilyRelations {
   const MarriageFacts& marriage(uint32_t number) const { return marriages_[number]; }
 
   // His parents' marriage when it is in the file, else 0.
-  uint16_t parentsMarriageOf(uint32_t rin) const;
+  uint32_t parentsMarriageOf(uint32_t rin) const;
   // The husband and wife of his parents' marriage that are individuals.
   Parents parentsOf(uint32_t rin) const;
   // The marriages that name him as husband or wife: those his chain reaches, in the
   // order of the chain (it ends at the first marriage that does not name him, or
   // comes round again), then the others in the order of their numbers.
-  std::span<const uint16_t> marriagesOf(uint32_t rin) const;
+  std::span<const uint32_t> marriagesOf(uint32_t rin) const;
   // The other partner of a marriage naming him, when that is an individual; else 0.
-  uint16_t spouseIn(uint32_t marriage, uint32_t rin) const;
+  uint32_t spouseIn(uint32_t marriage, uint32_t rin) const;
   // The individuals whose parents' marriage it is, in RIN order.
-  std::span<const uint16_t> childrenOf(uint32_t marriage) const;
+  std::span<const uint32_t> childrenOf(uint32_t marriage) const;
   // True when a marriage that names him has a child.
   bool isParent(uint32_t rin) const;
   // The other children of his parents' marriage, in RIN order.
-  std::vector<uint16_t> siblingsOf(uint32_t rin) const;
+  std::vector<uint32_t> siblingsOf(uint32_t rin) const;
 
  private:
   void linkChildren();
   void linkMarriages();
-  void orderByChain(uint32_t rin, std::vector<uint16_t>& naming, std::vector<uint32_t>& stamps);
+  void orderByChain(uint32_t rin, std::vector<uint32_t>& naming, std::vector<uint32_t>& stamps);
 
   std::vector<PersonFacts> people_;       // index RIN
   std::vector<MarriageFacts> marriages_;  // index marriage number
   std::vector<uint32_t> childStarts_;     // index marriage number, one more at the end
-  std::vector<uint16_t> children_;
+  std::vector<uint32_t> children_;
   std::vector<uint32_t> marriageStarts_;  // index RIN, one more at the end
-  std::vector<uint16_t> marriagesNaming_;
+  std::vector<uint32_t> marriagesNaming_;
 };
 
-// The relations of the open PAF files: individuals 1 to rin_max and marriages 1 to
+// The relations of the open PAF files: individuals 1 to highestRin and marriages 1 to
 // the count of "marr2.dat", as far as the files hold them.
+FamilyRelations readFamilyRelations(uint32_t highestRin);
+// The same up to paf::rin_max, the highest RIN of the record readers.
 FamilyRelations readFamilyRelations();
 
 }  // namespace family

@@ -3,9 +3,13 @@
 // the text keys, and the texts made as the formats of format/paf_format.h make them.
 #include "family/paf_family_reader.h"
 
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "format/paf_format.h"
+#include "paf/paf_file.h"
+#include "platform/ending/fatal.h"
 
 namespace family {
 namespace {
@@ -63,7 +67,11 @@ paf::IndividualRecord namedRecord(const Person& person) {
 }  // namespace
 
 uint32_t PafFamilyReader::highestRin() const {
-  return paf::rin_max;
+  return paf::pafFileOfKind(paf::kIndividualFile)->rec_count;
+}
+
+void PafFamilyReader::setLiving(std::vector<bool> living) {
+  living_ = std::move(living);
 }
 
 paf::TextForm PafFamilyReader::textForm() const {
@@ -72,8 +80,13 @@ paf::TextForm PafFamilyReader::textForm() const {
 
 Person PafFamilyReader::person(uint32_t rin) {
   Person person;
-  if (rin > paf::rin_max) rin = 0;  // the empty record, as for any RIN above rin_max
-  paf::IndividualRecord record = paf::readIndividual(pafNumber(rin));
+  uint32_t highest = highestRin();
+  if (highest == 0) {
+    platform::fatal(stderr, "\nApplication err.  Must fill in rin_max. Aborting\n");
+  }
+  if (rin > highest) rin = 0;  // the empty record, as for any RIN above the highest
+  paf::IndividualRecord record = paf::readStoredIndividual(pafNumber(rin), pafNumber(highest));
+  if (record.rin != 0 && isLiving(rin)) paf::maskLivingPerson(record);
   person.rin = record.rin;
   person.sex = record.sex;
   person.living = record.living;
@@ -89,7 +102,8 @@ Person PafFamilyReader::person(uint32_t rin) {
 }
 
 Family PafFamilyReader::family(uint32_t number) {
-  paf::MarriageRecord record = paf::readMarriage(pafNumber(number));
+  paf::MarriageRecord record = paf::readStoredMarriage(pafNumber(number));
+  if (isLiving(record.husband) || isLiving(record.wife)) paf::maskMarriageOfLiving(record);
   Family family;
   family.number = record.marriageNumber;
   family.husband = record.husband;

@@ -1,10 +1,16 @@
 // The family read from the open PAF database (paf/paf_records.h): the reader of the
-// chart engine (family_reader.h) over the five PAF files, giving exactly the texts,
-// numbers and messages the record readers give: 16-bit numbers as stored, names from
-// the 17-byte pieces, "Error in read %u" for a record that cannot be read, the living
-// masked as the record readers mask them.
-//   (the PAF files opened, rin_max set) -> PafFamilyReader reader; reader.person(rin) ...
+// chart engine (family_reader.h) over the five PAF files of the file table, giving
+// exactly the texts, numbers and messages the record readers give: 16-bit numbers as
+// stored, names from the 17-byte pieces, "Error in read %u" for a record that cannot
+// be read. The highest RIN is the count of "indiv2.dat" and the text form that of
+// "name2.dat" as the table holds them; the living it is told of it masks itself, as
+// the record readers mask them. With the individual file's count 0, reading a person
+// ends the run: "\nApplication err.  Must fill in rin_max. Aborting\n".
+//   (the PAF files opened) -> PafFamilyReader reader; [reader.setLiving(table)]
+//   -> reader.person(rin) ...
 #pragma once
+
+#include <vector>
 
 #include "family/family_reader.h"
 #include "paf/paf_records.h"
@@ -14,6 +20,7 @@ namespace family {
 class PafFamilyReader : public FamilyReader {
  public:
   uint32_t highestRin() const override;
+  void setLiving(std::vector<bool> living) override;
   paf::TextForm textForm() const override;
 
   Person person(uint32_t rin) override;
@@ -25,7 +32,10 @@ class PafFamilyReader : public FamilyReader {
   void appendPlace(std::string& out, const TextKey& place) override;
 
  private:
-  paf::NoteRecord note_;  // the piece read last
+  bool isLiving(uint32_t rin) const { return rin < living_.size() && living_[rin]; }
+
+  std::vector<bool> living_;  // index RIN; empty when nobody is marked
+  paf::NoteRecord note_;      // the piece read last
 };
 
 }  // namespace family

@@ -3,13 +3,13 @@
 
 namespace family {
 
-uint16_t WholeFamilyOrder::next(const std::function<bool(uint16_t rin)>& isPlaced) {
+uint32_t WholeFamilyOrder::next(const std::function<bool(uint32_t rin)>& isPlaced) {
   for (;;) {
     for (; nextRin_ <= relations_.highestRin(); ++nextRin_) {
-      auto rin = static_cast<uint16_t>(nextRin_);
+      uint32_t rin = nextRin_;
       if (!relations_.isIndividual(rin) || isPlaced(rin)) continue;
       // Passed by at once, so that the run ends even if his chart did not place him.
-      if (parentsToo_ || !relations_.isParent(rin)) return static_cast<uint16_t>(nextRin_++);
+      if (parentsToo_ || !relations_.isParent(rin)) return nextRin_++;
     }
     if (parentsToo_) return 0;
     parentsToo_ = true;

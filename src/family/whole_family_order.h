@@ -18,7 +18,7 @@ class WholeFamilyOrder {
   explicit WholeFamilyOrder(const FamilyRelations& relations) : relations_(relations) {}
 
   // The next subject, or 0 when every individual is placed.
-  uint16_t next(const std::function<bool(uint16_t rin)>& isPlaced);
+  uint32_t next(const std::function<bool(uint32_t rin)>& isPlaced);
 
  private:
   const FamilyRelations& relations_;

@@ -18,7 +18,6 @@
 namespace paf {
 
 uint16_t rin_max = 0;
-TextForm openTextForm = TextForm::kCp437;
 
 namespace {
 
@@ -26,11 +25,11 @@ namespace {
 constexpr size_t kCountFieldLength = 10;
 
 PafFile pafFiles[kPafFileCount] = {
-    {"name2.dat", kNameRecordLength, {}, 0},
-    {"indiv2.dat", kIndividualRecordLength, {}, 0},
-    {"marr2.dat", kMarriageRecordLength, {}, 0},
-    {"notes2.dat", kNoteRecordLength, {}, 0},
-    {"namadd2.dat", kNameAddressRecordLength, {}, 0},
+    {"name2.dat", kNameRecordLength, {}, 0, TextForm::kCp437},
+    {"indiv2.dat", kIndividualRecordLength, {}, 0, TextForm::kCp437},
+    {"marr2.dat", kMarriageRecordLength, {}, 0, TextForm::kCp437},
+    {"notes2.dat", kNoteRecordLength, {}, 0, TextForm::kCp437},
+    {"namadd2.dat", kNameAddressRecordLength, {}, 0, TextForm::kCp437},
 };
 
 // The fields the record readers take, in the order of the record.
@@ -144,16 +143,20 @@ void openPafFile(int kind) {
   PafFile* file = pafFileOfKind(kind);
   if (file == nullptr) return;
   file->rec_count = 0;
+  file->textForm = TextForm::kCp437;
   forgetKeptRecords(*keptRecordsOf(*file));
   if (HeldRecords* held = heldRecordsOf(*file)) held->forget();
-  if (kind == kNameFile) openTextForm = TextForm::kCp437;
   if (!file->stream.open(file->fileName, platform::Access::kRead)) {
     std::fprintf(stderr, "Cannot open %s.\n", file->fileName);
     return;
   }
   Header header = readHeader(file->stream);
   file->rec_count = headerCount(header);
-  if (kind == kNameFile) openTextForm = headerTextForm(header);
+  if (kind == kNameFile) file->textForm = headerTextForm(header);
+}
+
+TextForm databaseTextForm() {
+  return pafFiles[kNameFile].textForm;
 }
 
 PafFile* pafFileOfKind(int kind) {
@@ -203,11 +206,11 @@ void resetPafFiles() {
   for (PafFile& file : pafFiles) {
     file.stream.close();
     file.rec_count = 0;
+    file.textForm = TextForm::kCp437;
     forgetKeptRecords(*keptRecordsOf(file));
     if (HeldRecords* held = heldRecordsOf(file)) held->forget();
   }
   rin_max = 0;
-  openTextForm = TextForm::kCp437;
   setLivingPeople({});
 }
 

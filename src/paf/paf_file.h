@@ -26,15 +26,17 @@ enum PafKind : int {
 };
 constexpr int kPafFileCount = 5;
 
+// The character set of the texts of a database: name and place pieces, notes.
+enum class TextForm { kCp437, kUtf8 };
+
 struct PafFile {
   const char* fileName;
   uint16_t recordLength;
   platform::PositionedFile stream;  // not open before opening or when opening failed
   uint16_t rec_count = 0;
+  TextForm textForm = TextForm::kCp437;  // of the texts of the name file (see below)
 };
 
-// The character set of the texts of a database: name and place pieces, notes.
-enum class TextForm { kCp437, kUtf8 };
 // A database of UTF-8 texts says so in bytes of record 0 of "name2.dat" that PAF 2.x
 // and the count never use: right after the count field, these ten bytes, which no
 // text and no count can be. Any other bytes there, or a shorter record 0, leave the
@@ -49,13 +51,9 @@ extern uint16_t rin_max;
 // file, the mark of the text form). A file that cannot be opened gives
 // "Cannot open %s.\n" on the error stream; the run goes on.
 void openPafFile(int kind);
-// The text form of the open database: code page 437 until "name2.dat" is opened
-// with the mark, and after resetPafFiles. (Asked for every text a chart writes; only
-// openPafFile and resetPafFiles set it.)
-extern TextForm openTextForm;
-inline TextForm databaseTextForm() {
-  return openTextForm;
-}
+// The text form of the open database, kept with the name file of the table: code
+// page 437 until "name2.dat" is opened with the mark, and after resetPafFiles.
+TextForm databaseTextForm();
 // The file of kind 0 to 4, or nullptr for any other value.
 PafFile* pafFileOfKind(int kind);
 // Reads record n into buffer (recordLength bytes), which is all zero first. Of a
@@ -72,7 +70,7 @@ size_t readRecordsQuietly(const PafFile& file, uint32_t first, uint32_t count,
                           unsigned char* buffer);
 
 // Closes the files and forgets counts, kept records, rin_max, the text form and the
-// living people, for a new run in this process.
+// living people marked for the record readers, for a new run in this process.
 void resetPafFiles();
 
 }  // namespace paf

@@ -36,18 +36,6 @@ void readRecordOfKind(int kind, uint16_t n, unsigned char* buffer) {
 // Index RIN: true for a person shown as living; empty when nobody is.
 std::vector<bool> livingPeople;
 
-// What the run shows of a living person: his surname, sex and family links only.
-void maskLivingPerson(IndividualRecord& person) {
-  for (uint16_t& piece : person.givenPieces) piece = 0;
-  person.titlePiece = 0;
-  person.birthDate = PafDate();
-  person.birthPlace = Place();
-  person.deathDate = PafDate();
-  person.deathPlace = Place();
-  person.firstNote = 0;
-  person.living = true;
-}
-
 }  // namespace
 
 NameRecord readNameRecord(uint16_t n) {
@@ -92,6 +80,35 @@ MarriageRecord decodeMarriage(const unsigned char* raw, uint16_t n) {
   return marriage;
 }
 
+void maskLivingPerson(IndividualRecord& person) {
+  for (uint16_t& piece : person.givenPieces) piece = 0;
+  person.titlePiece = 0;
+  person.birthDate = PafDate();
+  person.birthPlace = Place();
+  person.deathDate = PafDate();
+  person.deathPlace = Place();
+  person.firstNote = 0;
+  person.living = true;
+}
+
+void maskMarriageOfLiving(MarriageRecord& marriage) {
+  marriage.marriageDate = PafDate();
+  marriage.marriagePlace = Place();
+}
+
+IndividualRecord readStoredIndividual(uint16_t rin, uint16_t highestRin) {
+  if (rin == 0 || rin > highestRin) return IndividualRecord();
+  unsigned char raw[kIndividualRecordLength];
+  readRecordOfKind(kIndividualFile, rin, raw);
+  return decodeIndividual(raw, rin);
+}
+
+MarriageRecord readStoredMarriage(uint16_t n) {
+  unsigned char raw[kMarriageRecordLength];
+  readRecordOfKind(kMarriageFile, n, raw);
+  return decodeMarriage(raw, n);
+}
+
 void setLivingPeople(std::vector<bool> living) {
   livingPeople = std::move(living);
 }
@@ -104,22 +121,14 @@ IndividualRecord readIndividual(uint16_t rin) {
   if (rin_max == 0) {
     platform::fatal(stderr, "\nApplication err.  Must fill in rin_max. Aborting\n");
   }
-  if (rin == 0 || rin > rin_max) return IndividualRecord();
-  unsigned char raw[kIndividualRecordLength];
-  readRecordOfKind(kIndividualFile, rin, raw);
-  IndividualRecord person = decodeIndividual(raw, rin);
-  if (isLiving(rin)) maskLivingPerson(person);
+  IndividualRecord person = readStoredIndividual(rin, rin_max);
+  if (person.rin != 0 && isLiving(rin)) maskLivingPerson(person);
   return person;
 }
 
 MarriageRecord readMarriage(uint16_t n) {
-  unsigned char raw[kMarriageRecordLength];
-  readRecordOfKind(kMarriageFile, n, raw);
-  MarriageRecord marriage = decodeMarriage(raw, n);
-  if (isLiving(marriage.husband) || isLiving(marriage.wife)) {
-    marriage.marriageDate = PafDate();
-    marriage.marriagePlace = Place();
-  }
+  MarriageRecord marriage = readStoredMarriage(n);
+  if (isLiving(marriage.husband) || isLiving(marriage.wife)) maskMarriageOfLiving(marriage);
   return marriage;
 }
 

@@ -4,7 +4,9 @@
 //   read whatever number they are given.
 // With living people marked (privacy), the readers give the run's view of them: a
 // living person's record without given names, title, dates, places and notes, and a
-// marriage with a living partner without its date and place.
+// marriage with a living partner without its date and place. The stored readers give
+// the records as stored and leave the marking to their caller (the chart engine's
+// reader keeps its own, family/paf_family_reader.h).
 #pragma once
 
 #include <cstdint>
@@ -87,6 +89,15 @@ MarriageRecord decodeMarriage(const unsigned char* raw, uint16_t n);
 // default, marks nobody. The readers below give the masked records from then on.
 void setLivingPeople(std::vector<bool> living);
 bool isLiving(uint16_t rin);
+
+// What a run shows of a living person: his surname, sex and family links only.
+void maskLivingPerson(IndividualRecord& person);
+// What a run shows of a marriage with a living partner: no date, no place.
+void maskMarriageOfLiving(MarriageRecord& marriage);
+
+// The individual as stored; the empty record for RIN 0 or above highestRin.
+IndividualRecord readStoredIndividual(uint16_t rin, uint16_t highestRin);
+MarriageRecord readStoredMarriage(uint16_t n);
 
 NameRecord readNameRecord(uint16_t n);
 // The individual of that RIN; the empty record for RIN 0 or above rin_max. With

@@ -37,7 +37,7 @@ int32_t yearOf(const paf::PafDate& date) {
 // generation.
 int32_t ownDates(const family::FamilyRelations& relations, uint32_t rin) {
   int32_t bound = yearOf(relations.person(rin).birthDate);
-  for (uint16_t m : relations.marriagesOf(rin)) {
+  for (uint32_t m : relations.marriagesOf(rin)) {
     int32_t year = yearOf(relations.marriage(m).date);
     if (year != kUnknown) bound = std::min(bound, year - kGenerationYears);
   }
@@ -49,8 +49,8 @@ int32_t ownDates(const family::FamilyRelations& relations, uint32_t rin) {
 // that names him as both partners names no spouse.
 int32_t deathBound(const family::FamilyRelations& relations, uint32_t rin) {
   int32_t bound = yearOf(relations.person(rin).deathDate);
-  for (uint16_t m : relations.marriagesOf(rin)) {
-    uint16_t spouse = relations.spouseIn(m, rin);
+  for (uint32_t m : relations.marriagesOf(rin)) {
+    uint32_t spouse = relations.spouseIn(m, rin);
     if (spouse == 0 || spouse == rin) continue;
     int32_t year = yearOf(relations.person(spouse).deathDate);
     if (year != kUnknown) bound = std::min(bound, year - kGenerationYears);
@@ -123,11 +123,11 @@ class LatestBirths {
   void lower(uint32_t rin, int32_t year, uint32_t from, How how) {
     if (year >= latest_[rin]) return;
     latest_[rin] = year;
-    from_[rin] = static_cast<uint16_t>(from);
+    from_[rin] = from;
     how_[rin] = how;
     if (queued_[rin]) return;
     queued_[rin] = true;
-    queue_[(first_ + count_++) % queue_.size()] = static_cast<uint16_t>(rin);
+    queue_[(first_ + count_++) % queue_.size()] = rin;
   }
 
   uint32_t take() {
@@ -149,11 +149,11 @@ class LatestBirths {
     int32_t year = latest_[rin];
     family::Parents parents = relations_.parentsOf(rin);
     auto [bound, how] = parentBound(year);
-    for (uint16_t parent : {parents.father, parents.mother}) {
+    for (uint32_t parent : {parents.father, parents.mother}) {
       if (parent != 0 && !circles_.onCircle(parent, rin)) lower(parent, bound, rin, how);
     }
-    for (uint16_t m : relations_.marriagesOf(rin)) {
-      for (uint16_t child : relations_.childrenOf(m)) {
+    for (uint32_t m : relations_.marriagesOf(rin)) {
+      for (uint32_t child : relations_.childrenOf(m)) {
         lower(child, year + kParentSpanYears, rin, kFromParent);
       }
     }
@@ -187,7 +187,7 @@ class LatestBirths {
     do {
       if (how_[at] != kFromChild && how_[at] != kFromParent) return;
       years += how_[at] == kFromChild ? -kGenerationYears : kParentSpanYears;
-      circle_.push_back(static_cast<uint16_t>(at));
+      circle_.push_back(at);
       at = from_[at];
     } while (at != start);
     if (years >= 0) return;
@@ -210,14 +210,14 @@ class LatestBirths {
   int32_t floor_;
   std::vector<int32_t> own_;     // his own dates; kUnknown where he has none
   std::vector<int32_t> latest_;  // kUnknown where nothing bounds him
-  std::vector<uint16_t> from_;   // who set his year: a RIN, 0 for his own bound
+  std::vector<uint32_t> from_;   // who set his year: a RIN, 0 for his own bound
   std::vector<How> how_;
   std::vector<bool> queued_;
-  std::vector<uint16_t> queue_;  // a ring: each person at most once in it
+  std::vector<uint32_t> queue_;  // a ring: each person at most once in it
   size_t first_ = 0;
   size_t count_ = 0;
   std::vector<uint32_t> seen_;  // the walk that met him
-  std::vector<uint16_t> circle_;
+  std::vector<uint32_t> circle_;
 };
 
 }  // namespace
@@ -238,8 +238,9 @@ std::vector<bool> findLivingPeople(const family::FamilyRelations& relations, int
   return living;
 }
 
-void keepLivingPrivate(const family::FamilyRelations& relations, int16_t years) {
-  paf::setLivingPeople(findLivingPeople(relations, currentYear() - years));
+void keepLivingPrivate(family::FamilyReader& reader, const family::FamilyRelations& relations,
+                       int16_t years) {
+  reader.setLiving(findLivingPeople(relations, currentYear() - years));
 }
 
 }  // namespace privacy

@@ -6,14 +6,15 @@
 // along a link of descent that lies on a circle) and by his parents (80 years each),
 // over the family relations of the database. A record marked "D" that a marriage
 // names is drawn on the charts all the same, and shown as a living person is. The
-// readers then show the living masked (paf::setLivingPeople).
-//   keepLivingPrivate(relations, years)  before the first chart
+// run's family reader then shows the living masked (FamilyReader::setLiving).
+//   keepLivingPrivate(reader, relations, years)  before the first chart
 //   findLivingPeople(relations, cutoff)  the table itself, index RIN
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "family/family_reader.h"
 #include "family/family_relations.h"
 
 namespace privacy {
@@ -24,11 +25,13 @@ constexpr int kGenerationYears = 15;
 // Nobody is born more than this many years after a parent.
 constexpr int kParentSpanYears = 80;
 
-// Index RIN, 0 to rin_max: true for a living person and for a record marked "D".
+// Index RIN, 0 to the highest RIN of the relations: true for a living person and for a record
+// marked "D".
 std::vector<bool> findLivingPeople(const family::FamilyRelations& relations, int cutoffYear);
 
-// Marks the living people of the database for the record readers; the cutoff is
-// the current year minus years.
-void keepLivingPrivate(const family::FamilyRelations& relations, int16_t years);
+// Marks the living people of the family for the reader; the cutoff is the current
+// year minus years.
+void keepLivingPrivate(family::FamilyReader& reader, const family::FamilyRelations& relations,
+                       int16_t years);
 
 }  // namespace privacy

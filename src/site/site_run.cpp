@@ -198,6 +198,16 @@ std::FILE* progressConsole(ChartProgress& progress) {
   return console;
 }
 
+// Who is living, by RIN, as the family was read (paf_records.h holds it): the charts
+// keep the same people private as the pages.
+std::vector<bool> livingOfDatabase(uint32_t highestRin) {
+  std::vector<bool> living(size_t{highestRin} + 1, false);
+  for (uint32_t rin = 1; rin <= highestRin && rin <= UINT16_MAX; ++rin) {
+    living[rin] = paf::isLiving(static_cast<uint16_t>(rin));
+  }
+  return living;
+}
+
 // The charts drawn in this process into the work folder, their names linked as the
 // links say; where everyone was drawn.
 ChartDrawings makeCharts(const run::RunOptions& chartOptions, const std::string& links,
@@ -207,6 +217,7 @@ ChartDrawings makeCharts(const run::RunOptions& chartOptions, const std::string&
   if (folder < 0)
     fail("cannot open the folder of the charts %s: %s", work.c_str(), std::strerror(errno));
   family::PafFamilyReader reader;
+  reader.setLiving(livingOfDatabase(reader.highestRin()));
   driver::ChartRun run(reader);
   chart::RunContext& context = run.context;
   context.options = chartOptions;

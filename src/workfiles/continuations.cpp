@@ -17,9 +17,26 @@ namespace workfiles {
 namespace {
 
 constexpr size_t kEntryLength = 12;
-constexpr size_t kWideEntryLength = 16;
+constexpr size_t kWideChartNumbersBytes = 4;  // the two chart numbers, 2 bytes more each
+constexpr size_t kWideRinsBytes = 4;          // the two RINs, 2 bytes more each
+constexpr size_t kWidestEntryLength = kEntryLength + kWideChartNumbersBytes + kWideRinsBytes;
 
 constexpr size_t kHeldEntries = 4096;
+
+// A field of 16 or 32 bits; the next field's offset.
+size_t putField(unsigned char* at, int32_t value, bool wide) {
+  if (wide) {
+    putInt32(at, value);
+    return 4;
+  }
+  putInt16(at, static_cast<int16_t>(value));
+  return 2;
+}
+
+size_t getField(const unsigned char* at, int32_t& value, bool wide) {
+  value = wide ? getInt32(at) : getInt16(at);
+  return wide ? 4 : 2;
+}
 
 }  // namespace
 
@@ -49,46 +66,53 @@ void ContinuationQueue::readHeldEntries(int64_t offset, unsigned char* image, si
   std::memcpy(image, heldEntries_.data() + start, std::min(length, heldEntries_.size() - start));
 }
 
-// A chart number in the width of the queue; the next field's offset.
 size_t ContinuationQueue::putChartNumber(unsigned char* at, int32_t number) const {
-  if (chartNumberWidth_ == ChartNumberWidth::k32) {
-    putInt32(at, number);
-    return 4;
-  }
-  putInt16(at, static_cast<int16_t>(number));
-  return 2;
+  return putField(at, number, chartNumberWidth_ == ChartNumberWidth::k32);
 }
 
 size_t ContinuationQueue::getChartNumber(const unsigned char* at, int32_t& number) const {
-  bool wide = chartNumberWidth_ == ChartNumberWidth::k32;
-  number = wide ? getInt32(at) : getInt16(at);
-  return wide ? 4 : 2;
+  return getField(at, number, chartNumberWidth_ == ChartNumberWidth::k32);
+}
+
+size_t ContinuationQueue::putRin(unsigned char* at, int32_t rin) const {
+  return putField(at, rin, rinWidth_ == RinWidth::k32);
+}
+
+size_t ContinuationQueue::getRin(const unsigned char* at, int32_t& rin) const {
+  return getField(at, rin, rinWidth_ == RinWidth::k32);
+}
+
+uint32_t ContinuationQueue::rinOf(int32_t field) const {
+  if (rinWidth_ == RinWidth::k32) return static_cast<uint32_t>(field);
+  return static_cast<uint16_t>(field);
 }
 
 void ContinuationQueue::encodeEntry(const ContinuationEntry& entry, unsigned char* bytes) const {
-  putInt16(bytes, entry.subjectRin);
-  putInt16(bytes + 2, entry.spouseRin);
-  size_t at = 4 + putChartNumber(bytes + 4, entry.chartNumber);
+  size_t at = putRin(bytes, entry.subjectRin);
+  at += putRin(bytes + at, entry.spouseRin);
+  at += putChartNumber(bytes + at, entry.chartNumber);
   putInt16(bytes + at, entry.parentPosition);
   at += 2 + putChartNumber(bytes + at + 2, entry.parentChart);
   putInt16(bytes + at, entry.generation);
 }
 
 void ContinuationQueue::decodeEntry(const unsigned char* bytes, ContinuationEntry& entry) const {
-  entry.subjectRin = getInt16(bytes);
-  entry.spouseRin = getInt16(bytes + 2);
-  size_t at = 4 + getChartNumber(bytes + 4, entry.chartNumber);
+  size_t at = getRin(bytes, entry.subjectRin);
+  at += getRin(bytes + at, entry.spouseRin);
+  at += getChartNumber(bytes + at, entry.chartNumber);
   entry.parentPosition = getInt16(bytes + at);
   at += 2 + getChartNumber(bytes + at + 2, entry.parentChart);
   entry.generation = getInt16(bytes + at);
 }
 
-void ContinuationQueue::create(ChartNumberWidth width) {
+void ContinuationQueue::create(ChartNumberWidth width, RinWidth rinWidth) {
   entryCount_ = 0;
   queueFile_.close();
   forgetHeldEntries();
   chartNumberWidth_ = width;
-  entryLength_ = width == ChartNumberWidth::k32 ? kWideEntryLength : kEntryLength;
+  rinWidth_ = rinWidth;
+  entryLength_ = kEntryLength + (width == ChartNumberWidth::k32 ? kWideChartNumbersBytes : 0) +
+                 (rinWidth == RinWidth::k32 ? kWideRinsBytes : 0);
   if (queueFile_.open(kContinuationFile, platform::Access::kAppend)) return;
   platform::OutFile file;
   openWorkFile(file, kContinuationFile, "wb", "Unable to open tmp file %s\n");
@@ -97,7 +121,7 @@ void ContinuationQueue::create(ChartNumberWidth width) {
 
 void ContinuationQueue::append(const ContinuationEntry& entry) {
   entryCount_ = keptInWidth(chartNumberWidth_, int64_t{entryCount_} + 1);
-  unsigned char bytes[kWideEntryLength];
+  unsigned char bytes[kWidestEntryLength];
   encodeEntry(entry, bytes);
   if (queueFile_.isOpen()) {
     heldEntries_.insert(heldEntries_.end(), bytes, bytes + entryLength_);
@@ -115,9 +139,9 @@ void ContinuationQueue::append(const ContinuationEntry& entry) {
 int16_t ContinuationQueue::read(ContinuationEntry& entry, int32_t index) {
   // The last index is computed in the width of the count (16 bits in a plain run).
   if (index > keptInWidth(chartNumberWidth_, int64_t{entryCount_} - 1)) return 0;
-  unsigned char bytes[kWideEntryLength];
+  unsigned char bytes[kWidestEntryLength];
   encodeEntry(entry, bytes);  // what a short read does not reach stays as it was
-  int32_t offset = index * static_cast<int32_t>(entryLength_);
+  int64_t offset = int64_t{index} * static_cast<int64_t>(entryLength_);
   if (queueFile_.isOpen()) {
     if (offset < 0) return 0;
     readHeldEntries(offset, bytes, entryLength_);

@@ -4,7 +4,8 @@
 // held open from its creation to its removal; the entries appended are kept in memory
 // and go into it 4,096 at a time, or when a fatal error leaves the file behind. A
 // whole-family run makes it with 16-byte entries, whose chart numbers take 32 bits,
-// and counts its entries in 32 bits.
+// and counts its entries in 32 bits. A family whose RINs pass 65,535 makes it with
+// RINs of 32 bits: 4 bytes more in every entry (16 and 20 bytes).
 // Each run holds its own queue (in its run context).
 //   create -> append / read(index) -> remove; writeOut on the fatal path
 #pragma once
@@ -19,10 +20,12 @@ namespace workfiles {
 
 constexpr const char* kContinuationFile = "contfile.$$$";
 
-// One entry on disk: six int16, little-endian, in this order; in 16-byte entries
-// chartNumber and parentChart take 32 bits each.
+// One entry on disk: six int16, little-endian, in this order; chartNumber and
+// parentChart take 32 bits each in a queue of wide chart numbers, subjectRin and
+// spouseRin in a queue of wide RINs. A RIN field as read holds the RIN as its width
+// gives it, signed (rinOf gives the RIN).
 struct ContinuationEntry {
-  int16_t subjectRin = 0, spouseRin = 0;
+  int32_t subjectRin = 0, spouseRin = 0;
   int32_t chartNumber = 0;
   int16_t parentPosition = 0;
   int32_t parentChart = 0;
@@ -36,11 +39,13 @@ class ContinuationQueue {
   ContinuationQueue& operator=(const ContinuationQueue&) = delete;
 
   // Count 0 and an empty file.
-  void create(ChartNumberWidth width = ChartNumberWidth::k16);
+  void create(ChartNumberWidth width = ChartNumberWidth::k16, RinWidth rinWidth = RinWidth::k16);
   void append(const ContinuationEntry& entry);
   // 1 with entry filled; 0 when there is no such entry yet (the file is not touched)
   // or positioning failed.
   int16_t read(ContinuationEntry& entry, int32_t index);
+  // The RIN of an entry's RIN field as read: in 16 bits the unsigned 16-bit number.
+  uint32_t rinOf(int32_t field) const;
   void remove();
   // Appends the entries held in memory to the held file, so that it holds every entry
   // appended; the fatal path calls it. Nothing when the file is not held.
@@ -52,12 +57,15 @@ class ContinuationQueue {
   void readHeldEntries(int64_t offset, unsigned char* image, size_t length);
   size_t putChartNumber(unsigned char* at, int32_t number) const;
   size_t getChartNumber(const unsigned char* at, int32_t& number) const;
+  size_t putRin(unsigned char* at, int32_t rin) const;
+  size_t getRin(const unsigned char* at, int32_t& rin) const;
   void encodeEntry(const ContinuationEntry& entry, unsigned char* bytes) const;
   void decodeEntry(const unsigned char* bytes, ContinuationEntry& entry) const;
 
   // Counted in the width of the run's chart numbers: in 16 bits it wraps.
   int32_t entryCount_ = 0;
   ChartNumberWidth chartNumberWidth_ = ChartNumberWidth::k16;
+  RinWidth rinWidth_ = RinWidth::k16;
   size_t entryLength_ = 12;  // of the queue being made or held
   // Held open from its creation to its removal; closed when it could not be opened so.
   platform::PositionedFile queueFile_;

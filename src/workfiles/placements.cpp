@@ -4,6 +4,7 @@
 // not read is made as before and opened around every access.
 #include "workfiles/placements.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -27,8 +28,8 @@ void PlacementFile::forgetHeldSlots() {
   heldSlotsWritten_ = false;
 }
 
-int32_t PlacementFile::slotOffset(uint16_t rin) const {
-  return static_cast<int32_t>(rin) * static_cast<int32_t>(slotLength_);
+int64_t PlacementFile::slotOffset(uint32_t rin) const {
+  return int64_t{rin} * static_cast<int64_t>(slotLength_);
 }
 
 void PlacementFile::encodeSlot(const RinPlacement& placement, unsigned char* slot) const {
@@ -50,22 +51,28 @@ void PlacementFile::decodeSlot(const unsigned char* slot, RinPlacement& placemen
   placement.placed = slot[flags + 1];
 }
 
-// The zero slots in one write straight to the held file. The zeros are never written
-// to, so their pages take no memory.
+// The zero slots straight to the held file, in one write for up to 65,536 slots. The
+// zeros are never written to, so their pages take no memory.
 void PlacementFile::writeZeroSlots(uint32_t slots) {
-  static char zeros[kWideSlotLength * 65536];
-  if (!placementFile_.writeAt(zeros, slots * slotLength_, 0)) heldWriteFailed(placementFile_);
+  constexpr uint32_t kSlotsPerWrite = 65536;
+  static char zeros[kWideSlotLength * kSlotsPerWrite];
+  for (uint32_t first = 0; first < slots; first += kSlotsPerWrite) {
+    uint32_t count = std::min(kSlotsPerWrite, slots - first);
+    if (!placementFile_.writeAt(zeros, count * slotLength_, int64_t{first} * slotLength_)) {
+      heldWriteFailed(placementFile_);
+    }
+  }
 }
 
-void PlacementFile::create(uint16_t highestRin, ChartNumberWidth width) {
+void PlacementFile::create(uint32_t highestRin, ChartNumberWidth width) {
   placementFile_.close();
   forgetHeldSlots();
   chartNumberWidth_ = width;
   slotLength_ = width == ChartNumberWidth::k32 ? kWideSlotLength : kSlotLength;
-  uint32_t slots = uint32_t{highestRin} + 1;
+  uint32_t slots = highestRin + 1;
   if (placementFile_.open(kPlacementFile, platform::Access::kCreate)) {
     writeZeroSlots(slots);
-    heldSlots_.assign(slots * slotLength_, 0);
+    heldSlots_.assign(size_t{slots} * slotLength_, 0);
     heldSlotCount_ = slots;
     return;
   }
@@ -78,35 +85,35 @@ void PlacementFile::create(uint16_t highestRin, ChartNumberWidth width) {
   file.closeChecked();
 }
 
-int16_t PlacementFile::read(RinPlacement& placement, uint16_t rin) const {
+int16_t PlacementFile::read(RinPlacement& placement, uint32_t rin) const {
   unsigned char slot[kWideSlotLength];
   if (placementFile_.isOpen()) {
     // A slot beyond the end of the file leaves the placement as it was.
-    if (rin < heldSlotCount_) decodeSlot(&heldSlots_[rin * slotLength_], placement);
+    if (rin < heldSlotCount_) decodeSlot(&heldSlots_[size_t{rin} * slotLength_], placement);
     return 1;
   }
   encodeSlot(placement, slot);
   if (!readRecordAt(kPlacementFile, kCannotOpen, slotOffset(rin), slot, slotLength_)) {
-    std::printf("Seek error on %s, rin # %d\n", kPlacementFile, static_cast<int>(rin));
+    std::printf("Seek error on %s, rin # %u\n", kPlacementFile, static_cast<unsigned>(rin));
     return 0;
   }
   decodeSlot(slot, placement);
   return 1;
 }
 
-int16_t PlacementFile::write(const RinPlacement& placement, uint16_t rin) {
+int16_t PlacementFile::write(const RinPlacement& placement, uint32_t rin) {
   if (placementFile_.isOpen()) {
     if (rin >= heldSlotCount_) {  // the file grows to hold it
       heldSlotCount_ = rin + 1u;
-      heldSlots_.resize(heldSlotCount_ * slotLength_, 0);
+      heldSlots_.resize(size_t{heldSlotCount_} * slotLength_, 0);
     }
-    encodeSlot(placement, &heldSlots_[rin * slotLength_]);
+    encodeSlot(placement, &heldSlots_[size_t{rin} * slotLength_]);
     heldSlotsWritten_ = true;
     return 1;
   }
   platform::OutFile file;
   openWorkFile(file, kPlacementFile, "rb+", kCannotOpen);
-  if (std::fseek(file.stream(), slotOffset(rin), SEEK_SET) != 0) {
+  if (fseeko(file.stream(), static_cast<off_t>(slotOffset(rin)), SEEK_SET) != 0) {
     file.close();
     return 0;
   }
@@ -125,7 +132,7 @@ void PlacementFile::remove() {
 
 void PlacementFile::writeOut() {
   if (!placementFile_.isOpen() || !heldSlotsWritten_) return;
-  placementFile_.writeAt(heldSlots_.data(), heldSlotCount_ * slotLength_, 0);
+  placementFile_.writeAt(heldSlots_.data(), size_t{heldSlotCount_} * slotLength_, 0);
   heldSlotsWritten_ = false;
 }
 

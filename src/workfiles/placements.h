@@ -4,7 +4,7 @@
 // from its creation to its removal; the slots themselves are kept in memory (4 bytes
 // per RIN) and go into the file only when a fatal error leaves it behind. A
 // whole-family run makes it with 6-byte slots (a 32-bit chart number), the slot of
-// RIN r at byte 6 * r.
+// RIN r at byte 6 * r. RINs of 32 bits only index it: the slots are the same.
 // Each run holds its own file (in its run context).
 //   create (a zero slot for every RIN up to the highest) -> read / write -> remove;
 //   writeOut on the fatal path
@@ -35,14 +35,14 @@ class PlacementFile {
   PlacementFile& operator=(const PlacementFile&) = delete;
 
   // The file with highestRin + 1 zero slots.
-  void create(uint16_t highestRin, ChartNumberWidth width = ChartNumberWidth::k16);
+  void create(uint32_t highestRin, ChartNumberWidth width = ChartNumberWidth::k16);
   // Fills placement from the slot; the caller clears it first, so that a slot beyond
   // the end of the file (or a short one) counts as not placed. 0 when positioning
   // failed.
-  int16_t read(RinPlacement& placement, uint16_t rin) const;
+  int16_t read(RinPlacement& placement, uint32_t rin) const;
   // Stores the slot; a RIN beyond the end of the file extends it. 0 when positioning
   // failed.
-  int16_t write(const RinPlacement& placement, uint16_t rin);
+  int16_t write(const RinPlacement& placement, uint32_t rin);
   void remove();
   // Writes the slots held in memory into the held file, so that it holds what every
   // write would have put there; the fatal path calls it. Nothing when the file is not
@@ -50,7 +50,7 @@ class PlacementFile {
   void writeOut();
 
  private:
-  int32_t slotOffset(uint16_t rin) const;
+  int64_t slotOffset(uint32_t rin) const;
   void encodeSlot(const RinPlacement& placement, unsigned char* slot) const;
   void decodeSlot(const unsigned char* slot, RinPlacement& placement) const;
   void writeZeroSlots(uint32_t slots);

@@ -39,11 +39,11 @@ void openWorkFile(platform::File& file, const char* name, const char* mode, cons
   if (!file.open(name, mode)) platform::fatal(stdout, failure, name);
 }
 
-bool readRecordAt(const char* name, const char* failure, int32_t offset, unsigned char* image,
+bool readRecordAt(const char* name, const char* failure, int64_t offset, unsigned char* image,
                   size_t length) {
   platform::File file;
   openWorkFile(file, name, "rb", failure);
-  if (std::fseek(file.stream(), offset, SEEK_SET) != 0) {
+  if (offset < 0 || fseeko(file.stream(), static_cast<off_t>(offset), SEEK_SET) != 0) {
     file.close();
     return false;
   }

@@ -16,6 +16,13 @@ namespace workfiles {
 
 // The width of the chart numbers in the work files of a run.
 enum class ChartNumberWidth { k16, k32 };
+// The width of the RINs in the work files of a run.
+enum class RinWidth { k16, k32 };
+constexpr uint32_t kHighest16BitRin = 65535;
+// 16 bits for a family whose RINs all fit them, else 32.
+inline RinWidth rinWidthFor(uint32_t highestRin) {
+  return highestRin > kHighest16BitRin ? RinWidth::k32 : RinWidth::k16;
+}
 
 void putInt16(unsigned char* at, int16_t value);
 int16_t getInt16(const unsigned char* at);
@@ -32,7 +39,7 @@ void openWorkFile(platform::File& file, const char* name, const char* mode, cons
 // Opens the file with "rb" (or ends the run with failure), positions at offset and
 // reads up to length bytes over image, then closes. Bytes that are not there (a short
 // read) leave image as it was. False when the positioning failed: nothing was read.
-bool readRecordAt(const char* name, const char* failure, int32_t offset, unsigned char* image,
+bool readRecordAt(const char* name, const char* failure, int64_t offset, unsigned char* image,
                   size_t length);
 
 // A write to a held work file failed: closes it and ends the run with
