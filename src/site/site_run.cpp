@@ -363,6 +363,11 @@ void writeEarlyPart(size_t part, const std::string& finished, OwnPages& own,
   }
 }
 
+void writeHeldMessages(const std::vector<std::string>& held) {
+  std::fflush(stdout);  // what was said before comes first
+  for (const std::string& text : held) std::fputs(text.c_str(), stderr);
+}
+
 // The pages that link to the charts: the pages of the people (on the threads
 // given), the index of everyone, and the front door.
 void writePagesOfTheCharts(const std::string& finished, const SiteFamily& family,
@@ -438,13 +443,28 @@ void buildSite(const SiteOptions& options) {
   ChartDrawings drawings;
   run::RunOptions charts = chartOptions(start, spouse, options, naming.title);
   std::string shown = shownFolder(options.outdir);
-  platform::runOnThreads(own ? 1 + kEarlyParts : 1, threads, [&](size_t part) {
-    if (part == 0) {
-      drawings = makeCharts(charts, links, family, options, scratch, work);
-    } else {
-      writeEarlyPart(part - 1, pages, *own, naming, shown, made);
-    }
-  });
+  // The pages' messages wait: when the charts fail, theirs is the one failure told.
+  std::vector<std::string> held(kEarlyParts);
+  bool chartsFailed = false;
+  try {
+    platform::runOnThreads(own ? 1 + kEarlyParts : 1, threads, [&](size_t part) {
+      if (part == 0) {
+        try {
+          drawings = makeCharts(charts, links, family, options, scratch, work);
+        } catch (...) {
+          chartsFailed = true;
+          throw;
+        }
+      } else {
+        HeldMessages hold(held[part - 1]);
+        writeEarlyPart(part - 1, pages, *own, naming, shown, made);
+      }
+    });
+  } catch (...) {
+    if (!chartsFailed) writeHeldMessages(held);
+    throw;
+  }
+  writeHeldMessages(held);
   made.charts = keepChartPages(work, options.prefix, options.ancestorsOnly);
   std::jthread writingOut = writeOutMeanwhile(finished);  // the charts, while pedsite works
   countCharted(drawings, family, made);
