@@ -625,9 +625,10 @@ TEST(HostileInput, AGedzipPackageThatInflatesBeyondTheMemoryIsReadThrough) {
   testsupport::RunResult run = runLimitedGed2paf(dir, {"bomb.gdz", "db"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "ged2paf: bomb.gdz is refused: the file holds " + std::to_string(gedcom.count() + 1) +
-                " individuals; a PAF database holds at most 65,535; nothing was written\n");
+  EXPECT_EQ(run.err, "ged2paf: bomb.gdz is refused: the file holds " +
+                         std::to_string(gedcom.count() + 1) +
+                         " individuals; a PAF database holds at most 65,535; nothing was written; "
+                         "pedsite publishes such a file as a web site (pedsite FILE OUTDIR)\n");
   EXPECT_EQ(dir.list(), std::vector<std::string>{"bomb.gdz"});
 #endif
 }

@@ -330,8 +330,23 @@ TEST(ImportBuild, NamesNeedingTheLastPieceNumberAreRefused) {
   std::string people = "0 HEAD\n";
   for (int i = 0; i < 65534; ++i) people += "0 INDI\n1 NAME N" + std::to_string(i) + "\n";
   EXPECT_EQ(convert(people).refusal, "");
-  EXPECT_EQ(convert(people + "0 INDI\n1 NAME Last\n").refusal,
-            "the names and places need more than 65,534 name pieces");
+  Converted refused = convert(people + "0 INDI\n1 NAME Last\n");
+  EXPECT_EQ(refused.refusal, "the names and places need more than 65,534 name pieces");
+  EXPECT_TRUE(refused.beyondDatabase);
+}
+
+// Two notes that each fit a database but not both: the second finds no note records
+// left, and the file is refused for it.
+TEST(ImportBuild, NotesBeyondTheNoteRecordsAreRefused) {
+  const std::string line(240, 'n');
+  std::string note = "1 NOTE " + line + "\n";
+  for (int i = 0; i < 33000; ++i) note += "2 CONT " + line + "\n";
+  Converted one = convert("0 HEAD\n0 INDI\n" + note);
+  EXPECT_EQ(one.refusal, "");
+  EXPECT_EQ(one.counts.noteRecords, 33001u);
+  Converted two = convert("0 HEAD\n0 INDI\n" + note + "0 INDI\n" + note);
+  EXPECT_EQ(two.refusal, "the notes need more than 65,535 note records");
+  EXPECT_TRUE(two.beyondDatabase);
 }
 
 // The bytes of one text until the source has been read from its start a number of
@@ -375,6 +390,7 @@ TEST(ImportBuild, AFileThatChangesBetweenThePassesIsRefused) {
     paf::PafWriter writer;
     gedimport::GedcomImport result = gedimport::importGedcom(source, writer);
     EXPECT_EQ(result.refusal, "it changed while it was read");
+    EXPECT_FALSE(result.beyondDatabase);
   }
 }
 
@@ -382,12 +398,111 @@ TEST(ImportBuild, MoreThan65535IndividualsOrFamiliesAreRefused) {
   std::string people = "0 HEAD\n";
   for (int i = 0; i < 65535; ++i) people += "0 INDI\n";
   EXPECT_EQ(convert(people).refusal, "");
-  EXPECT_EQ(convert(people + "0 INDI\n").refusal,
+  Converted individuals = convert(people + "0 INDI\n");
+  EXPECT_EQ(individuals.refusal,
             "the file holds 65536 individuals; a PAF database holds at most 65,535");
+  EXPECT_TRUE(individuals.beyondDatabase);
   std::string families = "0 HEAD\n";
   for (int i = 0; i < 65536; ++i) families += "0 FAM\n";
-  EXPECT_EQ(convert(families).refusal,
+  Converted tooManyFamilies = convert(families);
+  EXPECT_EQ(tooManyFamilies.refusal,
             "the file holds 65536 families; a PAF database holds at most 65,535");
+  EXPECT_TRUE(tooManyFamilies.beyondDatabase);
+  // No individual at all is no limit of the database.
+  Converted nobody = convert("0 HEAD\n0 FAM\n");
+  EXPECT_EQ(nobody.refusal, "the file holds no individuals (INDI records), nothing to convert");
+  EXPECT_FALSE(nobody.beyondDatabase);
+}
+
+// Lines the conversion does not read, put anywhere they leave every other line
+// under the line it was under (changes, sources with their pages and notes, lines of
+// no known tag, with lines under them that would be read elsewhere: CONT, DATE,
+// PEDI, PLAC), change nothing in the database: whatever the reading passes over, it
+// passes over only lines of no use to it.
+TEST(ImportBuild, LinesThatAreNotReadChangeNothingWhereverTheyStand) {
+  const std::vector<std::string> lines = {"0 HEAD",
+                                          "0 @I1@ INDI",
+                                          "1 NAME John /Smith/",
+                                          "2 GIVN John",
+                                          "1 SEX M",
+                                          "1 BIRT",
+                                          "2 DATE 1 JAN 1900",
+                                          "2 PLAC Here, There",
+                                          "1 DEAT",
+                                          "2 DATE 1950",
+                                          "1 FAMC @F1@",
+                                          "2 PEDI birth",
+                                          "1 FAMS @F2@",
+                                          "1 NOTE First",
+                                          "2 CONT second",
+                                          "2 CONC  more",
+                                          "0 @I2@ INDI",
+                                          "1 NAME Mary /Jones/",
+                                          "1 FAMS @F1@",
+                                          "0 @I3@ INDI",
+                                          "1 NAME Bob /Smith/",
+                                          "1 FAMS @F1@",
+                                          "0 @F1@ FAM",
+                                          "1 HUSB @I3@",
+                                          "1 WIFE @I2@",
+                                          "1 CHIL @I1@",
+                                          "2 _MREL Natural",
+                                          "1 MARR",
+                                          "2 DATE 1890",
+                                          "2 PLAC Town",
+                                          "0 @F2@ FAM",
+                                          "1 HUSB @I1@",
+                                          "0 @N1@ NOTE unread",
+                                          "1 CONT record",
+                                          "0 @S1@ SOUR",
+                                          "1 TITL x",
+                                          "0 TRLR"};
+  struct Noise {
+    int level;  // of its first line
+    const char* lines;
+  };
+  const Noise noises[] = {
+      {1, "1 CHAN\n2 CONT not a note\n2 DATE 1 JAN 2000\n3 TIME 12:00\n2 PEDI adopted\n"},
+      {1, "1 OCCU Smith\n2 PLAC Elsewhere\n2 NOTE of the work\n3 CONT more\n"},
+      {2, "2 SOUR @S1@\n3 PAGE 4\n3 NOTE read nowhere\n4 CONT c\n3 DATA\n4 DATE 1800\n"},
+      {2, "2 _UID 1234\n3 PLAC x\n"},
+      {3, "3 _X y\n4 CONC z\n4 PHRASE p\n"},
+  };
+  auto join = [&](size_t after, const Noise* noise) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      text += lines[i] + "\n";
+      if (noise != nullptr && i == after) text += noise->lines;
+    }
+    return text;
+  };
+  Converted plain = convert(join(0, nullptr));
+  ASSERT_EQ(plain.refusal, "");
+  ASSERT_EQ(plain.counts.malformedLines, 0u);
+  // What is read is there: the name, places, note, links and marriage.
+  EXPECT_EQ(plain.db.name(1), "John|||Smith|");
+  EXPECT_EQ(plain.db.birthPlace(1), "Here|There||");
+  EXPECT_EQ(plain.db.notes(1), "\n  First\n  second more\n  ");
+  EXPECT_EQ(plain.db.field(1, kParentsMarriage), 1);
+  EXPECT_EQ(plain.db.place(plain.db.marriages, 1 * 28 + 10), "Town|||");
+  auto levelOf = [](const std::string& line) { return line[0] - '0'; };
+  int tried = 0;
+  for (size_t i = 1; i + 1 < lines.size(); ++i) {
+    for (const Noise& noise : noises) {
+      // Only where it is under the line before and takes no line after from its own.
+      if (noise.level > levelOf(lines[i]) + 1 || levelOf(lines[i + 1]) > noise.level) continue;
+      SCOPED_TRACE(lines[i] + " then " + noise.lines);
+      Converted noisy = convert(join(i, &noise));
+      ++tried;
+      ASSERT_EQ(noisy.refusal, "");
+      EXPECT_EQ(noisy.counts.malformedLines, 0u);
+      EXPECT_EQ(noisy.db.names, plain.db.names);
+      EXPECT_EQ(noisy.db.individuals, plain.db.individuals);
+      EXPECT_EQ(noisy.db.marriages, plain.db.marriages);
+      EXPECT_EQ(noisy.db.notesFile, plain.db.notesFile);
+    }
+  }
+  EXPECT_GT(tried, 60);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace importtest {
 
 struct Converted {
   std::string refusal;
+  bool beyondDatabase = false;
   gedimport::ImportCounts counts;
   DatabaseView db;
 };
@@ -28,6 +29,7 @@ inline Converted convert(const std::string& gedcom) {
       gedimport::importGedcom(source, writer, {.checkBeginning = false});
   Converted converted;
   converted.refusal = result.refusal;
+  converted.beyondDatabase = result.beyondDatabase;
   converted.counts = result.counts;
   if (converted.refusal.empty()) {
     testsupport::ScratchDir dir;

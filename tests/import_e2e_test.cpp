@@ -175,17 +175,41 @@ TEST(ImportProgram, RefusesWhatItCannotDo) {
   EXPECT_EQ(nobody.err,
             "ged2paf: families.ged is refused: the file holds no individuals (INDI records), "
             "nothing to convert; nothing was written\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"empty.ged", "families.ged", "letter.txt"}));
+}
 
-  std::string many = "0 HEAD\n";
-  for (int i = 0; i <= 65535; ++i) many += "0 INDI\n";
-  dir.write("many.ged", many);
-  RunResult tooMany = runGed2paf(dir, {"many.ged"});
-  EXPECT_EQ(tooMany.status, 1);
-  EXPECT_EQ(tooMany.err,
-            "ged2paf: many.ged is refused: the file holds 65536 individuals; a PAF database "
-            "holds at most 65,535; nothing was written\n");
-  EXPECT_EQ(dir.list(),
-            (std::vector<std::string>{"empty.ged", "families.ged", "letter.txt", "many.ged"}));
+// A file beyond what a PAF database can number is refused, and the message points to
+// pedsite, which publishes it from the file itself.
+TEST(ImportProgram, RefusesWhatADatabaseCannotHoldPointingToPedsite) {
+  std::string individuals = "0 HEAD\n";
+  for (int i = 0; i <= 65535; ++i) individuals += "0 INDI\n";
+  std::string families = "0 HEAD\n0 INDI\n";
+  for (int i = 0; i <= 65535; ++i) families += "0 FAM\n";
+  std::string pieces = "0 HEAD\n";
+  for (int i = 0; i < 65535; ++i) pieces += "0 INDI\n1 NAME N" + std::to_string(i) + "\n";
+  const struct {
+    const char* file;
+    std::string gedcom;
+    std::string why;
+  } cases[] = {
+      {"many.ged", individuals,
+       "the file holds 65536 individuals; a PAF database holds at most 65,535"},
+      {"families.ged", families,
+       "the file holds 65536 families; a PAF database holds at most 65,535"},
+      {"my names.ged", pieces, "the names and places need more than 65,534 name pieces"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    dir.write(c.file, c.gedcom);
+    RunResult run = runGed2paf(dir, {c.file, "db"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "ged2paf: " + std::string(c.file) + " is refused: " + c.why +
+                           "; nothing was written; pedsite publishes such a file as a web site "
+                           "(pedsite FILE OUTDIR)\n");
+    EXPECT_EQ(dir.list(), std::vector<std::string>{c.file});
+  }
 }
 
 // GED2PAF_THREADS takes a whole number of threads from 1 to 1024, which changes

@@ -13,6 +13,7 @@
 
 #include "import/input/gedcom_lines.h"
 #include "import/input/line_reader.h"
+#include "import/survey/survey_records.h"
 #include "import_nodes.h"
 
 namespace {
@@ -228,10 +229,11 @@ TEST(ImportLines, OnlyTheTagsReadHaveNumbers) {
   }
 }
 
-// A reading that passes over the lines of level 2 and deeper (as the survey does)
-// finds the same malformed lines, with the same lines under them, the same version,
-// and reads every line above that level as a full reading does: on hand-made
-// files and on random mixes of well-formed, malformed, deep and header lines.
+// A reading that passes over the lines of level 2 and deeper, and one that also
+// passes over the lines of level 1 but those of some tags (as the survey does),
+// find the same malformed lines, with the same lines under them, the same version,
+// and read every line they want as a full reading does: on hand-made files and on
+// random mixes of well-formed, malformed, deep and header lines.
 TEST(ImportLines, PassingOverDeepLinesFindsWhatAFullReadingFinds) {
   struct Reading {
     std::vector<std::string> lines;  // those read (kLine), with all they hold
@@ -239,33 +241,8 @@ TEST(ImportLines, PassingOverDeepLinesFindsWhatAFullReadingFinds) {
     gedimport::MalformedLines malformed;
     bool version7 = false;
   };
-  auto read = [](std::string text, bool passOver) {
-    gedimport::StringSource source(text);
-    gedimport::LineReader reader(source);
-    gedimport::LineParser parser;
-    if (passOver) parser.passOverFrom(2);
-    gedimport::RawLine raw;
-    gedimport::GedcomLine line;
-    Reading reading;
-    while (reader.next(raw)) {
-      gedimport::LineResult result = parser.parse(raw, line);
-      bool deep = result == gedimport::LineResult::kLine && line.level >= 2;
-      if (result == gedimport::LineResult::kPassedOver || deep) {
-        reading.results.push_back("deep");
-      } else {
-        reading.results.push_back(std::to_string(static_cast<int>(result)));
-      }
-      if (result != gedimport::LineResult::kLine || line.level >= 2) continue;
-      reading.lines.push_back(std::to_string(line.number) + ' ' + std::to_string(line.level) + ' ' +
-                              std::string(line.xref) + ' ' + std::string(line.tag) + ' ' +
-                              std::string(line.value) + (line.escaped ? " escaped" : ""));
-    }
-    reading.malformed = parser.malformed();
-    reading.version7 = parser.isVersion7();
-    return reading;
-  };
-  auto expectSame = [&](const std::string& text, const std::string& label) {
-    Reading full = read(text, false), passing = read(text, true);
+  auto expectSameReading = [](const Reading& full, const Reading& passing,
+                              const std::string& label) {
     EXPECT_EQ(passing.lines, full.lines) << label;
     EXPECT_EQ(passing.results, full.results) << label;
     EXPECT_EQ(passing.version7, full.version7) << label;
@@ -277,6 +254,44 @@ TEST(ImportLines, PassingOverDeepLinesFindsWhatAFullReadingFinds) {
       EXPECT_STREQ(passing.malformed.first[i].reason, full.malformed.first[i].reason) << label;
       EXPECT_EQ(passing.malformed.first[i].linesUnder, full.malformed.first[i].linesUnder) << label;
     }
+  };
+  enum class Mode { kFull, kDeep, kTags };
+  // The lines of level 1 that the reading by tags wants.
+  auto wantedAtLevel1 = [](const gedimport::GedcomLine& line) {
+    return line.tag == "RESN" || line.tag == "NOTE" || line.tag == "SNOTE";
+  };
+  auto read = [&](std::string text, Mode mode, bool byTags) {
+    gedimport::StringSource source(text);
+    gedimport::LineReader reader(source);
+    gedimport::LineParser parser;
+    if (mode == Mode::kDeep) parser.passOverFrom(2);
+    if (mode == Mode::kTags) parser.passOverFrom(2, gedimport::kSurveyTagsAtLevel1);
+    gedimport::RawLine raw;
+    gedimport::GedcomLine line;
+    Reading reading;
+    while (reader.next(raw)) {
+      gedimport::LineResult result = parser.parse(raw, line);
+      bool read = result == gedimport::LineResult::kLine;
+      bool unwanted =
+          read && (line.level >= 2 || (byTags && line.level == 1 && !wantedAtLevel1(line)));
+      if (result == gedimport::LineResult::kPassedOver || unwanted) {
+        reading.results.push_back("not wanted");
+      } else {
+        reading.results.push_back(std::to_string(static_cast<int>(result)));
+      }
+      if (!read || unwanted) continue;
+      reading.lines.push_back(std::to_string(line.number) + ' ' + std::to_string(line.level) + ' ' +
+                              std::string(line.xref) + ' ' + std::string(line.tag) + ' ' +
+                              std::string(line.value) + (line.escaped ? " escaped" : ""));
+    }
+    reading.malformed = parser.malformed();
+    reading.version7 = parser.isVersion7();
+    return reading;
+  };
+  auto expectSame = [&](const std::string& text, const std::string& label) {
+    expectSameReading(read(text, Mode::kFull, false), read(text, Mode::kDeep, false), label);
+    expectSameReading(read(text, Mode::kFull, true), read(text, Mode::kTags, true),
+                      label + " by tags");
   };
   std::vector<std::string> files = {
       "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 NOTE @@x\n2 CONT a@@b\n0 TRLR\n",
@@ -315,7 +330,14 @@ TEST(ImportLines, PassingOverDeepLinesFindsWhatAFullReadingFinds) {
                                            "",
                                            "  2 DATE",
                                            "5 DATE 5",
-                                           "1 RESN confidential"};
+                                           "1 RESN confidential",
+                                           "1 SEX M",
+                                           "1 CHAN",
+                                           "1 NOTE a note",
+                                           "1 SNOTE @N1@",
+                                           "1 _UID 1",
+                                           "1 sex F",
+                                           "0 @N1@ NOTE x"};
   std::mt19937 random(31);
   for (int trial = 0; trial < 400; ++trial) {
     std::string text;

@@ -161,7 +161,16 @@ void reportMalformedLines(const std::string& input, const MalformedLines& malfor
   }
 }
 
-[[noreturn]] void refuse(const std::string& input, const std::string& reason) {
+// A file refused for what a PAF database cannot hold is one pedsite still publishes,
+// reading it itself: the message says so.
+[[noreturn]] void refuse(const std::string& input, const std::string& reason,
+                         bool beyondDatabase = false) {
+  if (beyondDatabase) {
+    command::fail(kProgram,
+                  "%s is refused: %s; nothing was written; pedsite publishes such a file as "
+                  "a web site (pedsite FILE OUTDIR)",
+                  input.c_str(), reason.c_str());
+  }
   command::fail(kProgram, "%s is refused: %s; nothing was written", input.c_str(), reason.c_str());
 }
 
@@ -267,7 +276,7 @@ void convertInput(const std::string& input, const ImportRequest& request, Conver
     command::report(kProgram, "%s: %s", input.c_str(), result.warning.c_str());
   }
   reportMalformedLines(input, result.malformed);
-  if (!result.refusal.empty()) refuse(input, result.refusal);
+  if (!result.refusal.empty()) refuse(input, result.refusal, result.beyondDatabase);
 }
 
 // The folder lock is held until the run ends.

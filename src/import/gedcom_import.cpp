@@ -75,6 +75,7 @@ void importText(const ByteSource& file, ByteSource& text, Mark mark, paf::TextFo
   pass(text, survey, *decoder, result);
   if (file.changedSinceOpened()) {
     result.refusal = kChangedWhileRead;
+    result.beyondDatabase = false;
     result.xrefs.clear();
   }
 }
@@ -121,9 +122,11 @@ GedcomImport readGedcom(ByteSource& bytes, paf::TextForm form, const ImportReque
 GedcomImport importGedcom(ByteSource& bytes, paf::PafWriter& writer, const ImportRequest& request) {
   auto build = [&](ByteSource& text, const Survey& survey, const TextDecoder& decoder,
                    GedcomImport& result) {
-    result.refusal = surveyRefusal(survey);
-    if (!result.refusal.empty()) return;
-    result.refusal = buildDatabase(text, survey, decoder, writer, result.counts);
+    Refusal refusal = surveyRefusal(survey);
+    if (refusal.reason.empty())
+      refusal = buildDatabase(text, survey, decoder, writer, result.counts);
+    result.refusal = refusal.reason;
+    result.beyondDatabase = refusal.beyondDatabase;
     if (request.xrefs && result.refusal.empty()) {
       result.xrefs = xrefMapText(survey.personXrefs, decoder);
     }

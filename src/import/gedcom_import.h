@@ -28,9 +28,10 @@
 namespace gedimport {
 
 struct GedcomImport {
-  std::string readFailure;  // reading the source failed (its failure text); or
-  std::string refusal;      // the file is refused; or it is converted
-  std::string warning;      // the choice of the character set, when it overruled
+  std::string readFailure;      // reading the source failed (its failure text); or
+  std::string refusal;          // the file is refused; or it is converted
+  bool beyondDatabase = false;  // refused for what a PAF database cannot hold (Refusal)
+  std::string warning;          // the choice of the character set, when it overruled
   Charset charset = Charset::kUtf8;
   std::optional<Charset> valuesAlso;  // read value by value: the other set (charset.h)
   std::string charsetShown;           // the name of the set read, as the summary prints it

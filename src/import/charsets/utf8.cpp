@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace gedimport {
 
 char32_t decodeUtf8At(std::string_view text, size_t i, size_t& length) {
@@ -78,15 +82,27 @@ bool isPrintableAscii(std::string_view text) {
   return true;
 }
 
-// Most text is ASCII for long stretches: 32 bytes are tested at once, then 8.
+// Most text is ASCII for long stretches: 64 bytes are tested at once, then 16, their
+// high bits gathered into a mask (SSE2, which every x86-64 processor has) whose
+// lowest set bit is the byte; elsewhere eight bytes at a time, then the byte.
 size_t nextHighByte(std::string_view text, size_t from) {
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  while (from + 32 <= text.size()) {
-    uint64_t words[4];
-    std::memcpy(words, text.data() + from, 32);
-    if ((words[0] | words[1] | words[2] | words[3]) & kHigh) break;
-    from += 32;
+#ifdef __SSE2__
+  // 64 bytes at a time: their high bits gathered together, then looked at closer.
+  auto at = [&text](size_t i) { return reinterpret_cast<const __m128i*>(text.data() + i); };
+  while (from + 64 <= text.size()) {
+    __m128i any =
+        _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at(from)), _mm_loadu_si128(at(from + 16))),
+                     _mm_or_si128(_mm_loadu_si128(at(from + 32)), _mm_loadu_si128(at(from + 48))));
+    if (_mm_movemask_epi8(any) != 0) break;
+    from += 64;
   }
+  while (from + 16 <= text.size()) {
+    __m128i bytes = _mm_loadu_si128(at(from));
+    if (int high = _mm_movemask_epi8(bytes)) return from + static_cast<size_t>(__builtin_ctz(high));
+    from += 16;
+  }
+#endif
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
   while (from + 8 <= text.size()) {
     uint64_t word;
     std::memcpy(&word, text.data() + from, 8);

@@ -42,8 +42,8 @@ size_t utf8Length(std::string_view text);
 // encoding.
 bool isPrintableAscii(std::string_view text);
 
-// The first byte above 0x7F of the text at or after from, or its size (looked for a
-// word of eight bytes at a time).
+// The first byte above 0x7F of the text at or after from, or its size (looked for
+// 16 bytes at a time).
 size_t nextHighByte(std::string_view text, size_t from);
 
 }  // namespace gedimport

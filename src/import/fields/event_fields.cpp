@@ -62,6 +62,13 @@ bool isHeldEmpty(const FieldReader::Death& death) {
   return death.placeBlank;
 }
 
+// The text without the spaces at either end (as trimmedText, without a copy).
+std::string_view withoutOuterSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace
 
 const GedcomNode* firstEvent(const GedcomNode& record, TagId tag, bool deathWords) {
@@ -89,11 +96,23 @@ std::string FieldReader::text(const GedcomNode* node) {
   return stored;
 }
 
+std::string_view FieldReader::textIn(const GedcomNode* node, std::string& store) {
+  if (node == nullptr) return {};
+  if (isPrintableAscii(node->value())) return node->value();
+  store = text(node);
+  return store;
+}
+
 std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
+  std::string_view words = withoutOuterSpaces(text);
   std::string piece;
-  for (char c : trimmedText(text)) {
-    // The trimmed text begins with a non-blank, so a blank always follows something.
-    if (c != ' ' || !singleBlanks || piece.back() != ' ') piece.push_back(c);
+  if (!singleBlanks || words.find("  ") == std::string_view::npos) {
+    piece.assign(words);  // most texts: nothing to take out
+  } else {
+    for (char c : words) {
+      // The trimmed text begins with a non-blank, so a blank always follows something.
+      if (c != ' ' || piece.back() != ' ') piece.push_back(c);
+    }
   }
   if (piece.size() > paf::kPieceTextLength) {
     cutTexts_.insert(cutKey(piece));
@@ -105,15 +124,16 @@ std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
 
 paf::PafDate FieldReader::eventDate(const GedcomNode* event) {
   const GedcomNode* date = event == nullptr ? nullptr : event->child(TagId::kDate);
-  std::string value = trimmedText(text(date));
+  std::string stored;
+  std::string_view value = withoutOuterSpaces(textIn(date, stored));
   if (value.empty() && date != nullptr) {
     date = date->child(TagId::kPhrase);  // a date known only in words
-    value = trimmedText(text(date));
+    value = withoutOuterSpaces(textIn(date, stored));
   }
   if (value.empty()) return {};
   DateReading reading = readGedcomDate(value);
   if (reading.problem != DateProblem::kNone) {
-    dateReports_.push_back({date->lineNumber(), reading.problem, value});
+    dateReports_.push_back({date->lineNumber(), reading.problem, std::string(value)});
   }
   return reading.date.value_or(paf::PafDate{});
 }

@@ -53,6 +53,9 @@ class FieldReader {
       : decoder_(decoder), encoder_(decoder.form(), form) {}
   // The value in the database's form; empty for no node.
   std::string text(const GedcomNode* node);
+  // The same without a copy where the value is held as it is (printable ASCII): the
+  // node's value itself, else store, which the text is put in.
+  std::string_view textIn(const GedcomNode* node, std::string& store);
   // A piece as the database holds it: at most 17 bytes (cut where a character of its
   // own begins, paf::pieceLength) and no blank at either end; with singleBlanks
   // (names), one blank between words.

@@ -127,11 +127,15 @@ class DateWords {
   bool tooMany_ = false;
 };
 
-// The index of the word in the table plus first, or 0.
+// The index of the word in the table plus first, or 0. The first letters are
+// compared before the words are, which saves a call for most of the table.
 template <size_t N>
 int numberIn(std::string_view word, const std::array<std::string_view, N>& words, int first = 1) {
+  if (word.empty()) return 0;  // no table holds the empty word
   for (size_t i = 0; i < N; ++i) {
-    if (word == words[i]) return static_cast<int>(i) + first;
+    if (words[i].size() == word.size() && words[i][0] == word[0] && word == words[i]) {
+      return static_cast<int>(i) + first;
+    }
   }
   return 0;
 }

@@ -14,6 +14,8 @@ using Words = std::vector<std::string_view>;
 // list their parts so: "de, la").
 Words wordsOf(std::string_view text, bool commas = false) {
   Words out;
+  if (text.empty()) return out;
+  out.reserve(4);  // one allocation for most names
   size_t i = 0;
   auto separates = [&](char c) { return c == ' ' || (commas && c == ','); };
   while (i < text.size()) {

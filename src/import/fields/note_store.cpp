@@ -11,7 +11,7 @@
 namespace gedimport {
 namespace {
 
-void putNumber(std::string& bytes, uint64_t number) {
+void putNumber(GrowingBytes& bytes, uint64_t number) {
   while (number >= 0x80) {
     bytes.push_back(static_cast<char>(0x80 | (number & 0x7F)));
     number >>= 7;
@@ -67,7 +67,7 @@ void NoteStore::addLine(std::string_view line, bool plain, TextForm form, TextEn
   if (encoded.size() <= kNoteLineWidth) {  // as it is: one line
     if (!blank) unit.storedBytes += std::max<size_t>(encoded.size(), 2) + 1;
     putNumber(bytes_, 2 * encoded.size() + (blank ? 1 : 0));
-    bytes_ += encoded;
+    bytes_.append(encoded);
     unit.end = bytes_.size();
     return;
   }
@@ -81,7 +81,7 @@ void NoteStore::addLine(std::string_view line, bool plain, TextForm form, TextEn
   putNumber(bytes_, 2 * length + (blank ? 1 : 0));
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (i > 0) bytes_.push_back('\0');
-    bytes_ += pieces[i];
+    bytes_.append(pieces[i]);
   }
   unit.end = bytes_.size();
 }
@@ -112,7 +112,7 @@ void NoteStore::joinLast() {
 
 void NoteStore::giveBack(uint32_t number) {
   if (number >= units_.size()) return;
-  if (!closed_) bytes_.resize(units_[number].begin);
+  if (!closed_) bytes_.shrink(units_[number].begin);
   units_.resize(number);
   while (!replacements_.empty() && replacements_.back().first >= number) replacements_.pop_back();
 }
@@ -137,7 +137,7 @@ const Replacement* NoteStore::replacementIn(uint32_t number) const {
 
 void NoteStore::clear() {
   std::vector<Entry>().swap(replacements_);
-  std::string().swap(bytes_);
+  bytes_.release();
   for (NoteUnit& unit : units_) unit.begin = unit.end = 0;
   closed_ = true;
 }
@@ -149,7 +149,7 @@ void NoteStore::linesOf(const std::vector<uint32_t>& units,
   for (size_t u = 0; u < units.size(); ++u) {
     const NoteUnit& unit = units_[units[u]];
     for (size_t at = unit.begin; at < unit.end;) {
-      uint64_t header = takeNumber(bytes_, at);
+      uint64_t header = takeNumber(bytes_.view(), at);
       at += header / 2;
       if ((header & 1) == 0) lastUnit = u, lastEnd = at;
     }
@@ -158,8 +158,8 @@ void NoteStore::linesOf(const std::vector<uint32_t>& units,
     const NoteUnit& unit = units_[units[u]];
     size_t end = u == lastUnit ? lastEnd : unit.end;
     for (size_t at = unit.begin; at < end;) {
-      uint64_t length = takeNumber(bytes_, at) / 2;
-      std::string_view line(bytes_.data() + at, length);
+      uint64_t length = takeNumber(bytes_.view(), at) / 2;
+      std::string_view line = bytes_.view().substr(at, length);
       at += length;
       for (size_t start = 0;;) {
         size_t stop = std::min(line.find('\0', start), line.size());

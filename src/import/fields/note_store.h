@@ -21,6 +21,7 @@
 #include "import/charsets/replacements.h"
 #include "import/charsets/text_decoders.h"
 #include "import/charsets/text_encoder.h"
+#include "import/fields/growing_bytes.h"
 #include "paf/paf_records.h"
 
 namespace gedimport {
@@ -69,7 +70,7 @@ class NoteStore {
   const Replacement* replacementIn(uint32_t number) const;
 
  private:
-  std::string bytes_;
+  GrowingBytes bytes_;
   std::vector<NoteUnit> units_;
   // The first replacement of each unit that has one, in the order of the units.
   using Entry = std::pair<uint32_t, Replacement>;

@@ -285,20 +285,31 @@ LineResult LineParser::malformed(uint64_t lineNumber, const char* reason, int le
 // A line that parse would read as well-formed without changing anything but the
 // depth: its level of one digit (not too deep for the line before, and no malformed
 // line being skipped) and a tag of four capitals (no cross-reference, nothing to
-// upper-case, never the header's VERS while the header is read).
+// upper-case, never the header's VERS while the header is read), at a level passed
+// over or, one level above it, with a tag not read there.
 [[gnu::always_inline]] inline bool LineParser::passesOver(const RawLine& raw) const {
   const char* text = raw.text;
   if (raw.tooLong || raw.size < 6 || header_ != Header::kRead || skipUnder_ >= 0) return false;
   int level = text[0] - '0';
-  if (level < passOverFrom_ || level > 9 || level > depth_ || text[1] != ' ') return false;
-  return areFourCapitals(text + 2) && (raw.size == 6 || text[6] == ' ');
+  if (level < firstLevelPassed_ || level > 9 || level > depth_ || text[1] != ' ') return false;
+  if (!areFourCapitals(text + 2) || (raw.size != 6 && text[6] != ' ')) return false;
+  if (level >= passOverFrom_) return true;
+  uint32_t word;
+  std::memcpy(&word, text + 2, 4);
+  return (tagsReadAbove_ & (uint64_t{1} << static_cast<int>(fourLetterTag(word)))) == 0;
 }
 
+// A line passed over costs only the test: the reading of the others, which keeps
+// many more values at hand, is a function of its own.
 LineResult LineParser::parse(const RawLine& raw, GedcomLine& line) {
   if (passesOver(raw)) {
     depth_ = raw.text[0] - '0' + 1;
     return LineResult::kPassedOver;
   }
+  return readLine(raw, line);
+}
+
+[[gnu::noinline]] LineResult LineParser::readLine(const RawLine& raw, GedcomLine& line) {
   std::string_view text(raw.text, raw.size);
   if (text.empty() || (isBlank(text[0]) && trimmed(text).empty())) {
     if (!raw.tooLong) return LineResult::kEmpty;

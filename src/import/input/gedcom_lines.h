@@ -116,8 +116,15 @@ class LineParser {
   // tag of four capitals) at this level or deeper is only checked against the level
   // rule and passed over (kPassedOver), its text left as it is; the lines and counts
   // found malformed stay those of a full reading. For a reader that wants only the
-  // lines above that level (the survey wants levels 0 and 1).
-  void passOverFrom(int level) { passOverFrom_ = level; }
+  // lines above that level (the survey wants levels 0 and 1). With tagsReadAbove (a
+  // bit for each TagId, kOther standing for every tag the importer does not know),
+  // such a line one level above is passed over too unless its tag is among them.
+  static constexpr uint64_t kEveryTag = ~uint64_t{0};
+  void passOverFrom(int level, uint64_t tagsReadAbove = kEveryTag) {
+    passOverFrom_ = level;
+    tagsReadAbove_ = tagsReadAbove;
+    firstLevelPassed_ = tagsReadAbove == kEveryTag ? level : level - 1;
+  }
   bool isVersion7() const { return version7_; }
   // True once the header has ended (the version is decided).
   bool headerRead() const { return header_ == Header::kRead; }
@@ -125,12 +132,15 @@ class LineParser {
 
  private:
   bool passesOver(const RawLine& raw) const;
+  LineResult readLine(const RawLine& raw, GedcomLine& line);
   void watchHeader(const GedcomLine& line);
   LineResult malformed(uint64_t lineNumber, const char* reason, int level);
 
   MalformedLines malformed_;
   int depth_ = 0;          // the next line's level may be 0 to depth_
   int passOverFrom_ = 10;  // no line of one digit is passed over
+  uint64_t tagsReadAbove_ = kEveryTag;
+  int firstLevelPassed_ = 10;  // passOverFrom_, or the level above it when tags are read there
   // While the lines under a malformed line are skipped: its level (else -1), and
   // its place in malformed_.first (else kNotKept).
   static constexpr size_t kNotKept = static_cast<size_t>(-1);

@@ -51,11 +51,14 @@ ReadPerson readPerson(const GedcomNode& record, char sex, FieldReader& fields, R
   ReadPerson person;
   uint32_t* numbers = person.pieces.data();
   const GedcomNode* name = record.child(TagId::kName);
-  auto part = [&](TagId tag) { return fields.text(name ? name->child(tag) : nullptr); };
-  std::string value = fields.text(name), givn = part(TagId::kGivn), surn = part(TagId::kSurn),
-              spfx = part(TagId::kSpfx), nsfx = part(TagId::kNsfx), npfx = part(TagId::kNpfx),
-              titl = fields.text(record.child(TagId::kTitl));
-  NameParts parts = splitName({value, givn, surn, spfx, nsfx, npfx, titl});
+  std::array<std::string, 7> stored;  // the texts that are not the file's bytes as they are
+  auto part = [&](TagId tag, std::string& store) {
+    return fields.textIn(name ? name->child(tag) : nullptr, store);
+  };
+  NameParts parts = splitName({fields.textIn(name, stored[0]), part(TagId::kGivn, stored[1]),
+                               part(TagId::kSurn, stored[2]), part(TagId::kSpfx, stored[3]),
+                               part(TagId::kNsfx, stored[4]), part(TagId::kNpfx, stored[5]),
+                               fields.textIn(record.child(TagId::kTitl), stored[6])});
   numbers[kSurname] = pieces.numberOf(fields.fitPiece(parts.surname));
   person.sex = sex;
   if (isWithheld(record)) {

@@ -13,9 +13,10 @@
 namespace gedimport {
 namespace {
 
-std::string countRefusal(uint64_t count, const char* what) {
-  return "the file holds " + std::to_string(count) + " " + what +
-         "; a PAF database holds at most 65,535";
+Refusal countRefusal(uint64_t count, const char* what) {
+  return {"the file holds " + std::to_string(count) + " " + what +
+              "; a PAF database holds at most 65,535",
+          true};
 }
 
 class DatabaseEnd {
@@ -23,6 +24,7 @@ class DatabaseEnd {
   DatabaseEnd(KeptRecords& kept, paf::PafWriter& writer, ImportCounts& counts)
       : kept_(kept), writer_(writer), counts_(counts) {}
 
+  // Empty, or what the database has too few numbers for.
   std::string finish() {
     setSexes();
     for (const FamilyLinks& family : kept_.families) {
@@ -130,17 +132,17 @@ void countDates(const FieldReader& fields, ImportCounts& counts) {
 
 }  // namespace
 
-std::string surveyRefusal(const Survey& survey) {
+Refusal surveyRefusal(const Survey& survey) {
   if (survey.individuals > kMaxPafRecords) return countRefusal(survey.individuals, "individuals");
   if (survey.families > kMaxPafRecords) return countRefusal(survey.families, "families");
   if (survey.individuals == 0) {
-    return "the file holds no individuals (INDI records), nothing to convert";
+    return {"the file holds no individuals (INDI records), nothing to convert"};
   }
-  return "";
+  return {};
 }
 
-std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDecoder& decoder,
-                          paf::PafWriter& writer, ImportCounts& counts) {
+Refusal buildDatabase(ByteSource& source, const Survey& survey, const TextDecoder& decoder,
+                      paf::PafWriter& writer, ImportCounts& counts) {
   counts.malformedLines = survey.malformed.count;
   counts.textForm = writer.textForm();
   FieldReader fields(decoder, writer.textForm());
@@ -150,14 +152,16 @@ std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDe
   RawLine raw;
   GedcomLine line;
   while (reader.next(raw)) {
-    if (parser.parse(raw, line) == LineResult::kLine) reading.take(line);
+    if (parser.parse(raw, line) != LineResult::kLine) continue;
+    reading.take(line);
+    parser.passOverFrom(reading.firstLevelUnused());
   }
   KeptRecords& kept = reading.finish();
-  if (reading.changed()) return kChangedWhileRead;
+  if (reading.changed()) return {kChangedWhileRead};
   givePeople(kept.people, kept.pieces, writer);
   DatabaseEnd end(kept, writer, counts);
-  std::string refusal = end.finish();
-  if (!refusal.empty()) return refusal;
+  std::string beyond = end.finish();
+  if (!beyond.empty()) return {beyond, true};
   counts.individuals = writer.individualCount();
   counts.families = writer.marriageCount();
   counts.noteRecords = writer.noteCount();
@@ -167,7 +171,7 @@ std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDe
   counts.replacedCharacters += fields.replacedCount();
   counts.replacements.merge(fields.replacements());
   counts.deceasedDeaths = fields.deceasedCount();
-  return "";
+  return {};
 }
 
 }  // namespace gedimport

@@ -10,7 +10,7 @@
 // restrictions.h) keeps only his surname, sex and links, a family only its links;
 // both are counted. Only the lines a record's conversion reads are kept while it
 // is read (record_tree.h); notes that no database could hold are not kept at all.
-//   ImportCounts counts; std::string refusal = buildDatabase(source, survey, decoder, ...);
+//   ImportCounts counts; Refusal refusal = buildDatabase(source, survey, decoder, ...);
 #pragma once
 
 #include <cstdint>
@@ -48,9 +48,17 @@ struct ImportCounts {
   paf::TextForm textForm = paf::TextForm::kCp437;  // of the texts above (the database's)
 };
 
+// Why a file is refused (empty when it is not), and whether it is for what a PAF
+// database has no numbers for: more individuals, families, note records or name
+// pieces than it holds, which a site made from the file itself can still show.
+struct Refusal {
+  std::string reason;
+  bool beyondDatabase = false;
+};
+
 // The refusal of a file whose survey shows that it cannot be converted (no
 // individual, or more than 65,535 individuals or families); empty when it can be.
-std::string surveyRefusal(const Survey& survey);
+Refusal surveyRefusal(const Survey& survey);
 
 // Reads the source from its start and fills the writer, in the writer's text form.
 // The result is empty, or the
@@ -58,7 +66,7 @@ std::string surveyRefusal(const Survey& survey);
 // records other than the survey's: the file changed between the passes); then
 // the writer holds an unfinished database that must not be written. A failure to
 // read the source is left in its failure().
-std::string buildDatabase(ByteSource& source, const Survey& survey, const TextDecoder& decoder,
-                          paf::PafWriter& writer, ImportCounts& counts);
+Refusal buildDatabase(ByteSource& source, const Survey& survey, const TextDecoder& decoder,
+                      paf::PafWriter& writer, ImportCounts& counts);
 
 }  // namespace gedimport

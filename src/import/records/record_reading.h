@@ -81,6 +81,18 @@ class RecordReading {
   RecordReading(const Survey& survey, const TextDecoder& decoder, paf::TextForm form,
                 ImportCounts& counts, FieldReader& fields);
   void take(const GedcomLine& line);
+  // The first level from which the lines that may follow are of no use to the
+  // reading, as it stands after the last line taken (LineParser::passOverFrom): in a
+  // record it does not read, every line under the record's own; else a line of level
+  // 2 or 3 is read only under a line kept in the tree (keepInTree), as a note's CONT
+  // or CONC or under a link (its PEDI). Any other would change nothing but inTree_
+  // at its level, which no line reads before a line at that level or above it is
+  // taken again; nothing deeper than 3 is read.
+  int firstLevelUnused() const {
+    if (kind_ == Kind::kOther) return 1;
+    if (!inTree_[1] && !noteOpen_ && !linkOpen_) return 2;
+    return inTree_[2] ? 4 : 3;
+  }
   // Ends the last record.
   KeptRecords& finish();
   // True when the records were not those the survey counted: the file changed

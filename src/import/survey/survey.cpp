@@ -14,7 +14,8 @@ bool surveyFile(ByteSource& source, Mark mark, const PartsPolicy& policy, Survey
   CountedSource counted(source, survey.evidence, mark == Mark::kUtf8 ? 3 : 0);
   LineReader reader(counted);
   LineParser parser;
-  parser.passOverFrom(2);  // the survey reads lines of levels 0 and 1 (survey_records.h)
+  // The survey reads lines of levels 0 and 1, and of these only some tags.
+  parser.passOverFrom(2, kSurveyTagsAtLevel1);
   DeclarationReader declaration;
   SurveyRecords records(survey);
   bool inHeader = true;

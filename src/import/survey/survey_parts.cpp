@@ -93,7 +93,8 @@ void readPart(const ByteSource& file, Mark mark, const PartsPolicy& policy, bool
   CountedSource counted(range, part.evidence, first && mark == Mark::kUtf8 ? 3 : 0);
   LineReader reader(counted);
   LineParser parser = first ? LineParser() : LineParser::afterHeader(version7);
-  parser.passOverFrom(2);  // the log keeps lines of levels 0 and 1 (survey_records.h)
+  // The log keeps lines of levels 0 and 1, and of these only some tags.
+  parser.passOverFrom(2, kSurveyTagsAtLevel1);
   DeclarationReader declaration;
   bool inHeader = first;
   RawLine raw;

@@ -18,6 +18,11 @@
 
 namespace gedimport {
 
+// The tags of level 1 that the survey reads (LineParser::passOverFrom): RESN and
+// NOTE, besides SNOTE, which is not of four letters and so never passed over.
+constexpr uint64_t kSurveyTagsAtLevel1 =
+    uint64_t{1} << static_cast<int>(TagId::kResn) | uint64_t{1} << static_cast<int>(TagId::kNote);
+
 // The lines of a part of a file that the survey reads, kept compactly in order.
 class RecordLog {
  public:

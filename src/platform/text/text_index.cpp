@@ -7,10 +7,33 @@
 
 namespace platform {
 
+namespace {
+
+// The first bytes (up to 8) as the low bytes of a word, the rest zero: what a copy
+// into a word of zeros gives, without a call for a length the compiler cannot know
+// (two loads of four bytes that overlap, or the bytes one by one).
+uint64_t wordOf(const char* bytes, size_t size) {
+  if (size >= 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+  }
+  if (size >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, bytes, 4);
+    std::memcpy(&high, bytes + size - 4, 4);
+    return low | static_cast<uint64_t>(high) << (8 * (size - 4));
+  }
+  uint64_t word = 0;
+  for (size_t i = 0; i < size; ++i)
+    word |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  return word;
+}
+
+}  // namespace
+
 uint64_t TextIndex::shortKey(std::string_view xref) {
-  uint64_t key = 0;
-  std::memcpy(&key, xref.data(), xref.size());
-  return key;
+  return wordOf(xref.data(), xref.size());
 }
 
 bool TextIndex::holds(const Slot& slot, std::string_view xref) const {
@@ -34,16 +57,10 @@ uint64_t textHash(std::string_view text) {
   uint64_t hash = text.size() * kMultiplier;
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    hash = (hash ^ word) * kMultiplier;
+    hash = (hash ^ wordOf(text.data() + i, 8)) * kMultiplier;
     hash ^= hash >> 32;
   }
-  if (i < text.size()) {
-    uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, text.size() - i);
-    hash = (hash ^ word) * kMultiplier;
-  }
+  if (i < text.size()) hash = (hash ^ wordOf(text.data() + i, text.size() - i)) * kMultiplier;
   hash ^= hash >> 33;
   hash *= 0xFF51AFD7ED558CCDull;
   return hash ^ (hash >> 33);
