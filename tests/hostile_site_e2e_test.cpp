@@ -180,18 +180,16 @@ TEST(HostileSurroundings, ProgramsThatLieInOutdirAreRefused) {
   ScratchDir dir;
   plantEarlierSiteAndPaf(dir);
   fs::create_directory(dir.file("site/bin"));
-  // ged2paf, which converts a GEDCOM file; no pedchart is run (the charts are drawn
-  // in pedsite's process).
-  for (const char* program : {PEDSITE_BIN, GED2PAF_BIN}) {
-    fs::copy_file(program, dir.file("site/bin/" + fs::path(program).filename().string()));
-  }
+  // pedsite itself, the one program of the run (it draws the charts and reads the
+  // file in its own process).
+  fs::copy_file(PEDSITE_BIN, dir.file("site/bin/pedsite"));
   auto before = testsupport::snapshot(dir.path());
   testsupport::SiteRun how;
   how.program = dir.file("site/bin/pedsite");
   RunResult run = testsupport::runPedsite(
       dir.path(), {"--force", "--frames", EXAMPLES_DIR, testsupport::exampleGedcom(), "site"}, how);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "pedsite: site holds " + realPath(dir, "site/bin/ged2paf") +
+  EXPECT_EQ(run.err, "pedsite: site holds " + realPath(dir, "site/bin/pedsite") +
                          ", which replacing it would remove; name another folder\n");
   EXPECT_EQ(testsupport::snapshot(dir.path()), before);
 }
@@ -235,8 +233,8 @@ TEST(HostileSurroundings, LinksThatLeadElsewhereAreFollowedAndTheSiteMade) {
 TEST(HostileInput, AnInputThatIsNoFileNamedByItsPathIsRefusedAtOnce) {
   const std::string advice =
       "; INPUT is a GEDCOM file or a folder holding a PAF database, named by its path "
-      "(ged2paf reads the file in a process of its own, and more than once): save what it "
-      "gives to a file and name that file\n";
+      "(the file is read more than once): save what it gives to a file and name that "
+      "file\n";
   const std::string ownStream =
       " is a stream of pedsite's own, not a regular file (its name leads into /proc)" + advice;
   const std::pair<std::string, std::string> cases[] = {

@@ -54,12 +54,12 @@ TEST(Install, PutsProgramsFramesAndManualPagesUnderThePrefix) {
   EXPECT_NE(site["ped_001.html"].find("<pre>\n<!-- installed -->\n"), std::string::npos);
   EXPECT_EQ(site["ped_ndx.html"], byHand["ped_ndx.html"]);
 
-  // The programs it runs are the ones beside it.
+  // It needs no other program beside it.
   fs::rename(bin + "/ged2paf", bin + "/ged2paf.away");
+  fs::rename(bin + "/pedchart", bin + "/pedchart.away");
   RunResult alone = testsupport::runPedsite(dir.path(), {testsupport::exampleGedcom(), "x"}, how);
-  EXPECT_EQ(alone.status, 1);
-  EXPECT_EQ(alone.err, "pedsite: cannot find ged2paf beside pedsite (looked for " + bin +
-                           "/ged2paf); install the three programs together\n");
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(alone.err, "");
 }
 
 }  // namespace

@@ -116,18 +116,14 @@ TEST(SiteCommandLine, InputsThatAreNoFamilyTreeAreRefused) {
       {{"--list", "missing.ged"}, "pedsite: missing.ged: No such file or directory\n"},
       {{"/dev/null", "site"},
        "pedsite: /dev/null is a character device, not a regular file; INPUT is a GEDCOM file or "
-       "a folder holding a PAF database, named by its path (ged2paf reads the file in a "
-       "process of its own, and more than once): save what it gives to a file and name that "
-       "file\n"},
+       "a folder holding a PAF database, named by its path (the file is read more than "
+       "once): save what it gives to a file and name that file\n"},
       {{"folder", "site"},
        "pedsite: folder is no PAF database: it holds no name2.dat (a folder "
        "as INPUT holds the five files of a PAF 2.x database)\n"},
       {{"--list", "empty.ged"}, "pedsite: empty.ged is refused: the file is empty\n"},
       {{"--list", "head.ged"}, "pedsite: head.ged holds no individuals\n"},
-      {{"head.ged", "site"},
-       "ged2paf: head.ged is refused: the file holds no individuals (INDI records), nothing to "
-       "convert; nothing was written\n"
-       "pedsite: head.ged could not be converted (see ged2paf's message)\n"},
+      {{"head.ged", "site"}, "pedsite: head.ged holds no individuals\n"},
   };
   for (const auto& [args, message] : cases) {
     testsupport::SiteRun how;

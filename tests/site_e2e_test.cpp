@@ -1,11 +1,11 @@
 // pedsite as a user runs it: the charts of the site it makes from the bundled example
 // are byte for byte the pages of ged2paf and pedchart's whole-family run made by hand
-// with the same frames and links, whichever way the first person is named (RIN, xref,
-// name), beside pedsite's own pages and nothing else; with --ancestors-only the site
-// is the cascade of his ancestry made by hand;
-// a name that matches several people or nobody stops before any work; a PAF folder
-// as input is left as it was; the files the frame files link to travel with the
-// pages and nothing else of the frames folder does; the progress line on a terminal.
+// with the same frames and links (the one name PAF cuts drawn whole), whichever way the first
+// person is named (RIN, xref, name), beside pedsite's own pages and nothing else; with
+// --ancestors-only the site is the cascade of his ancestry made by hand; a name that matches
+// several people or nobody stops before any work; a PAF folder as input is left as it was; the
+// files the frame files link to travel with the pages and nothing else of the frames folder does;
+// the progress line on a terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -67,6 +67,28 @@ std::map<std::string, std::string> chartPagesOf(std::map<std::string, std::strin
   return site;
 }
 
+// The pages of the run made by hand with the one name of the example that the PAF
+// database cuts (its fifth given name, "Wilhelmina", beyond the 17 bytes of a piece)
+// as the site draws it from the file itself: whole in the title, and on the chart cut
+// only by the columns of its field.
+std::map<std::string, std::string> withWholeNames(std::map<std::string, std::string> pages) {
+  const std::pair<std::string, std::string> whole[] = {
+      {"Cl\xC3\xA9mence Adelheid Sophia Theodora W Ashdown",
+       "Cl\xC3\xA9mence Adelheid Sophia Theodora Wilhelmina Ashdown"},
+      {"Cl\xC3\xA9mence Adelheid Sophia Theodora W</A>",
+       "Cl\xC3\xA9mence Adelheid Sophia Theodora Wi</A>"},
+  };
+  for (auto& [name, page] : pages) {
+    for (const auto& [cut, drawn] : whole) {
+      for (size_t at = page.find(cut); at != std::string::npos; at = page.find(cut, at)) {
+        page.replace(at, cut.size(), drawn);
+        at += drawn.size();
+      }
+    }
+  }
+  return pages;
+}
+
 TEST(SiteBuild, ChartsAreThoseOfTheWholeFamilyRunMadeByHand) {
   const std::string gedcom = testsupport::exampleGedcom();
   ScratchDir links;
@@ -100,7 +122,7 @@ TEST(SiteBuild, ChartsAreThoseOfTheWholeFamilyRunMadeByHand) {
     std::string prefix = std::count(c.options.begin(), c.options.end(), "tree") ? "tree" : "ped";
     auto site = testsupport::snapshot(dir.file("site"));
     EXPECT_EQ(chartPagesOf(site, prefix),
-              chartPagesOf(testsupport::pagesByHand(gedcom, byHand), prefix));
+              withWholeNames(chartPagesOf(testsupport::pagesByHand(gedcom, byHand), prefix)));
     EXPECT_EQ(site.count("index.html") + site.count("places.html") + site.count("sources.html") +
                   site.count("people/site.css") + site.count(prefix + "_ndx.html"),
               5u);
@@ -148,24 +170,13 @@ TEST(SiteBuild, SaysWhatItDoesAndWhereThePagesAre) {
   std::string gedcom = testsupport::exampleGedcom();
   EXPECT_EQ(
       run.out,
-      "Converting " + gedcom +
-          " with ged2paf:\n"
+      "Reading " + gedcom +
+          "\n"
           "  Individuals:                 101\n"
           "  Families:                    40\n"
-          "  Individuals with notes:      13\n"
-          "  Note records:                21\n"
-          "  Name and place pieces:       138\n"
+          "  Sources:                     1\n"
+          "  Note records:                1\n"
           "  Malformed lines skipped:     0\n"
-          "  Dangling references skipped: 0\n"
-          "  Unreadable dates left out:   0\n"
-          "  Dates PAF cannot hold:       0\n"
-          "  Days not in their month:     0\n"
-          "  Deaths stored as Deceased:   0\n"
-          "  Pieces cut to 17 bytes:      1\n"
-          "  Characters replaced by '?':  0\n"
-          "  Individuals kept private:    0\n"
-          "  Marriages kept private:      0\n"
-          "  Shared notes withheld:       0\n"
           "Starting from RIN 95 (@I95@): Jonas Emil Ashdown\n"
           "Privacy: anyone who may be living is shown as \"Living\", without dates, places or "
           "notes (--living-years 100).\n"

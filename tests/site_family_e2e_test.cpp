@@ -283,6 +283,67 @@ TEST(SiteFamily, EveryShapeOfFamilyIsChartedAndLinkedWhole) {
   }
 }
 
+// A family of more people than a PAF database holds: person p's parents are 2p and
+// 2p + 1, as far as there are people (so everyone is an ancestor of person 1), up
+// to the highest given; each couple has one more child (a brother of p, of the
+// numbers after 2 * (highest / 2) + 1, as they come).
+std::string binaryAncestry(uint32_t highest, uint32_t brothers) {
+  std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+  uint32_t people = highest + brothers;
+  for (uint32_t p = 1; p <= people; ++p) {
+    int depth = 0;
+    for (uint32_t at = p <= highest ? p : 1; at > 1; at /= 2) ++depth;
+    text += "0 @I" + std::to_string(p) + "@ INDI\n1 NAME Given" + std::to_string(p) + " /Stem" +
+            std::to_string(p % 97) + "/\n1 SEX " + (p % 2 == 0 ? "M" : "F") + "\n1 BIRT\n2 DATE " +
+            std::to_string(2000 - 25 * depth) + "\n2 PLAC Town" + std::to_string(p % 13) +
+            ", Shire\n";
+  }
+  uint32_t brother = highest + 1;
+  for (uint32_t p = 1; 2 * p + 1 <= highest; ++p) {
+    text += "0 @F" + std::to_string(p) + "@ FAM\n1 HUSB @I" + std::to_string(2 * p) +
+            "@\n1 WIFE @I" + std::to_string(2 * p + 1) + "@\n1 CHIL @I" + std::to_string(p) + "@\n";
+    if (brother <= people) text += "1 CHIL @I" + std::to_string(brother++) + "@\n";
+  }
+  return text + "0 TRLR\n";
+}
+
+// The chart page without its links to person pages (which follow the site's IDs).
+std::string withoutPersonLinks(const std::string& page) {
+  static const std::regex personLink("<A HREF=\"people/[^\"]*\">([^<]*)</A>");
+  return std::regex_replace(page, personLink, "$1");
+}
+
+// A page of pedchart run without links to person pages as it is with them, less
+// those links: the name stands before the arrow's link to its continuation chart.
+std::string asWithoutPersonLinks(const std::string& page) {
+  static const std::regex arrow("<A HREF = \"([^\"]*)\">([^<]*) -></A>");
+  return std::regex_replace(page, arrow, "$2<A HREF = \"$1\"> -></A>");
+}
+
+// Everyone of a family past 65,535 people is charted, in the index once and on a page
+// of his own, every link lands; and the first charts are those pedchart draws from a
+// PAF database of the same people as far as it holds them (the ancestry cut at 15
+// generations: the charts of the first six generations and their arrows are whole).
+TEST(SiteFamily, AFamilyOfMoreThanAPafDatabaseHoldsIsChartedWhole) {
+  ScratchDir dir;
+  const std::string big = binaryAncestry(70000, 3000);
+  dir.write("big.ged", big);
+  RunResult run = makeSite(dir, "big.ged", "site", {"--show-living", "--person", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("73,000 people charted, everyone shown in full"), std::string::npos)
+      << run.out;
+  checkWholeFamilySite(dir.file("site"), big);
+
+  dir.write("cut.ged", binaryAncestry(32767, 0));
+  auto byHand = testsupport::pagesByHand(dir.file("cut.ged"), {"-r", "1", "-t", "big"});
+  for (int chart = 1; chart <= 9; ++chart) {
+    std::string name = "ped_00" + std::to_string(chart) + ".html";
+    SCOPED_TRACE(name);
+    ASSERT_EQ(byHand.count(name), 1u);
+    EXPECT_EQ(withoutPersonLinks(dir.read("site/" + name)), asWithoutPersonLinks(byHand.at(name)));
+  }
+}
+
 TEST(SiteFamily, ChildrenComeByBirthYearThenTheUndatedAndMarriagesInChainOrder) {
   ScratchDir dir;
   dir.write("family.ged", gedcomOf(kShapes[0]));

@@ -135,7 +135,7 @@ TEST(SiteLetters, TheLookupFoldsTheLettersOfEveryScript) {
   RunResult person = testsupport::runPedsite(
       dir.path(), {"--show-living", "--person", "ольга кузнецов", "scripts.ged", "site"});
   ASSERT_EQ(person.status, 0) << person.err;
-  EXPECT_NE(person.out.find("Starting from RIN 6 (@I6@): Ольга Николаев Кузнецов\n"),
+  EXPECT_NE(person.out.find("Starting from RIN 6 (@I6@): Ольга Николаевна Кузнецова\n"),
             std::string::npos);
 }
 
@@ -195,18 +195,15 @@ TEST(SiteLetters, CharsetNamesTheCharacterSetOfTheFile) {
   EXPECT_EQ(named.err, "");
   EXPECT_NE(named.out.find("  JÖRG Smith"), std::string::npos) << named.out;
 
-  // What ged2paf cannot read it tells with pedsite's option.
+  // What the reading cannot read it tells with pedsite's option.
   dir.write("bad.ged",
             "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Søren /Ødegård/\n1 NOTE caf\xE9\n0 TRLR\n");
   RunResult bad = testsupport::runPedsite(dir.path(), {"bad.ged", "site"});
   EXPECT_EQ(bad.status, 0) << bad.err;
   EXPECT_EQ(bad.err,
-            "ged2paf: bad.ged: declared UTF-8, but 1 byte is not UTF-8; read as '?'\n"
-            "ged2paf: bad.ged: 1 character replaced by '?' (bytes that do not read as UTF-8); the "
-            "first:\n"
-            "ged2paf: bad.ged: line 5: \"caf?\"\n"
-            "ged2paf: bad.ged: if the file is in another character set than UTF-8, name it with "
-            "--charset NAME\n");
+            "pedsite: bad.ged: declared UTF-8, but 1 byte is not UTF-8; read as '?'\n"
+            "pedsite: bad.ged: if the file is in another character set, name it with --charset "
+            "NAME\n");
 
   RunResult unknown = testsupport::runPedsite(dir.path(), {"--charset", "NO-SUCH", "mac.ged", "x"});
   EXPECT_EQ(unknown.status, 1);

@@ -3,8 +3,8 @@
 // folder that cannot be written, a mount point, a disk that fills and a signal in the
 // middle of the cascade each end with a clear message (or by that signal), OUTDIR as
 // it was and no scratch folder left behind. A second run to the same OUTDIR is
-// refused while the first goes on; a run killed by SIGKILL leaves no child running,
-// and the next run clears (or, for an earlier site set aside, puts back) what it left.
+// refused while the first goes on; after a run killed by SIGKILL the next run clears
+// (or, for an earlier site set aside, puts back) what it left.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -132,18 +132,14 @@ TEST(SiteOutdir, AFullDiskLeavesOutdirAsItWas) {
   ASSERT_EQ(makeSite(dir, "old").status, 0);
   auto old = testsupport::snapshot(dir.file("old"));
   testsupport::convertGedcom(testsupport::exampleGedcom(), dir.file("tree"));
-  // The largest file of the example's database (indiv2.dat) is larger than any of its
-  // pages: from a GEDCOM file the conversion fails, from the PAF folder the cascade.
+  // The first chart's page is larger than the limit: from a GEDCOM file as from the
+  // PAF folder the cascade fails on it.
   const std::string gedcom = testsupport::exampleGedcom();
-  const std::pair<std::string, std::vector<std::string>> cases[] = {
-      {gedcom,
-       {"ged2paf: cannot write the database into ",
-        "pedsite: " + gedcom + " could not be converted (see ged2paf's message)\n"}},
-      {"tree",
-       {"Unable to write output file ped_001.html. Aborting\n",
-        "pedsite: the charts could not be made (pedchart ended with status 255 after "
-        "the message above); OUTDIR is as it was\n"}},
-  };
+  const std::vector<std::string> failed = {
+      "Unable to write output file ped_001.html. Aborting\n",
+      "pedsite: the charts could not be made (see the message above); OUTDIR is as it was\n"};
+  const std::pair<std::string, std::vector<std::string>> cases[] = {{gedcom, failed},
+                                                                    {"tree", failed}};
   // Frame files of a few bytes, so the limit falls on a page or a database file.
   ScratchDir frames;
   for (const char* name : {"ped_hdr.txt", "ped_tail.txt", "ndx_hdr.txt", "ndx_tail.txt"}) {
@@ -192,7 +188,7 @@ TEST(SiteOutdir, AFullFileSystemLeavesNothingOnIt) {
   if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
   RunResult run = makeSite(dir, "small/site", {"--person", "101"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Unable to write output file"), std::string::npos) << run.err;
   EXPECT_TRUE(fs::is_empty(dir.file("small")));
 }
 
@@ -252,67 +248,37 @@ TEST(SiteOutdir, AMountPointIsRefusedBeforeAnyWork) {
   EXPECT_EQ(testsupport::snapshot(dir.file("mnt/site")), testsupport::snapshot(fresh.file("site")));
 }
 
-// pedsite copied alone, beside a stand-in ged2paf that writes its process id into
-// $MARK, waits until $GO exists and then runs the real ged2paf: a run to "site" held
-// as it converts the family file, its scratch folder in use. (No pedchart is beside
-// it: pedsite draws the charts itself.)
+// A run to "site" held as it draws the second chart (stopped by the open hook), its
+// scratch folder in use. pedsite runs no program of its own: nothing but it runs.
 class HeldRun {
  public:
-  explicit HeldRun(const ScratchDir& dir)
-      : dir_(dir), mark_(dir.file("mark")), go_(dir.file("go")), run_(command()) {}
-  // The stand-in's process id once it waits; 0 when it did not come.
-  pid_t waitForChild() const {
-    for (int i = 0; i < 600 && testsupport::readFileOr(mark_).empty(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::string pid = testsupport::readFileOr(mark_);
-    return pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
-  }
-  RunResult letGo() {
-    testsupport::writeFile(go_, "");
-    return run_.finish();
-  }
+  explicit HeldRun(const ScratchDir& dir) : run_(command(dir)) {}
+  bool waitUntilHeld() { return run_.waitUntilStopped(); }
+  RunResult letGo() { return run_.finish(); }
   RunResult kill() {
     run_.signal(SIGKILL);
     return run_.finish();
   }
 
  private:
-  testsupport::RunSpec command() const {
-    fs::create_directory(dir_.file("bin"));
-    fs::copy_file(PEDSITE_BIN, dir_.file("bin/pedsite"));
-    dir_.write("bin/ged2paf",
-               "#!/bin/sh\necho $$ > \"$MARK.new\"; mv \"$MARK.new\" \"$MARK\"\n"
-               "while [ ! -e \"$GO\" ]; do sleep 0.02; done\nexec \"$REAL\" \"$@\"\n");
-    fs::permissions(dir_.file("bin/ged2paf"), fs::perms::owner_all);
+  static testsupport::RunSpec command(const ScratchDir& dir) {
     testsupport::RunSpec command;
-    command.program = dir_.file("bin/pedsite");
+    command.program = PEDSITE_BIN;
     command.argv0 = "pedsite";
     command.args = {"--frames", EXAMPLES_DIR, testsupport::exampleGedcom(), "site"};
-    command.workDir = dir_.path();
-    command.setEnv = {{"MARK", mark_},
-                      {"GO", go_},
-                      {"REAL", GED2PAF_BIN},
+    command.workDir = dir.path();
+    command.setEnv = {testsupport::openHook("stop", "ped_002.html"),
                       {"SOURCE_DATE_EPOCH", testsupport::kFixedEpoch}};
     return command;
   }
 
-  const ScratchDir& dir_;
-  std::string mark_, go_;
   testsupport::BackgroundRun run_;
 };
-
-// True once the process has ended (gone, or a zombie nobody has reaped yet).
-bool hasEnded(pid_t pid) {
-  std::string stat = testsupport::readFileOr("/proc/" + std::to_string(pid) + "/stat");
-  size_t close = stat.rfind(')');
-  return close == std::string::npos || stat.compare(close + 1, 3, " Z ") == 0;
-}
 
 TEST(SiteOutdir, ASecondRunToTheSameOutdirIsRefusedAtOnce) {
   ScratchDir dir;
   HeldRun first(dir);
-  ASSERT_NE(first.waitForChild(), 0);
+  ASSERT_TRUE(first.waitUntilHeld());
   auto scratch = testsupport::snapshot(dir.file(".site.pedsite"));
   for (const std::vector<std::string>& more :
        {std::vector<std::string>{}, std::vector<std::string>{"--force"}}) {
@@ -326,36 +292,27 @@ TEST(SiteOutdir, ASecondRunToTheSameOutdirIsRefusedAtOnce) {
   RunResult firstEnd = first.letGo();
   EXPECT_EQ(firstEnd.status, 0) << firstEnd.err;
   EXPECT_EQ(testsupport::snapshot(dir.file("site")), exampleSite());
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"bin", "go", "mark", "site"}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"site"}));
 }
 
-TEST(SiteOutdir, AKilledRunLeavesNoChildAndTheNextRunClearsItsFolder) {
+TEST(SiteOutdir, AKilledRunLeavesItsFolderForTheNextRunToClear) {
   ScratchDir dir;
   HeldRun killed(dir);
-  pid_t child = killed.waitForChild();
-  ASSERT_NE(child, 0);
+  ASSERT_TRUE(killed.waitUntilHeld());
   EXPECT_EQ(killed.kill().status, 128 + SIGKILL);
-  bool ended = false;
-  for (int i = 0; i < 250 && !(ended = hasEnded(child)); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (!ended) {
-    ::kill(child, SIGKILL);
-    ADD_FAILURE() << "ged2paf's stand-in " << child << " went on without pedsite";
-  }
   ASSERT_TRUE(fs::is_directory(dir.file(".site.pedsite/work")));
 
   // What the killed run left is only removed: a hard link planted among it keeps the
   // file it shares, and that file's other name.
   dir.write("kept.txt", "someone else's\n");
-  fs::create_hard_link(dir.file("kept.txt"), dir.file(".site.pedsite/work/ped_001.html"));
+  fs::create_hard_link(dir.file("kept.txt"), dir.file(".site.pedsite/work/planted.html"));
   RunResult next = makeSite(dir, "site");
   ASSERT_EQ(next.status, 0) << next.err;
   EXPECT_EQ(next.err, "");
   EXPECT_EQ(testsupport::snapshot(dir.file("site")), exampleSite());
   EXPECT_EQ(dir.read("kept.txt"), "someone else's\n");
   EXPECT_EQ(fs::hard_link_count(dir.file("kept.txt")), 1u);
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"bin", "kept.txt", "mark", "site"}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"kept.txt", "site"}));
 }
 
 TEST(SiteOutdir, AnEarlierSiteThatAKilledRunSetAsideIsPutBack) {

@@ -1,10 +1,10 @@
 // Privacy on a whole site: the counts of the people charted and of those kept
-// private agree with the pages, also where the charts draw a record marked "D"; the
-// programs pedsite runs take its current time, whatever the environment holds; and
-// the number of people royal92.ged keeps private (skipped without that file).
+// private agree with the pages, also where the charts draw a record marked "D";
+// pedsite runs no other program (it reads the file and draws the charts itself, by
+// its one clock); and the number of people royal92.ged keeps private (skipped
+// without that file).
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,75 +83,51 @@ TEST(SitePrivacy, ADrawnRecordMarkedDCountsAsAPersonKeptPrivate) {
   }
 }
 
-// pedsite copied beside a stand-in for ged2paf that notes the SOURCE_DATE_EPOCH it
-// is given and runs the real ged2paf, and one for pedchart that notes that it was
-// run (pedsite draws the charts itself, by the clock it gives ged2paf).
-struct ClockedRun {
+// pedsite copied beside stand-ins for ged2paf and pedchart that note that they were
+// run: pedsite reads the family file and draws the charts itself, by the one clock
+// it reads, so neither is ever run.
+struct StandInRun {
   RunResult run;
-  std::string ged2paf, pedchart;  // the values they were given
+  std::string ged2paf, pedchart;  // what the stand-ins noted ("run"), empty when not run
 };
 
-ClockedRun runWithClock(const ScratchDir& dir, const char* epoch) {
-  fs::create_directory(dir.file("bin"));
-  fs::copy_file(PEDSITE_BIN, dir.file("bin/pedsite"));
-  for (const auto& [name, real] :
-       {std::pair<std::string, std::string>{"ged2paf", GED2PAF_BIN}, {"pedchart", PEDCHART_BIN}}) {
-    dir.write("bin/" + name, "#!/bin/sh\nprintf %s \"${SOURCE_DATE_EPOCH-unset}\" > \"$NOTES/" +
-                                 name + "\"\nexec \"" + real + "\" \"$@\"\n");
-    fs::permissions(dir.file("bin/" + name), fs::perms::owner_all);
+StandInRun runBesideStandIns(const ScratchDir& dir, const std::vector<std::string>& args) {
+  fs::create_directories(dir.file("bin"));
+  if (!fs::exists(dir.file("bin/pedsite"))) fs::copy_file(PEDSITE_BIN, dir.file("bin/pedsite"));
+  for (const char* name : {"ged2paf", "pedchart"}) {
+    dir.write(std::string("bin/") + name,
+              std::string("#!/bin/sh\nprintf run > \"$NOTES/") + name + "\"\nexit 1\n");
+    fs::permissions(dir.file(std::string("bin/") + name), fs::perms::owner_all);
   }
-  fs::create_directory(dir.file("notes"));
+  fs::create_directories(dir.file("notes"));
   testsupport::RunSpec command;
   command.program = dir.file("bin/pedsite");
   command.argv0 = "pedsite";
-  command.args = {"--frames", EXAMPLES_DIR, "--ancestors-only", testsupport::exampleGedcom(),
-                  "site"};
+  command.args = args;
   command.workDir = dir.path();
-  command.setEnv = {{"NOTES", dir.file("notes")}};
-  if (epoch != nullptr) {
-    command.setEnv["SOURCE_DATE_EPOCH"] = epoch;
-  } else {
-    command.unsetEnv = {"SOURCE_DATE_EPOCH"};
-  }
-  ClockedRun clocked;
-  clocked.run = testsupport::runProgram(command);
-  clocked.ged2paf = testsupport::readFileOr(dir.file("notes/ged2paf"));
-  clocked.pedchart = testsupport::readFileOr(dir.file("notes/pedchart"));
-  return clocked;
+  command.setEnv = {{"NOTES", dir.file("notes")}, {"SOURCE_DATE_EPOCH", kMidJune2026}};
+  StandInRun done;
+  done.run = testsupport::runProgram(command);
+  done.ged2paf = testsupport::readFileOr(dir.file("notes/ged2paf"));
+  done.pedchart = testsupport::readFileOr(dir.file("notes/pedchart"));
+  return done;
 }
 
-// A plain number of seconds is passed on as it counts; anything else, or none, is
-// the clock's time, read once and passed on to ged2paf; the charts, drawn in
-// pedsite's own process, keep the living private by that same time.
-TEST(SitePrivacy, EveryProgramPedsiteRunsTakesItsCurrentTime) {
-  for (const char* epoch : {kMidJune2026, "000000000000000", "abc", "", "0000000000000000"}) {
-    SCOPED_TRACE(epoch);
+TEST(SitePrivacy, PedsiteRunsNoOtherProgram) {
+  const std::string gedcom = testsupport::exampleGedcom();
+  const std::vector<std::string> runs[] = {
+      {"--frames", EXAMPLES_DIR, "--ancestors-only", gedcom, "site"},
+      {"--frames", EXAMPLES_DIR, gedcom, "whole"},
+      {"--list", gedcom, "ashdown"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(::testing::PrintToString(args));
     ScratchDir dir;
-    long long before = static_cast<long long>(std::time(nullptr));
-    ClockedRun clocked = runWithClock(dir, epoch);
-    long long after = static_cast<long long>(std::time(nullptr));
-    ASSERT_EQ(clocked.run.status, 0) << clocked.run.err;
-    EXPECT_EQ(clocked.pedchart, "");  // never run
-    if (std::string(epoch) == kMidJune2026) {
-      EXPECT_EQ(clocked.ged2paf, kMidJune2026);
-    } else if (std::string(epoch) == "000000000000000") {
-      EXPECT_EQ(clocked.ged2paf, "0");
-    } else {
-      ASSERT_FALSE(clocked.ged2paf.empty());
-      ASSERT_EQ(clocked.ged2paf.find_first_not_of("0123456789"), std::string::npos);
-      long long given = std::stoll(clocked.ged2paf);
-      EXPECT_GE(given, before);
-      EXPECT_LE(given, after);
-    }
+    StandInRun done = runBesideStandIns(dir, args);
+    EXPECT_EQ(done.run.status, 0) << done.run.err;
+    EXPECT_EQ(done.ged2paf, "");
+    EXPECT_EQ(done.pedchart, "");
   }
-  ScratchDir dir;
-  long long before = static_cast<long long>(std::time(nullptr));
-  ClockedRun unset = runWithClock(dir, nullptr);
-  ASSERT_EQ(unset.run.status, 0) << unset.run.err;
-  EXPECT_EQ(unset.pedchart, "");
-  ASSERT_NE(unset.ged2paf, "unset");
-  ASSERT_FALSE(unset.ged2paf.empty());
-  EXPECT_GE(std::stoll(unset.ged2paf), before);
 }
 
 // The real family file of 3,010 people, with the clock of mid-2026.

@@ -69,13 +69,20 @@ void makeQueuedCharts(ChartRun& run, int32_t& entriesTaken) {
   }
 }
 
+// A RIN of the options as the run takes it: pedchart's 16-bit values as stored (-1
+// is RIN 65,535), in full for a family of wider numbers.
+uint32_t startingRin(const chart::RunContext& context, int32_t rin) {
+  if (context.rinWidth() == workfiles::RinWidth::k16) return static_cast<uint16_t>(rin);
+  return static_cast<uint32_t>(rin);
+}
+
 // The first chart and its cascade; in a whole-family run (relations given) then the
 // next subject on a chart of the next number, with his cascade, until everyone is
 // placed.
 void makeCharts(ChartRun& run, const family::FamilyRelations* relations) {
   run::RunOptions& options = run.context.options;
-  composeAndWrite(run, static_cast<uint16_t>(options.startRin),
-                  static_cast<uint16_t>(options.startSpouseRin));
+  composeAndWrite(run, startingRin(run.context, options.startRin),
+                  startingRin(run.context, options.startSpouseRin));
   int32_t entriesTaken = 0;
   makeQueuedCharts(run, entriesTaken);
   if (relations == nullptr) return;

@@ -14,8 +14,10 @@ namespace run {
 
 struct RunOptions {
   std::string filePrefix = "ped";
-  int16_t startRin = 1;
-  int16_t startSpouseRin = 0;
+  // The first chart's people: 16-bit values as pedchart's options give them, a RIN of
+  // any width from a program that runs the charts itself.
+  int32_t startRin = 1;
+  int32_t startSpouseRin = 0;
   // Chart numbers: 16-bit values as the options give them; the run keeps them in the
   // width of its chart numbers (run_state.h), so nextChart grows past 32767 only in
   // a whole-family run.

@@ -9,17 +9,14 @@
 #include "site/people/model_people.h"
 #include "site/people/people_table.h"
 #include "site/people/person_ids.h"
-#include "site/process/program_location.h"
 #include "site/site_options.h"
 
 namespace site {
 namespace {
 
-constexpr const char* kXrefMapName = "xrefs.txt";
-
-// The people's names and dates as the charts print them: while pedchart draws them
-// from the database ged2paf makes, cut to its pieces.
-constexpr model::PieceWidth kChartPieces = model::PieceWidth::kPafPieces;
+// The people's names and dates as the charts print them: whole, as the charts draw
+// them from the model.
+constexpr model::PieceWidth kChartPieces = model::PieceWidth::kWhole;
 
 std::vector<bool> livingOf(const SiteFamily& family, int livingYears) {
   if (livingYears <= 0) return {};
@@ -40,18 +37,9 @@ SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading
   family.now = privacy::currentSeconds();
   family.source.label = input.shown;
   bool gedcom = input.kind == InputKind::kGedcom;
-  std::string map;
-  if (gedcom && reading.convert) {
-    map = reading.scratch->path() + "/" + kXrefMapName;
-    Conversion conversion{siblingProgram("ged2paf"), reading.charset, {clockVariable(family)}};
-    convertGedcom(input, conversion, reading.work, map, reading.showSummary);
-  }
   family.source.hasXrefs = gedcom;
-  if (!gedcom || reading.convert) {
-    std::string folder = gedcom ? reading.work : input.path;
-    family.database = std::make_unique<OpenDatabase>(folder, input.shown);
-  }
-  const model::FamilyModel* model = gedcom && reading.gedcomModel ? reading.gedcomModel() : nullptr;
+  if (!gedcom) family.database = std::make_unique<OpenDatabase>(input.path, input.shown);
+  const model::FamilyModel* model = gedcom ? reading.gedcomModel() : nullptr;
   if (model != nullptr) {
     model::ModelFamilyReader reader(*model, kChartPieces);
     family.people = peopleOfModel(*model, reader);
@@ -61,7 +49,6 @@ SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading
     family.relations = family::readFamilyRelations();
   }
   if (family.people.empty()) fail("%s holds no individuals", input.shown.c_str());
-  if (model == nullptr && family.source.hasXrefs) attachXrefs(family.people, map);
   assignIds(family.people, family.source.hasXrefs);
   family.living = livingOf(family, reading.livingYears);
   markLiving(family.people, family.living);
@@ -71,10 +58,6 @@ SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading
     if (person.rin < family.byRin.size()) family.byRin[person.rin] = &person;
   }
   return family;
-}
-
-std::pair<std::string, std::string> clockVariable(const SiteFamily& family) {
-  return {privacy::kEpochVariable, std::to_string(family.now)};
 }
 
 const Person* chosenSpouse(const SiteFamily& family, const Person& start, const std::string& who) {

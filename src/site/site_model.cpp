@@ -1,11 +1,8 @@
 // The family model of a pedsite run (see site_model.h).
 #include "site/site_model.h"
 
-#include <pthread.h>
-#include <signal.h>
-
+#include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <optional>
 
 #include "import/survey/parts_policy.h"
@@ -13,6 +10,7 @@
 #include "model/paf_model.h"
 #include "paf/paf_records.h"
 #include "site/failure/site_failure.h"
+#include "site/pages/html_text.h"
 
 namespace site {
 namespace {
@@ -63,43 +61,49 @@ void refuseBadReadingThreads() {
        gedimport::kThreadsVariable, value);
 }
 
-ModelOnTheWay::~ModelOnTheWay() {
-  if (!reading_.valid()) return;
-  stop_->store(true);
-  reading_.wait();
-}
-
-ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& charset) {
-  ModelOnTheWay early;
-  if (input.kind != InputKind::kGedcom) return early;
-  early.stop_ = std::make_unique<std::atomic<bool>>(false);
-  early.reading_ =
-      std::async(std::launch::async, [path = input.path, charset, stop = early.stop_.get()] {
-        sigset_t all;  // the signals that end a run are for the main thread's handler
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, nullptr);
-        return model::readGedcomModel(path, {charset, readingThreads(), stop});
-      });
-  return early;
-}
-
 model::FamilyModel readGedcomFileModel(const FamilyInput& input, const std::string& charset,
-                                       ModelOnTheWay* early) {
-  model::ModelReading reading =
-      early != nullptr && early->valid()
-          ? early->take()
-          : model::readGedcomModel(input.path, {charset, readingThreads()});
+                                       bool tell) {
+  if (tell) {
+    std::printf("Reading %s\n", input.shown.c_str());
+    std::fflush(stdout);
+  }
+  model::ModelReading reading = model::readGedcomModel(input.path, {charset, readingThreads()});
   if (!reading.model) {
     // It names the file by the path it was read by: the file is named as given.
     std::string failure = reading.failure;
     if (failure.rfind(input.path, 0) == 0) failure.replace(0, input.path.size(), input.shown);
     fail("%s", failure.c_str());
   }
+  if (tell) sayWhatWasRead(input, reading, charset);
   return std::move(*reading.model);
 }
 
+void sayWhatWasRead(const FamilyInput& input, const model::ModelReading& reading,
+                    const std::string& charset) {
+  const model::FamilyModel& model = *reading.model;
+  size_t notes = 0;
+  for (const model::Note& note : model.notes) notes += !note.xref.empty();
+  std::printf("  Individuals:                 %s\n",
+              withThousands(model.individuals.size()).c_str());
+  std::printf("  Families:                    %s\n", withThousands(model.families.size()).c_str());
+  std::printf("  Sources:                     %s\n", withThousands(model.sources.size()).c_str());
+  std::printf("  Note records:                %s\n", withThousands(notes).c_str());
+  std::printf("  Malformed lines skipped:     %s\n", withThousands(reading.malformedLines).c_str());
+  std::fflush(stdout);
+  if (!reading.charsetWarning.empty()) {
+    warn("%s: %s", input.shown.c_str(), reading.charsetWarning.c_str());
+    if (charset.empty()) {
+      warn("%s: if the file is in another character set, name it with --charset NAME",
+           input.shown.c_str());
+    }
+  }
+  for (const std::string& warning : model.warnings)
+    warn("%s: %s", input.shown.c_str(), warning.c_str());
+}
+
 void joinSiteModel(const FamilyInput& input, const model::FamilyModel& model, SiteFamily& family) {
-  size_t database = family.database->lastRin();
+  // A family made from the model itself names its people by it.
+  size_t database = family.database ? family.database->lastRin() : model.individuals.size();
   if (model.individuals.size() != database) {
     fail(
         "%s gives %zu individuals to the pages but %zu to the charts' database; the two "
@@ -110,9 +114,9 @@ void joinSiteModel(const FamilyInput& input, const model::FamilyModel& model, Si
 }
 
 model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
-                                 const std::string& charset, ModelOnTheWay* early) {
+                                 const std::string& charset) {
   model::FamilyModel model = input.kind == InputKind::kGedcom
-                                 ? readGedcomFileModel(input, charset, early)
+                                 ? readGedcomFileModel(input, charset)
                                  : model::readPafModel(family.database->lastRin(), input.path);
   joinSiteModel(input, model, family);
   return model;

@@ -1,24 +1,18 @@
-// The family model of a pedsite run, beside its database: read from the GEDCOM file
-// or GEDZIP package itself (gedcom_model.h), or from the open PAF database
-// (paf_model.h). The model and the database name the same people (individual k is
-// RIN k + 1): a model whose count of individuals differs from the database's is a
-// failure that says so. Each person of the database takes his first name in full
+// The family model of a pedsite run: read from the GEDCOM file or GEDZIP package
+// itself (gedcom_model.h), the family then made from it (site_family.h), or from the
+// open PAF database of a PAF folder (paf_model.h), which then names the same people
+// (individual k is RIN k + 1): a model whose count of individuals differs from the
+// database's is a failure that says so. Each person of the database takes his first name in full
 // from the model (given names, surname, suffix as title), for the index of everyone
 // and the lookups; the view the pages are made from (model_view.h) takes the IDs
 // and the living of the database's people, by RIN, so that the charts and the pages
 // always agree on who is kept private.
-//   model::FamilyModel model = readSiteModel(input, family, charset);
-//   or, a GEDCOM file's model read while its database is made:
-//   ModelOnTheWay early = readModelMeanwhile(input, charset);  family = ...;
-//   model::FamilyModel model = readSiteModel(input, family, charset, &early);
-//   or the file's model read first, the family made from it (site_family.h), then
-//   joinSiteModel(input, model, family);
+//   model::FamilyModel model = readGedcomFileModel(input, charset, true);
+//   family = readSiteFamily(...);  joinSiteModel(input, model, family);
+//   or, for a PAF folder: model::FamilyModel model = readSiteModel(input, family, charset);
 //   ModelView view = viewOfModel(model, family, drawings, prefix, notes);
 #pragma once
 
-#include <atomic>
-#include <future>
-#include <memory>
 #include <string>
 
 #include "model/family_model.h"
@@ -29,38 +23,23 @@
 
 namespace site {
 
-// A GEDCOM file's model, read on a thread of its own; nothing of it is printed or
-// fails before readSiteModel takes it. Invalid for a PAF folder, which is read from
-// its open database.
-// Left without being taken (the run failed meanwhile), it stops the reading and
-// waits for its thread.
-class ModelOnTheWay {
- public:
-  ModelOnTheWay() = default;
-  ModelOnTheWay(ModelOnTheWay&&) = default;
-  ModelOnTheWay& operator=(ModelOnTheWay&&) = default;
-  ~ModelOnTheWay();
-
-  bool valid() const { return reading_.valid(); }
-  model::ModelReading take() { return reading_.get(); }
-
- private:
-  friend ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& charset);
-  std::unique_ptr<std::atomic<bool>> stop_;
-  std::future<model::ModelReading> reading_;
-};
-ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& charset);
-
-// For a reading of the file with no ged2paf run before it: a GED2PAF_THREADS that
-// ged2paf would refuse is refused in its words.
+// Before a GEDCOM file is read: a GED2PAF_THREADS that ged2paf would refuse is
+// refused in its words.
 void refuseBadReadingThreads();
 
 model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
-                                 const std::string& charset, ModelOnTheWay* early = nullptr);
-// Its two steps: a GEDCOM file's model read (or taken from the reading under way),
-// and the model joined to the family (the count checked, the full names taken).
+                                 const std::string& charset);
+// Its two steps: a GEDCOM file's model read, and the model joined to the family (the
+// count checked, the full names taken).
+// With tell, a line says the file is read and its counts follow (individuals,
+// families, sources, note records, malformed lines skipped), then on the
+// error stream the choice of character set where it overruled the file (and, with
+// no --charset, that the option names another), and the
+// warnings of the reading ("pedsite: FILE: ...").
 model::FamilyModel readGedcomFileModel(const FamilyInput& input, const std::string& charset,
-                                       ModelOnTheWay* early = nullptr);
+                                       bool tell = false);
+void sayWhatWasRead(const FamilyInput& input, const model::ModelReading& reading,
+                    const std::string& charset);
 void joinSiteModel(const FamilyInput& input, const model::FamilyModel& model, SiteFamily& family);
 // The other names of each person (his names after the first, and the translations of
 // the first), joined by blanks, index RIN; empty for the living.

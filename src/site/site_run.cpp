@@ -1,18 +1,17 @@
 // The pedsite run (see site_run.h). A site build checks everything it can before the
-// work (ged2paf for a GEDCOM file, the frame files, INPUT, OUTDIR), then, in a
-// private scratch folder beside OUTDIR: the database (converted or linked) and its
-// people, the family model beside it (site_model.h; a GEDCOM file's read while
-// ged2paf converts it), the people of the first chart (--person, else the one with
-// the most known ancestors), the frame files, the charts drawn in this process by the
-// chart engine (driver/chart_run.h; by default of everyone, their names linked to the
-// person pages, where everyone was drawn kept in memory), all but the chart pages
-// removed from the folder they were drawn in, pedsite's own pages written beside them
-// (on the threads PEDSITE_THREADS allows: their stylesheet, the pages of the sources
-// and the shared notes and the places while the charts are drawn; then the pages of
-// the people with their media, the index of everyone and the front door), and that
-// folder renamed to OUTDIR. --list reads the database
-// (a GEDCOM file converted in a scratch folder under TMPDIR) and prints the table of
-// its people.
+// work (the frame files, INPUT, OUTDIR), then, in a private scratch folder beside
+// OUTDIR: a GEDCOM file's family model read once and its people made from it, or a
+// PAF folder's database linked and its people and model read from it; the people of
+// the first chart (--person, else the one with the most known ancestors), the frame
+// files, the charts drawn in this process by the chart engine (driver/chart_run.h)
+// from the model (a PAF folder: from its database), by default of everyone, their
+// names linked to the person pages, where everyone was drawn kept in memory; all but
+// the chart pages removed from the folder they were drawn in, pedsite's own pages
+// written beside them (on the threads PEDSITE_THREADS allows: their stylesheet, the
+// pages of the sources and the shared notes and the places while the charts are
+// drawn; then the pages of the people with their media, the index of everyone and
+// the front door), and that folder renamed to OUTDIR. --list reads the family the
+// same way, writes nothing, and prints the table of its people.
 #include "site/site_run.h"
 
 #include <fcntl.h>
@@ -29,6 +28,7 @@
 #include "driver/chart_run.h"
 #include "family/paf_family_reader.h"
 #include "import/survey/parts_policy.h"
+#include "model/charts/model_family_reader.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
 #include "platform/on_threads.h"
@@ -92,7 +92,6 @@ void listPeople(const SiteOptions& options) {
   FamilyReading reading;
   reading.charset = options.charset;
   reading.livingYears = options.livingYears;
-  reading.convert = false;
   reading.gedcomModel = [&] { return &model.emplace(readGedcomFileModel(input, options.charset)); };
   SiteFamily family = readSiteFamily(input, reading);
   std::string wanted = joined(options.listWords);
@@ -120,13 +119,16 @@ std::string checkedFrames(const SiteOptions& options) {
 }
 
 // What the run reads, as named: INPUT and its files, the frames folder, its files and
-// those they link to, and the programs; OUTDIR and the scratch folder must not hold any.
+// those they link to, and pedsite itself; OUTDIR and the scratch folder must not hold any.
 std::vector<std::string> filesRead(const FamilyInput& input, const std::string& frames) {
   std::vector<std::string> files = inputFiles(input);
   files.push_back(frames);
   for (const char* name : kFrameFiles) files.push_back(frames + "/" + name);
   for (const std::string& name : frameAssets(frames)) files.push_back(frames + "/" + name);
-  if (input.kind == InputKind::kGedcom) files.push_back(siblingProgram("ged2paf"));
+  // pedsite itself, which replacing OUTDIR must not remove either.
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) files.push_back(self.string());
   return files;
 }
 
@@ -173,8 +175,8 @@ std::string siteTitle(const SiteOptions& options, const FamilyInput& input) {
 run::RunOptions chartOptions(const Person& start, const Person* spouse, const SiteOptions& options,
                              const std::string& title) {
   run::RunOptions chart;
-  chart.startRin = static_cast<int16_t>(start.rin);
-  if (spouse != nullptr) chart.startSpouseRin = static_cast<int16_t>(spouse->rin);
+  chart.startRin = static_cast<int32_t>(start.rin);
+  if (spouse != nullptr) chart.startSpouseRin = static_cast<int32_t>(spouse->rin);
   chart.filePrefix = options.prefix;
   if (!options.ancestorsOnly) chart.wholeFamily = 1;
   chart.siteTitle = title;
@@ -198,23 +200,30 @@ std::FILE* progressConsole(ChartProgress& progress) {
   return console;
 }
 
-// The charts drawn in this process into the work folder, their names linked as the
-// links say; where everyone was drawn.
+// The charts drawn in this process into the work folder, from the model of a GEDCOM
+// file (else from the open database), their names linked as the links say; where
+// everyone was drawn.
 ChartDrawings makeCharts(const run::RunOptions& chartOptions, const std::string& links,
-                         const SiteFamily& family, const SiteOptions& options,
-                         const ScratchFolder& scratch, const std::string& work) {
+                         const SiteFamily& family, const model::FamilyModel* model,
+                         const SiteOptions& options, const ScratchFolder& scratch,
+                         const std::string& work) {
   int folder = open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
   if (folder < 0)
     fail("cannot open the folder of the charts %s: %s", work.c_str(), std::strerror(errno));
-  family::PafFamilyReader reader;
-  reader.setLiving(family.living);  // the charts keep the same people private as the pages
-  driver::ChartRun run(reader);
+  std::unique_ptr<family::FamilyReader> reader;
+  if (model != nullptr) {
+    reader = std::make_unique<model::ModelFamilyReader>(*model);
+  } else {
+    reader = std::make_unique<family::PafFamilyReader>();
+  }
+  reader->setLiving(family.living);  // the charts keep the same people private as the pages
+  driver::ChartRun run(*reader);
   chart::RunContext& context = run.context;
   context.options = chartOptions;
   context.folder = folder;
   context.sortFolder = scratch.make("sort");
   context.betweenCharts = checkInterrupted;
-  if (!links.empty()) chart::takePersonLinks(context.links, links);
+  if (!links.empty()) chart::takePersonLinks(context.links, links, reader->highestRin());
   ChartProgress progress(stderr, isatty(STDERR_FILENO) == 1, false);
   context.console = progressConsole(progress);
   bool made = false;
@@ -231,10 +240,8 @@ ChartDrawings makeCharts(const run::RunOptions& chartOptions, const std::string&
   close(folder);
   progress.finish();
   if (!made) {
-    fail(
-        "the charts could not be made (pedchart ended with status %d after the message "
-        "above); %s is as it was",
-        platform::kFatalStatus, options.outdir.c_str());
+    fail("the charts could not be made (see the message above); %s is as it was",
+         options.outdir.c_str());
   }
   return chartDrawingsOf(context.whereabouts.drawings);
 }
@@ -297,7 +304,7 @@ void sayWhatWasMade(const SiteMade& made, const SiteFamily& family, const SiteOp
 void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteMade& made) {
   made.charted = drawings.peopleDrawn();
   made.peopleInDatabase = static_cast<uint32_t>(family.people.size());
-  for (uint32_t rin = 1; rin <= UINT16_MAX; ++rin) {
+  for (uint32_t rin = 1; rin <= drawings.highestRin(); ++rin) {
     if (drawings.of(rin).empty()) continue;
     if (rin >= family.byRin.size() || family.byRin[rin] == nullptr) ++made.peopleInDatabase;
     if (isShownLiving(family, rin)) ++made.chartedLiving;
@@ -395,54 +402,49 @@ void buildSite(const SiteOptions& options) {
   unsigned threads = pageThreads();
   std::string frames = checkedFrames(options);
   FamilyInput input = classifiedInput(options);
-  if (input.kind == InputKind::kGedcom) siblingProgram("ged2paf");
+  bool gedcom = input.kind == InputKind::kGedcom;
+  if (gedcom) refuseBadReadingThreads();
   std::vector<std::string> reads = filesRead(input, frames);
   OutputPlan plan = planOutput(options.outdir, options.force, reads);
   ScratchFolder scratch(scratchBeside(plan));
   // Again under the claim: a run that has ended may have changed OUTDIR meanwhile.
   plan = planOutput(options.outdir, options.force, reads);
   std::string work = scratch.make("work");
-  if (input.kind == InputKind::kPafFolder) {
+  if (!gedcom) {
     std::printf("Reading the PAF database in %s\n", input.shown.c_str());
     linkPafFiles(input, work);
   }
-  // The model is read from the file, on a thread of its own, while ged2paf makes the
-  // charts' database of it; with PEDSITE_THREADS=1 it is read after, on this thread.
-  ModelOnTheWay early;
-  if (!options.ancestorsOnly && threads > 1) early = readModelMeanwhile(input, options.charset);
-  // A GEDCOM file's people and relations come from its model, once ged2paf has made
-  // the charts' database of it.
+  // A GEDCOM file is read once, into its model: the people, their relations, the
+  // charts and the pages all come from it. A PAF folder's database gives the people
+  // and the charts, and its model the pages.
   std::optional<model::FamilyModel> model;
   FamilyReading reading;
-  reading.scratch = &scratch;
-  reading.work = work;
   reading.charset = options.charset;
-  reading.showSummary = true;
   reading.livingYears = options.livingYears;
-  if (!options.ancestorsOnly) {
-    reading.gedcomModel = [&] {
-      return &model.emplace(readGedcomFileModel(input, options.charset, &early));
-    };
-  }
+  reading.gedcomModel = [&] {
+    return &model.emplace(readGedcomFileModel(input, options.charset, true));
+  };
   SiteFamily family = readSiteFamily(input, reading);
   if (model) {
     joinSiteModel(input, *model, family);
   } else if (!options.ancestorsOnly) {
-    model.emplace(readSiteModel(input, family, options.charset, &early));
+    model.emplace(readSiteModel(input, family, options.charset));
   }
   const Person& start = startPerson(family, options);
   const Person* spouse = chosenSpouse(family, start, options.spouse);
   copyFrames(frames, work);
   announce(start, spouse, options);
   std::string links;
-  if (model) links = chartLinks(viewOfModel(*model, family, nullptr, options.prefix, false));
+  if (!options.ancestorsOnly) {
+    links = chartLinks(viewOfModel(*model, family, nullptr, options.prefix, false));
+  }
   SiteNaming naming{siteTitle(options, input), options.prefix};
   std::string finished = work;  // the pages stay where the charts were drawn
   // pedsite's own pages go to a folder of their own until the charts' folder holds
   // only the chart pages, and then join them there.
-  std::string pages = model ? scratch.make("pages") : "";
+  std::string pages = options.ancestorsOnly ? "" : scratch.make("pages");
   std::optional<OwnPages> own;
-  if (model) own.emplace(*model, family, naming, options, pages);
+  if (!options.ancestorsOnly) own.emplace(*model, family, naming, options, pages);
   // The charts on a thread of their own while the pages that need no drawings are
   // written on others; with PEDSITE_THREADS=1 one after the other on this thread.
   SiteMade made;
@@ -456,7 +458,8 @@ void buildSite(const SiteOptions& options) {
     platform::runOnThreads(own ? 1 + kEarlyParts : 1, threads, [&](size_t part) {
       if (part == 0) {
         try {
-          drawings = makeCharts(charts, links, family, options, scratch, work);
+          drawings =
+              makeCharts(charts, links, family, gedcom ? &*model : nullptr, options, scratch, work);
         } catch (...) {
           chartsFailed = true;
           throw;

@@ -168,9 +168,21 @@ std::map<std::string, PersonPart> personParts(const std::string& site) {
 }
 
 std::vector<IndexLine> indexLines(const std::string& site, const std::string& prefix) {
-  std::string text = readFile(site + "/" + prefix + "_ndx.html");
-  size_t noSurname = text.find("<h2 id=\"no-surname\">");
+  // An index cut into pages by letters: its first page, then the others by name.
+  std::vector<std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(site)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix + "_ndx_", 0) == 0) pages.push_back(name);
+  }
+  std::sort(pages.begin(), pages.end());
+  pages.insert(pages.begin(), prefix + "_ndx.html");
   std::vector<IndexLine> lines;
+  for (const std::string& page : pages) appendIndexLines(readFile(site + "/" + page), lines);
+  return lines;
+}
+
+void appendIndexLines(const std::string& text, std::vector<IndexLine>& lines) {
+  size_t noSurname = text.find("<h2 id=\"no-surname\">");
   std::regex start("\n<li[ >]");
   for (auto match = std::sregex_iterator(text.begin(), text.end(), start);
        match != std::sregex_iterator(); ++match) {
@@ -190,7 +202,6 @@ std::vector<IndexLine> indexLines(const std::string& site, const std::string& pr
     entry.noSurname = noSurname != std::string::npos && at > noSurname;
     lines.push_back(entry);
   }
-  return lines;
 }
 
 }  // namespace testsupport

@@ -44,7 +44,10 @@ struct IndexLine {
   bool noSurname = false;  // under the heading "Without a surname"
 };
 
+// The lines of every page of the index (its first page, then the pages of letters).
 std::vector<IndexLine> indexLines(const std::string& site, const std::string& prefix = "ped");
+// The lines of one index page, after those given.
+void appendIndexLines(const std::string& page, std::vector<IndexLine>& lines);
 
 // The IDs the hrefs of an HTML text lead to ("003.html#I7" gives "I7"), in order.
 std::vector<std::string> linkedIds(const std::string& html);

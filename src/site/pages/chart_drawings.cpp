@@ -15,12 +15,12 @@ ChartDrawings tableOf(std::vector<ChartSpot> drawn);
 
 namespace {
 
-// More charts than a run can make (each has a subject of its own among at most 65,535
-// people, and a continuation chart another).
-constexpr unsigned long kMostCharts = 1ul << 20;
+// The widest numbers a run gives: 32-bit RINs, and chart numbers as a run keeps them.
+constexpr unsigned long kMostRin = UINT32_MAX;
+constexpr unsigned long kMostCharts = INT32_MAX;
 
 bool inRange(unsigned long rin, unsigned long chart, unsigned long position) {
-  return rin != 0 && rin <= 65535 && chart != 0 && chart <= kMostCharts && position != 0 &&
+  return rin != 0 && rin <= kMostRin && chart != 0 && chart <= kMostCharts && position != 0 &&
          position <= 15;
 }
 
@@ -67,7 +67,7 @@ ChartDrawings chartDrawingsOf(const std::vector<chart::Drawing>& drawings) {
         !inRange(drawing.rin, static_cast<unsigned long>(drawing.chart), drawing.position)) {
       continue;
     }
-    spots.push_back({static_cast<uint32_t>(drawing.chart), static_cast<uint16_t>(drawing.rin),
+    spots.push_back({static_cast<uint32_t>(drawing.chart), static_cast<uint32_t>(drawing.rin),
                      drawing.position, drawing.full});
   }
   return tableOf(std::move(spots));
@@ -86,7 +86,8 @@ ChartDrawings tableOf(std::vector<ChartSpot> drawn) {
   std::stable_sort(spots.begin(), spots.end(), [](const ChartSpot& a, const ChartSpot& b) {
     return a.rin != b.rin ? a.rin < b.rin : a.full > b.full;
   });
-  table.starts_.assign(65537, 0);
+  size_t highest = spots.empty() ? 0 : spots.back().rin;
+  table.starts_.assign(std::max<size_t>(UINT16_MAX, highest) + 2, 0);
   std::vector<bool> charts;
   for (const ChartSpot& spot : spots) {
     ++table.starts_[spot.rin + 1];

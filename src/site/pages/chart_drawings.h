@@ -31,6 +31,8 @@ class ChartDrawings {
   const ChartSpot* fullOf(uint32_t rin) const;
   // The people drawn, and the charts named, at least once.
   uint32_t peopleDrawn() const { return peopleDrawn_; }
+  // The highest RIN the table can hold a drawing of (at least 65,535).
+  uint32_t highestRin() const { return starts_.empty() ? 0 : uint32_t(starts_.size() - 2); }
   uint32_t charts() const { return charts_; }
 
  private:

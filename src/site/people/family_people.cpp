@@ -2,8 +2,6 @@
 #include "site/people/family_people.h"
 
 #include <cstdio>
-#include <fstream>
-#include <unordered_map>
 
 #include "format/paf_format.h"
 #include "format/stored_text.h"
@@ -64,22 +62,6 @@ std::vector<Person> readPeople(const OpenDatabase& database) {
   }
   std::fflush(stdout);  // any read errors of the records before what pedsite says
   return people;
-}
-
-void attachXrefs(std::vector<Person>& people, const std::string& mapPath) {
-  std::ifstream map(mapPath);
-  if (!map) fail("cannot read the xref map %s", mapPath.c_str());
-  std::unordered_map<uint32_t, std::string> xrefs;
-  std::string line;
-  while (std::getline(map, line)) {
-    size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    xrefs[static_cast<uint32_t>(std::strtoul(line.c_str(), nullptr, 10))] = line.substr(tab + 1);
-  }
-  for (Person& person : people) {
-    auto found = xrefs.find(person.rin);
-    if (found != xrefs.end()) person.xref = found->second;
-  }
 }
 
 void markLiving(std::vector<Person>& people, const std::vector<bool>& living) {

@@ -1,5 +1,5 @@
-// The people of a PAF database as pedsite shows and looks them up: RIN, GEDCOM xref
-// (from the map ged2paf writes with -x), the ID of his part of the site
+// The people of a family as pedsite shows and looks them up: RIN, GEDCOM xref (of a
+// GEDCOM file's people, model_people.h), the ID of his part of the site
 // (person_ids.h), his name with the given names first and the birth and death dates
 // as the charts print them, the pieces of his name apart (for the index and the
 // person pages), and whether he counts as living. Records marked "D" hold no
@@ -8,7 +8,7 @@
 // pedsite. Nothing is masked: the living are only
 // marked, for the pages to show as the charts do (shownName).
 //   OpenDatabase database(folder, label); std::vector<Person> people = readPeople(database);
-//   attachXrefs(people, map); ... markLiving(people, living);
+//   ... markLiving(people, living);
 #pragma once
 
 #include <cstdint>
@@ -48,8 +48,6 @@ std::string fullName(const ShownName& name);
 
 // Reads the individuals of the open database.
 std::vector<Person> readPeople(const OpenDatabase& database);
-// Gives each person the xref of his RIN in the map file.
-void attachXrefs(std::vector<Person>& people, const std::string& mapPath);
 // Marks the living (index RIN, as privacy::findLivingPeople gives them).
 void markLiving(std::vector<Person>& people, const std::vector<bool>& living);
 

@@ -13,7 +13,7 @@
 // shortened ID is no other xref's; two long xrefs that still give one ID fall under
 // the rule of the lower RIN above. From a PAF folder, which keeps no xrefs, it is
 // "R" and the RIN (R57).
-//   assignIds(people, source.hasXrefs);  after attachXrefs
+//   assignIds(people, source.hasXrefs);  once the people have their xrefs
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Catching the ending signals and passing them on (see ending_signals.h). The
+// Catching the ending signals (see ending_signals.h). The
 // handlers are installed without SA_RESTART, so a blocking read or wait returns
 // with EINTR and the work can look at the flag.
 #include "site/process/ending_signals.h"
@@ -13,12 +13,8 @@ namespace site {
 namespace {
 
 volatile sig_atomic_t caught = 0;
-volatile sig_atomic_t runningChild = 0;
-
 void onEndingSignal(int signal) {
   if (caught == 0) caught = signal;
-  pid_t child = runningChild;
-  if (child > 0) kill(child, signal);
 }
 
 }  // namespace
@@ -34,10 +30,6 @@ void catchEndingSignals() {
     action.sa_flags = 0;
     sigaction(signal, &action, nullptr);
   }
-}
-
-void setRunningChild(pid_t pid) {
-  runningChild = pid;
 }
 
 int caughtSignal() {

@@ -1,5 +1,5 @@
-// Recognising the input and putting its database where pedchart runs (see
-// family_input.h).
+// Recognising the input and linking a PAF folder's files where the charts are drawn
+// (see family_input.h).
 #include "site/process/family_input.h"
 
 #include <linux/magic.h>
@@ -13,12 +13,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "import/import_summary.h"
 #include "paf/database_swap.h"
 #include "paf/paf_file.h"
 #include "platform/files/folder_lock.h"
 #include "site/failure/site_failure.h"
-#include "site/process/child_process.h"
 
 namespace site {
 namespace {
@@ -117,28 +115,10 @@ const char* kindOfFile(const fs::file_status& status) {
 [[noreturn]] void refuseStream(const std::string& name, const char* what) {
   fail(
       "%s is %s; INPUT is a GEDCOM file or a folder holding a PAF database, named by its "
-      "path (ged2paf reads the file in a process of its own, and more than once): save what "
-      "it gives to a file and name that file",
+      "path (the file is read more than once): save what it gives to a file and name that "
+      "file",
       name.c_str(), what);
 }
-
-// Shows the lines of ged2paf's summary that give counts (they begin with blanks).
-class SummaryLines {
- public:
-  void take(std::string_view output) {
-    for (char c : output) {
-      if (c != '\n') {
-        line_.push_back(c);
-        continue;
-      }
-      if (line_.compare(0, 2, "  ") == 0) std::printf("%s\n", line_.c_str());
-      line_.clear();
-    }
-  }
-
- private:
-  std::string line_;
-};
 
 }  // namespace
 
@@ -171,27 +151,6 @@ std::vector<std::string> inputFiles(const FamilyInput& input) {
     }
   }
   return files;
-}
-
-void convertGedcom(const FamilyInput& input, const Conversion& conversion,
-                   const std::string& folder, const std::string& xrefMap, bool showSummary) {
-  ChildSpec child;
-  child.program = conversion.ged2paf;
-  child.name = "ged2paf";
-  child.args = {"-u", "-x", xrefMap};
-  if (!conversion.charset.empty()) child.args.insert(child.args.end(), {"-c", conversion.charset});
-  // A name that ged2paf would take for an option goes by its absolute path.
-  child.args.insert(child.args.end(), {input.shown[0] == '-' ? input.path : input.shown, folder});
-  child.setEnv = conversion.setEnv;
-  // ged2paf's warning of characters it could not read names pedsite's option.
-  child.setEnv.push_back({gedimport::kCharsetOptionVariable, "--charset"});
-  child.output = showSummary ? ChildOutput::kRead : ChildOutput::kDiscard;
-  if (showSummary) std::printf("Converting %s with ged2paf:\n", input.shown.c_str());
-  std::fflush(stdout);
-  SummaryLines summary;
-  int status = runChild(child, [&summary](std::string_view output) { summary.take(output); });
-  std::fflush(stdout);
-  if (status != 0) fail("%s could not be converted (see ged2paf's message)", input.shown.c_str());
 }
 
 void linkPafFiles(const FamilyInput& input, const std::string& folder) {

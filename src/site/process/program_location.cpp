@@ -39,15 +39,6 @@ std::string ownFolder() {
   return folder;
 }
 
-std::string siblingProgram(const char* name) {
-  fs::path path = fs::path(ownFolder()) / name;
-  if (access(path.c_str(), X_OK) != 0) {
-    fail("cannot find %s beside pedsite (looked for %s); install the three programs together", name,
-         path.c_str());
-  }
-  return path.string();
-}
-
 const char* missingFrameFile(const std::string& folder) {
   for (const char* name : kFrameFiles) {
     if (!isReadableFile(fs::path(folder) / name)) return name;
