@@ -40,12 +40,14 @@ int compareCaseBlind(const char* x, const char* y, size_t limit) {
 
 // The first character after the first "\">" at or after position 11 + the prefix
 // length; the end of the line when there is none.
+// The search starts without measuring the whole line: only a line shorter than the
+// start is measured, and one without the tag.
 const char* nameField(std::string_view filePrefix, const char* line) {
-  size_t length = std::strlen(line);
   size_t start = kTagSearchStart + filePrefix.size();
-  if (start > length) return line + length;
+  size_t head = strnlen(line, start);
+  if (head < start) return line + head;
   const char* tagEnd = std::strstr(line + start, "\">");
-  return tagEnd == nullptr ? line + length : tagEnd + 2;
+  return tagEnd == nullptr ? line + start + std::strlen(line + start) : tagEnd + 2;
 }
 
 // A frame of the index page: as it is, or under -t with the site's title.
