@@ -52,7 +52,7 @@ int importAndRun(fuzzsupport::ScratchFolder& scratch, std::vector<std::string> o
   return status;
 }
 
-void expectWithin(const std::vector<model::Index>& indexes, size_t size) {
+void expectWithin(const model::List<model::Index>& indexes, size_t size) {
   for (model::Index index : indexes) {
     if (index >= size) fuzzsupport::finding("a model index beyond its table");
   }

@@ -180,16 +180,18 @@ TEST(HostileSurroundings, ProgramsThatLieInOutdirAreRefused) {
   ScratchDir dir;
   plantEarlierSiteAndPaf(dir);
   fs::create_directory(dir.file("site/bin"));
-  for (const char* program : {PEDSITE_BIN, PEDCHART_BIN, GED2PAF_BIN}) {
+  // ged2paf, which converts a GEDCOM file; no pedchart is run (the charts are drawn
+  // in pedsite's process).
+  for (const char* program : {PEDSITE_BIN, GED2PAF_BIN}) {
     fs::copy_file(program, dir.file("site/bin/" + fs::path(program).filename().string()));
   }
   auto before = testsupport::snapshot(dir.path());
   testsupport::SiteRun how;
   how.program = dir.file("site/bin/pedsite");
   RunResult run = testsupport::runPedsite(
-      dir.path(), {"--force", "--frames", EXAMPLES_DIR, "paf", "site"}, how);
+      dir.path(), {"--force", "--frames", EXAMPLES_DIR, testsupport::exampleGedcom(), "site"}, how);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "pedsite: site holds " + realPath(dir, "site/bin/pedchart") +
+  EXPECT_EQ(run.err, "pedsite: site holds " + realPath(dir, "site/bin/ged2paf") +
                          ", which replacing it would remove; name another folder\n");
   EXPECT_EQ(testsupport::snapshot(dir.path()), before);
 }

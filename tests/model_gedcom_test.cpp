@@ -36,7 +36,7 @@ FamilyModel readModel(const std::string& text) {
   return std::move(*reading.model);
 }
 
-const model::Fact* factOf(const std::vector<model::Fact>& facts, std::string_view tag,
+const model::Fact* factOf(const model::List<model::Fact>& facts, std::string_view tag,
                           size_t nth = 0) {
   for (const model::Fact& fact : facts) {
     if (fact.tag == tag && nth-- == 0) return &fact;
@@ -264,7 +264,7 @@ TEST(ModelSources, RecordsAndCitations) {
             (std::vector<std::string_view>{"Archive of Lower Saxony"}));
 
   const model::Individual& person = family.individuals.at(0);
-  const std::vector<model::Citation>& cited = person.facts.at(0).citations;
+  const model::List<model::Citation>& cited = person.facts.at(0).citations;
   ASSERT_EQ(cited.size(), 2u);
   EXPECT_EQ(cited[0].source, 0u);
   EXPECT_EQ(cited[0].page, "fol. 12r");
@@ -460,7 +460,7 @@ struct HostileCase {
 
 void expectIndexesInRange(const FamilyModel& family) {
   size_t people = family.individuals.size(), families = family.families.size();
-  auto within = [](const std::vector<model::Index>& list, size_t size) {
+  auto within = [](const model::List<model::Index>& list, size_t size) {
     for (model::Index index : list) EXPECT_LT(index, size);
   };
   for (const model::Individual& person : family.individuals) {

@@ -185,7 +185,7 @@ struct Landing {
   size_t facts = 0, fields = 0, bookkeeping = 0, customLinks = 0;
 };
 
-void expectLanded(const FileRecord& record, const std::vector<model::Fact>& facts, size_t names,
+void expectLanded(const FileRecord& record, const model::List<model::Fact>& facts, size_t names,
                   size_t notes, size_t citations, Landing& landing) {
   size_t fact = 0, nameLines = 0, noteLines = 0, citationLines = 0;
   for (const RecordLine& line : record.lines) {

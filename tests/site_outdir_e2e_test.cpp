@@ -203,42 +203,26 @@ std::map<std::string, std::string> exampleSite() {
   return testsupport::snapshot(fresh.file("site"));
 }
 
-// pedsite copied beside the real ged2paf and a stand-in pedchart that marks its start
-// and then waits; the run is given a signal while the stand-in waits.
+// The run is stopped as it makes the second chart page (the charts are drawn in
+// pedsite's own process) and given a signal: it ends by it, with nothing left behind.
 TEST(SiteOutdir, ASignalEndsTheRunAndRemovesTheScratchFolder) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     SCOPED_TRACE(strsignal(signal));
     ScratchDir dir;
-    fs::create_directory(dir.file("bin"));
-    fs::copy_file(PEDSITE_BIN, dir.file("bin/pedsite"));
-    fs::copy_file(GED2PAF_BIN, dir.file("bin/ged2paf"));
-    dir.write("bin/pedchart", "#!/bin/sh\ntouch \"$MARK\"\nexec sleep 600\n");
-    fs::permissions(dir.file("bin/pedchart"), fs::perms::owner_all);
-    std::string mark = dir.file("started");
-    pid_t pid = fork();
-    if (pid == 0) {
-      setenv("MARK", mark.c_str(), 1);
-      if (chdir(dir.path().c_str()) != 0) _exit(121);
-      execl(dir.file("bin/pedsite").c_str(), "pedsite", "--frames", EXAMPLES_DIR,
-            testsupport::exampleGedcom().c_str(), "site", static_cast<char*>(nullptr));
-      _exit(122);
-    }
-    for (int i = 0; i < 600 && !fs::exists(mark); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(fs::exists(mark));
-    kill(pid, signal);
-    int waitStatus = 0;
-    for (int i = 0; i < 600 && waitpid(pid, &waitStatus, WNOHANG) == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!WIFSIGNALED(waitStatus) && !WIFEXITED(waitStatus)) {
-      kill(pid, SIGKILL);  // it hung: the stand-in was not given the signal
-      waitpid(pid, &waitStatus, 0);
-      ADD_FAILURE() << "pedsite did not end after the signal";
-    }
-    EXPECT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == signal) << waitStatus;
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"bin", "started"}));
+    testsupport::RunSpec command;
+    command.program = PEDSITE_BIN;
+    command.argv0 = "pedsite";
+    command.args = {"--frames", EXAMPLES_DIR, testsupport::exampleGedcom(), "site"};
+    command.workDir = dir.path();
+    command.setEnv = {testsupport::openHook("stop", "ped_002.html"),
+                      {"SOURCE_DATE_EPOCH", testsupport::kFixedEpoch}};
+    testsupport::BackgroundRun run(command);
+    ASSERT_TRUE(run.waitUntilStopped());
+    EXPECT_TRUE(fs::exists(dir.file(".site.pedsite/work/ped_002.html")));
+    run.signal(signal);
+    RunResult ended = run.finish();
+    EXPECT_EQ(ended.status, 128 + signal) << ended.err;
+    EXPECT_EQ(dir.list(), std::vector<std::string>{});
   }
 }
 
@@ -268,9 +252,10 @@ TEST(SiteOutdir, AMountPointIsRefusedBeforeAnyWork) {
   EXPECT_EQ(testsupport::snapshot(dir.file("mnt/site")), testsupport::snapshot(fresh.file("site")));
 }
 
-// pedsite copied beside the real ged2paf and a stand-in pedchart that writes its
-// process id into $MARK, waits until $GO exists and then runs the real pedchart: a
-// run to "site" held at the start of its cascade, its scratch folder in use.
+// pedsite copied alone, beside a stand-in ged2paf that writes its process id into
+// $MARK, waits until $GO exists and then runs the real ged2paf: a run to "site" held
+// as it converts the family file, its scratch folder in use. (No pedchart is beside
+// it: pedsite draws the charts itself.)
 class HeldRun {
  public:
   explicit HeldRun(const ScratchDir& dir)
@@ -296,11 +281,10 @@ class HeldRun {
   testsupport::RunSpec command() const {
     fs::create_directory(dir_.file("bin"));
     fs::copy_file(PEDSITE_BIN, dir_.file("bin/pedsite"));
-    fs::copy_file(GED2PAF_BIN, dir_.file("bin/ged2paf"));
-    dir_.write("bin/pedchart",
+    dir_.write("bin/ged2paf",
                "#!/bin/sh\necho $$ > \"$MARK.new\"; mv \"$MARK.new\" \"$MARK\"\n"
                "while [ ! -e \"$GO\" ]; do sleep 0.02; done\nexec \"$REAL\" \"$@\"\n");
-    fs::permissions(dir_.file("bin/pedchart"), fs::perms::owner_all);
+    fs::permissions(dir_.file("bin/ged2paf"), fs::perms::owner_all);
     testsupport::RunSpec command;
     command.program = dir_.file("bin/pedsite");
     command.argv0 = "pedsite";
@@ -308,7 +292,7 @@ class HeldRun {
     command.workDir = dir_.path();
     command.setEnv = {{"MARK", mark_},
                       {"GO", go_},
-                      {"REAL", PEDCHART_BIN},
+                      {"REAL", GED2PAF_BIN},
                       {"SOURCE_DATE_EPOCH", testsupport::kFixedEpoch}};
     return command;
   }
@@ -357,7 +341,7 @@ TEST(SiteOutdir, AKilledRunLeavesNoChildAndTheNextRunClearsItsFolder) {
   }
   if (!ended) {
     ::kill(child, SIGKILL);
-    ADD_FAILURE() << "pedchart's stand-in " << child << " went on without pedsite";
+    ADD_FAILURE() << "ged2paf's stand-in " << child << " went on without pedsite";
   }
   ASSERT_TRUE(fs::is_directory(dir.file(".site.pedsite/work")));
 

@@ -83,8 +83,9 @@ TEST(SitePrivacy, ADrawnRecordMarkedDCountsAsAPersonKeptPrivate) {
   }
 }
 
-// pedsite copied beside stand-ins for ged2paf and pedchart that note the
-// SOURCE_DATE_EPOCH they are given and run the real programs.
+// pedsite copied beside a stand-in for ged2paf that notes the SOURCE_DATE_EPOCH it
+// is given and runs the real ged2paf, and one for pedchart that notes that it was
+// run (pedsite draws the charts itself, by the clock it gives ged2paf).
 struct ClockedRun {
   RunResult run;
   std::string ged2paf, pedchart;  // the values they were given
@@ -120,7 +121,8 @@ ClockedRun runWithClock(const ScratchDir& dir, const char* epoch) {
 }
 
 // A plain number of seconds is passed on as it counts; anything else, or none, is
-// the clock's time, read once and passed on to both.
+// the clock's time, read once and passed on to ged2paf; the charts, drawn in
+// pedsite's own process, keep the living private by that same time.
 TEST(SitePrivacy, EveryProgramPedsiteRunsTakesItsCurrentTime) {
   for (const char* epoch : {kMidJune2026, "000000000000000", "abc", "", "0000000000000000"}) {
     SCOPED_TRACE(epoch);
@@ -129,15 +131,15 @@ TEST(SitePrivacy, EveryProgramPedsiteRunsTakesItsCurrentTime) {
     ClockedRun clocked = runWithClock(dir, epoch);
     long long after = static_cast<long long>(std::time(nullptr));
     ASSERT_EQ(clocked.run.status, 0) << clocked.run.err;
-    EXPECT_EQ(clocked.pedchart, clocked.ged2paf);
+    EXPECT_EQ(clocked.pedchart, "");  // never run
     if (std::string(epoch) == kMidJune2026) {
-      EXPECT_EQ(clocked.pedchart, kMidJune2026);
+      EXPECT_EQ(clocked.ged2paf, kMidJune2026);
     } else if (std::string(epoch) == "000000000000000") {
-      EXPECT_EQ(clocked.pedchart, "0");
+      EXPECT_EQ(clocked.ged2paf, "0");
     } else {
-      ASSERT_FALSE(clocked.pedchart.empty());
-      ASSERT_EQ(clocked.pedchart.find_first_not_of("0123456789"), std::string::npos);
-      long long given = std::stoll(clocked.pedchart);
+      ASSERT_FALSE(clocked.ged2paf.empty());
+      ASSERT_EQ(clocked.ged2paf.find_first_not_of("0123456789"), std::string::npos);
+      long long given = std::stoll(clocked.ged2paf);
       EXPECT_GE(given, before);
       EXPECT_LE(given, after);
     }
@@ -146,9 +148,10 @@ TEST(SitePrivacy, EveryProgramPedsiteRunsTakesItsCurrentTime) {
   long long before = static_cast<long long>(std::time(nullptr));
   ClockedRun unset = runWithClock(dir, nullptr);
   ASSERT_EQ(unset.run.status, 0) << unset.run.err;
-  EXPECT_EQ(unset.pedchart, unset.ged2paf);
-  ASSERT_NE(unset.pedchart, "unset");
-  EXPECT_GE(std::stoll(unset.pedchart), before);
+  EXPECT_EQ(unset.pedchart, "");
+  ASSERT_NE(unset.ged2paf, "unset");
+  ASSERT_FALSE(unset.ged2paf.empty());
+  EXPECT_GE(std::stoll(unset.ged2paf), before);
 }
 
 // The real family file of 3,010 people, with the clock of mid-2026.

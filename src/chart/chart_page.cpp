@@ -267,7 +267,7 @@ void appendLinkStart(const RunContext& context, std::string& out, int32_t chartN
   out.append("\">");
 }
 
-// "Chart %3.3d Position %2.2d %32.32s\r" on standard output.
+// "Chart %3.3d Position %2.2d %32.32s\r" on the run's console.
 void printProgressLine(RunContext& context, int16_t positionIndex, std::string_view name) {
   std::string& line = context.drawing.texts.console;
   line.assign("Chart ");
@@ -279,7 +279,7 @@ void printProgressLine(RunContext& context, int16_t positionIndex, std::string_v
   std::string_view shown = format::cutStoredToColumns(form, name, kProgressNameLength);
   format::appendStoredAligned(form, line, shown, kProgressNameLength, false);
   line.push_back('\r');
-  fwrite_unlocked(line.data(), 1, line.size(), stdout);
+  fwrite_unlocked(line.data(), 1, line.size(), context.console);
 }
 
 // The link to the person's position and his name surname first in 32 columns.

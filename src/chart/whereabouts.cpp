@@ -19,8 +19,17 @@ void openWhereabouts(Whereabouts& whereabouts, const std::string& fileName) {
   }
 }
 
+void keepInMemory(Whereabouts& whereabouts) {
+  whereabouts.inMemory = true;
+  whereabouts.drawings.clear();
+}
+
 void noteDrawing(Whereabouts& whereabouts, uint32_t rin, int32_t chartNumber, int position,
                  bool inFull) {
+  if (whereabouts.inMemory) {
+    whereabouts.drawings.push_back({rin, chartNumber, static_cast<uint8_t>(position), inFull});
+    return;
+  }
   platform::OutFile& whereaboutsFile = whereabouts.file;
   std::string& line = whereabouts.line;
   if (!whereaboutsFile.isOpen()) return;

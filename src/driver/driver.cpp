@@ -15,7 +15,7 @@
 #include "chart/markup/person_links.h"
 #include "chart/notes_pages.h"
 #include "chart/whereabouts.h"
-#include "driver/chart_pages.h"
+#include "driver/chart_run.h"
 #include "driver/options.h"
 #include "driver/run_files.h"
 #include "family/family_relations.h"
@@ -38,22 +38,17 @@ namespace driver {
 
 namespace {
 
-// A run of pedchart: the chart engine's context and the pages made.
-struct PedchartRun {
-  chart::RunContext context;
-  ChartPages pages;
-};
-
 // The chart composed and written into the page open now (under -t after its header).
-void composeAndWrite(PedchartRun& run, uint32_t subjectRin, uint32_t spouseRin) {
+void composeAndWrite(ChartRun& run, uint32_t subjectRin, uint32_t spouseRin) {
   chart::composeChart(run.context, kGenerationsPerChart, subjectRin, spouseRin);
   writeHeldHeader(run.pages, run.context);
   chart::writeChart(run.context, run.pages.page);
 }
 
 // One chart on a page of its own, after the page of the chart before.
-void makeChart(PedchartRun& run, int32_t chartNumber, int16_t generation, uint32_t subjectRin,
+void makeChart(ChartRun& run, int32_t chartNumber, int16_t generation, uint32_t subjectRin,
                uint32_t spouseRin) {
+  if (run.context.betweenCharts) run.context.betweenCharts();
   run.context.state.currentChart = chartNumber;
   run.context.state.currentGeneration = generation;
   closeChartPage(run.pages, run.context);
@@ -64,7 +59,7 @@ void makeChart(PedchartRun& run, int32_t chartNumber, int16_t generation, uint32
 // One chart for every entry of the queue not yet taken, in the order of appending.
 // The entries taken are counted in the run's width: in a plain run the count is
 // chartsMade - 1, the index the queue has always been read by.
-void makeQueuedCharts(PedchartRun& run, int32_t& entriesTaken) {
+void makeQueuedCharts(ChartRun& run, int32_t& entriesTaken) {
   workfiles::ContinuationEntry entry;
   while (run.context.continuations.read(entry, entriesTaken) != 0) {
     entriesTaken = run.context.keptInRunWidth(int64_t{entriesTaken} + 1);
@@ -77,7 +72,7 @@ void makeQueuedCharts(PedchartRun& run, int32_t& entriesTaken) {
 // The first chart and its cascade; in a whole-family run (relations given) then the
 // next subject on a chart of the next number, with his cascade, until everyone is
 // placed.
-void makeCharts(PedchartRun& run, const family::FamilyRelations* relations) {
+void makeCharts(ChartRun& run, const family::FamilyRelations* relations) {
   run::RunOptions& options = run.context.options;
   composeAndWrite(run, static_cast<uint16_t>(options.startRin),
                   static_cast<uint16_t>(options.startSpouseRin));
@@ -165,7 +160,7 @@ void prepareNamedFiles(chart::RunContext& context) {
   }
 }
 
-void runCharts(PedchartRun& run, int argc, char* argv[]) {
+void runCharts(ChartRun& run, int argc, char* argv[]) {
   chart::RunContext& context = run.context;
   paf::resetPafFiles();
   fsort::resetSortModule();
@@ -191,28 +186,43 @@ void runCharts(PedchartRun& run, int argc, char* argv[]) {
   if (o.livingYears > 0) privacy::keepLivingPrivate(context.family, *relations, o.livingYears);
   if (o.wholeFamily == 0) relations.reset();
 
-  context.continuations.create(context.workFileWidth(), context.rinWidth());
-  context.placements.create(highestRin, context.workFileWidth());
-
-  context.state.currentChart = o.startChart;
-  context.state.currentGeneration = 1;
-  std::printf("\n");
-  chart::openIndexWorkFile(context.indexFile);
-
-  makeCharts(run, relations ? &*relations : nullptr);
-
-  std::printf("\n");
-  closeChartPage(run.pages, context);
-  chart::closeWhereabouts(context.whereabouts);
-  removeWorkFiles(context);
-  chart::buildIndexPage(context.options);
+  drawCharts(run, relations ? &*relations : nullptr);
 }
 
 }  // namespace
 
+void drawCharts(ChartRun& run, const family::FamilyRelations* relations) {
+  chart::RunContext& context = run.context;
+  const run::RunOptions& o = context.options;
+  context.continuations.create(context.workFileWidth(), context.rinWidth());
+  context.placements.create(context.family.highestRin(), context.workFileWidth());
+
+  context.state.currentChart = o.startChart;
+  context.state.currentGeneration = 1;
+  std::fputc('\n', context.console);
+  chart::openIndexWorkFile(context.indexFile);
+
+  makeCharts(run, relations);
+
+  std::fputc('\n', context.console);
+  closeChartPage(run.pages, context);
+  chart::closeWhereabouts(context.whereabouts);
+  removeWorkFiles(context);
+  chart::buildIndexPage(context.options, context.console, context.sortFolder);
+}
+
+void discardWorkFiles(chart::RunContext& context) {
+  context.continuations.remove();
+  context.placements.remove();
+  chart::removeNotesWorkFile(context.notes);
+  context.indexFile.close();
+  chart::removeIndexWorkFile();
+  platform::removeFile(chart::kSortedIndexFile);
+}
+
 int runPedchart(int argc, char* argv[]) {
   int status = 0;
-  PedchartRun run;
+  ChartRun run;
   try {
     runCharts(run, argc, argv);
   } catch (const platform::FatalExit&) {

@@ -144,6 +144,10 @@ void readOptions(run::RunOptions& o, int argc, char* const argv[]) {
         platform::endRun();
     }
   }
+  checkRunOptions(o);
+}
+
+void checkRunOptions(const run::RunOptions& o) {
   if (o.filePrefix.size() > kMaxFilePrefix) {
     platform::fatal(stderr, "File prefix is longer than 67 characters. Aborting\n");
   }

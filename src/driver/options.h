@@ -39,5 +39,8 @@ void printOptionSummary(const run::RunOptions& options);
 // printer type ends the run (status -1) after its messages, as does a file prefix that is too long
 // or a negative chart number in a whole-family run.
 void readOptions(run::RunOptions& options, int argc, char* const argv[]);
+// The checks of readOptions after the scan: a file prefix that is too long, a negative
+// chart number in a whole-family run.
+void checkRunOptions(const run::RunOptions& options);
 
 }  // namespace driver

@@ -36,6 +36,7 @@ void initSortJob(SortJob& job) {
   job.quiet = 0;
   job.unique = 0;
   job.deleteTmpFiles = 1;
+  job.givenTmpDir.clear();
   job.state = SortState();
 }
 

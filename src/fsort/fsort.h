@@ -61,6 +61,8 @@ struct SortJob {
   int16_t unique;
   // Non-zero: run files are deleted as soon as they have been consumed.
   int16_t deleteTmpFiles;
+  // The temporary directory, when the caller gives it; empty: as TMP says.
+  std::string givenTmpDir;
   SortState state;  // the sort's working state (initSortJob makes it fresh)
 };
 

@@ -1,5 +1,6 @@
-// The temporary directory of a sort. The directory comes from TMP, tmp, TEMP or temp
-// (the first one defined), else /tmp, else the current directory; the run files go
+// The temporary directory of a sort. The directory is the one the job gives, else it
+// comes from TMP, tmp, TEMP or temp (the first one defined), else /tmp, else the
+// current directory; the run files go
 // into a private directory made in it and held by descriptor (platform/ending/run_folder.h).
 //   chooseTmpDir (findTmpDir, private directory) -> removeRunDir at the end of the
 //   sort, or removeRunDirAfterFailure
@@ -41,8 +42,12 @@ void makeRunDir(SortJob& job) {
 
 void findTmpDir(SortJob& job, int16_t report) {
   job.state.tmpDir = kDefaultTmpDir;
-  for (const char* variable : kTmpVariables) {
-    if (platform::environmentValue(variable, job.state.tmpDir)) break;
+  if (!job.givenTmpDir.empty()) {
+    job.state.tmpDir = job.givenTmpDir;
+  } else {
+    for (const char* variable : kTmpVariables) {
+      if (platform::environmentValue(variable, job.state.tmpDir)) break;
+    }
   }
   if (!platform::pathExists(job.state.tmpDir)) {
     if (report != 0) reportUnreachableDir(job);

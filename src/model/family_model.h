@@ -2,10 +2,13 @@
 // want, with no limit of PAF's (whole names, every event and attribute, notes,
 // sources, citations and media; 32-bit numbers throughout). The site's person,
 // source and place pages are made from it. Texts are UTF-8 and live in the model's
-// own store (TextStore): every std::string_view here points into it and stays
-// valid while the model lives. Nothing is masked here: privacy is decided by its
-// users. Individual k (from 0) is the k-th individual record the file holds, the
-// one the PAF database made from the same file gives RIN k + 1.
+// own store (TextStore), or are the program's own (labels, tags): every Text here
+// (model_text.h, a std::string_view in 8 bytes) stays valid while the model lives.
+// Lists are model::List (model_list.h, a std::vector in 8 bytes), most of them
+// empty; what few facts and names have is held out of line (out_of_line.h), read as
+// their own fields. Nothing is masked here: privacy is decided by its users.
+// Individual k (from 0) is the k-th individual record the file holds, the one the
+// PAF database made from the same file gives RIN k + 1.
 // Reading: gedcom_model.h (a GEDCOM file or GEDZIP package), paf_model.h (a PAF
 // folder).
 //   ModelReading reading = readGedcomModel(path, options);  FamilyModel& model = *reading.model;
@@ -17,7 +20,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "model/model_list.h"
+#include "model/model_text.h"
+#include "model/out_of_line.h"
 
 namespace model {
 
@@ -29,7 +37,10 @@ constexpr Index kNone = UINT32_MAX;
 class TextStore {
  public:
   // A copy of the text that lives as long as the store.
-  std::string_view keep(std::string_view text);
+  Text keep(std::string_view text);
+  // The part as the piece of the whole it is, where it is one (a name's given names
+  // and surname are pieces of the name); else a copy.
+  Text keepPart(Text whole, std::string_view part);
 
  private:
   std::deque<std::string> blocks_;
@@ -38,9 +49,9 @@ class TextStore {
 
 // A date as the file writes it, read.
 struct FactDate {
-  std::string_view written;  // as the file writes it ("BET 1770 AND 1774"); empty: none
-  std::string_view shown;    // in readable English ("between 1770 and 1774"); the
-                             // written text where it cannot be read
+  Text written;  // as the file writes it ("BET 1770 AND 1774"); empty: none
+  Text shown;    // in readable English ("between 1770 and 1774"); the
+                 // written text where it cannot be read
   // For ordering facts and computing ages: the earliest and latest Gregorian days
   // the date allows, as yyyymmdd (a missing day or month widens the range:
   // "1850" is 18500101 to 18501231; "before" and "after" a date are its bound alone,
@@ -52,108 +63,156 @@ struct FactDate {
 
 // A citation of a source: a source record, or (source == kNone) a text naming one.
 struct Citation {
-  Index source = kNone;      // into FamilyModel::sources
-  std::string_view text;     // the value of a SOUR that points to no record; its TEXT
-  std::string_view page;     // PAGE: where in the source
-  std::string_view quote;    // DATA.TEXT (GEDCOM 5.5.1) or TEXT: what it says
-  std::string_view quality;  // QUAY, 0 to 3
-  std::vector<Index> notes;  // into FamilyModel::notes
+  Index source = kNone;  // into FamilyModel::sources
+  Text text;             // the value of a SOUR that points to no record; its TEXT
+  Text page;             // PAGE: where in the source
+  Text quote;            // DATA.TEXT (GEDCOM 5.5.1) or TEXT: what it says
+  Text quality;          // QUAY, 0 to 3
+  List<Index> notes;     // into FamilyModel::notes
+  bool operator==(const Citation&) const = default;
 };
 
 // A multimedia reference: an OBJE of a record or fact, inline or a record.
 struct MediaRef {
-  std::string_view file;    // FILE as written: a web address, a path, a package entry
-  std::string_view format;  // FORM (or MIME type in GEDCOM 7)
-  std::string_view title;   // TITL
+  Text file;    // FILE as written: a web address, a path, a package entry
+  Text format;  // FORM (or MIME type in GEDCOM 7)
+  Text title;   // TITL
+  bool operator==(const MediaRef&) const = default;
 };
 
-// An event or attribute of an individual or a family.
-struct Fact {
-  std::string_view tag;    // "BIRT", "OCCU", "EVEN", "_MILT", ...
-  std::string_view label;  // what it is in English ("Birth", "Occupation"); for EVEN
-                           // and FACT the TYPE, for a custom tag the tag itself
-  std::string_view value;  // the line's value (an occupation, "Y")
-  std::string_view type;   // TYPE, as written
+// What few facts have, held out of line (out_of_line.h): read as Fact's own fields.
+struct FactDetails {
+  Text type;     // TYPE, as written
+  Text age;      // AGE
+  Text cause;    // CAUS
+  Text address;  // ADDR in full, its lines joined by ", "
+  List<Index> notes;
+  List<MediaRef> media;
+  bool operator==(const FactDetails&) const = default;
+};
+
+struct FactFields {
+  using Details = FactDetails;
+  union {
+    OutOfLineText<FactDetails, &FactDetails::type> type{};      // TYPE, as written
+    OutOfLineText<FactDetails, &FactDetails::age> age;          // AGE
+    OutOfLineText<FactDetails, &FactDetails::cause> cause;      // CAUS
+    OutOfLineText<FactDetails, &FactDetails::address> address;  // ADDR in full, its lines
+                                                                // joined by ", "
+    OutOfLineList<FactDetails, Index, &FactDetails::notes> notes;
+    OutOfLineList<FactDetails, MediaRef, &FactDetails::media> media;
+  };
+  static constexpr auto kFirst = &FactFields::type;
+};
+
+// An event or attribute of an individual or a family. Its type, age, cause, address,
+// notes and media are FactFields' (one pointer for all six: most facts have none).
+struct Fact : OutOfLineOwner<FactFields> {
+  Text tag;    // "BIRT", "OCCU", "EVEN", "_MILT", ...
+  Text label;  // what it is in English ("Birth", "Occupation"); for EVEN
+               // and FACT the TYPE, for a custom tag the tag itself
+  Text value;  // the line's value (an occupation, "Y")
   FactDate date;
-  std::string_view place;    // PLAC in full
-  std::string_view age;      // AGE
-  std::string_view cause;    // CAUS
-  std::string_view address;  // ADDR in full, its lines joined by ", "
-  std::vector<Index> notes;
-  std::vector<Citation> citations;
-  std::vector<MediaRef> media;
+  Text place;  // PLAC in full
+  List<Citation> citations;
   bool withheld = false;  // a RESN below it says confidential or privacy
 };
 
-// One NAME of a person.
-struct PersonName {
-  std::string_view full;           // the name as written, the slashes taken out
-  std::string_view given;          // GIVN, or the part before the surname
-  std::string_view surname;        // SURN, or the part between slashes
-  std::string_view prefix;         // NPFX
-  std::string_view surnamePrefix;  // SPFX
-  std::string_view suffix;         // NSFX
-  std::string_view nickname;       // NICK
-  std::string_view type;           // TYPE ("married", "aka", "birth", ...), as written
-  std::vector<Index> notes;
-  std::vector<Citation> citations;
-  // GEDCOM 7 TRAN of the name: other writings of it, with their LANG.
-  struct Translation {
-    std::string_view full, given, surname, language;
+// A GEDCOM 7 TRAN of a name: another writing of it, with its LANG.
+struct NameTranslation {
+  Text full, given, surname, language;
+  bool operator==(const NameTranslation&) const = default;
+};
+
+// What few names have, held out of line (out_of_line.h): read as PersonName's own fields.
+struct NameDetails {
+  Text prefix;         // NPFX
+  Text surnamePrefix;  // SPFX
+  Text suffix;         // NSFX
+  Text nickname;       // NICK
+  Text type;           // TYPE ("married", "aka", "birth", ...), as written
+  List<Index> notes;
+  List<Citation> citations;
+  List<NameTranslation> translations;
+  bool operator==(const NameDetails&) const = default;
+};
+
+struct NameFields {
+  using Details = NameDetails;
+  union {
+    OutOfLineText<NameDetails, &NameDetails::prefix> prefix{};              // NPFX
+    OutOfLineText<NameDetails, &NameDetails::surnamePrefix> surnamePrefix;  // SPFX
+    OutOfLineText<NameDetails, &NameDetails::suffix> suffix;                // NSFX
+    OutOfLineText<NameDetails, &NameDetails::nickname> nickname;            // NICK
+    OutOfLineText<NameDetails, &NameDetails::type> type;  // TYPE ("married", "aka", ...)
+    OutOfLineList<NameDetails, Index, &NameDetails::notes> notes;
+    OutOfLineList<NameDetails, Citation, &NameDetails::citations> citations;
+    // Other writings of the name (GEDCOM 7 TRAN), with their LANG.
+    OutOfLineList<NameDetails, NameTranslation, &NameDetails::translations> translations;
   };
-  std::vector<Translation> translations;
+  static constexpr auto kFirst = &NameFields::prefix;
+};
+
+// One NAME of a person. Its prefix, surname prefix, suffix, nickname, type, notes,
+// citations and translations are NameFields' (one pointer for all: most names have
+// none).
+struct PersonName : OutOfLineOwner<NameFields> {
+  using Translation = NameTranslation;
+  Text full;     // the name as written, the slashes taken out
+  Text given;    // GIVN, or the part before the surname
+  Text surname;  // SURN, or the part between slashes
 };
 
 struct Individual {
-  std::string_view xref;              // "@I1@"; empty when the record has none
-  char sex = 0;                       // 'M', 'F' or 0
-  std::vector<PersonName> names;      // the first is his name
-  std::vector<Fact> facts;            // in file order; pages order them by date
-  std::vector<Index> parentFamilies;  // FAMC, into families
-  std::vector<Index> families;        // FAMS, in file order
-  std::vector<Index> notes;
-  std::vector<Citation> citations;
-  std::vector<MediaRef> media;
-  std::string_view restriction;  // RESN as written
-  bool withheld = false;         // a RESN of the record says confidential or privacy: what
-                                 // it says of him is not to be shown (his links stay)
+  Text xref;                   // "@I1@"; empty when the record has none
+  List<PersonName> names;      // the first is his name
+  List<Fact> facts;            // in file order; pages order them by date
+  List<Index> parentFamilies;  // FAMC, into families
+  List<Index> families;        // FAMS, in file order
+  List<Index> notes;
+  List<Citation> citations;
+  List<MediaRef> media;
+  Text restriction;       // RESN as written
+  char sex = 0;           // 'M', 'F' or 0
+  bool withheld = false;  // a RESN of the record says confidential or privacy: what
+                          // it says of him is not to be shown (his links stay)
   // A PAF record that holds no individual (sex 'D'): kept in its place so that
   // individual k stays RIN k + 1, with nothing else; never from a GEDCOM file.
   bool deleted = false;
 };
 
 struct Family {
-  std::string_view xref;
+  Text xref;
   Index husband = kNone;  // into individuals
   Index wife = kNone;
-  std::vector<Index> children;  // in file order
-  std::vector<Fact> facts;      // MARR, DIV, ENGA, ...
-  std::vector<Index> notes;
-  std::vector<Citation> citations;
-  std::vector<MediaRef> media;
-  std::string_view restriction;  // RESN as written
-  bool withheld = false;         // a RESN of the record withholds its events and notes
+  List<Index> children;  // in file order
+  List<Fact> facts;      // MARR, DIV, ENGA, ...
+  List<Index> notes;
+  List<Citation> citations;
+  List<MediaRef> media;
+  Text restriction;       // RESN as written
+  bool withheld = false;  // a RESN of the record withholds its events and notes
 };
 
 struct Source {
-  std::string_view xref;
-  std::string_view title;
-  std::string_view author;
-  std::string_view publication;
-  std::string_view abbreviation;
-  std::string_view text;
-  std::vector<std::string_view> repositories;  // the names of its repositories (or
-                                               // the text of a REPO that names none)
-  std::string_view callNumber;
-  std::vector<Index> notes;
-  std::vector<MediaRef> media;
+  Text xref;
+  Text title;
+  Text author;
+  Text publication;
+  Text abbreviation;
+  Text text;
+  List<Text> repositories;  // the names of its repositories (or
+                            // the text of a REPO that names none)
+  Text callNumber;
+  List<Index> notes;
+  List<MediaRef> media;
 };
 
 // A note: a NOTE record or a note written where it is used (CONT and CONC joined).
 struct Note {
-  std::string_view xref;  // empty for a note written in place
-  std::string_view text;
-  std::vector<Citation> citations;
+  Text xref;  // empty for a note written in place
+  Text text;
+  List<Citation> citations;
   bool withheld = false;  // a note record whose RESN says confidential or privacy
 };
 

@@ -23,8 +23,7 @@ char sexOf(std::string_view value) {
   return 0;
 }
 
-void keepPointer(RecordsContext& context, const GedcomNode& line, Target kind,
-                 std::vector<Index>& list) {
+void keepPointer(RecordsContext& context, const GedcomNode& line, Target kind, List<Index>& list) {
   Index pointer = context.pointer(line, kind);
   if (pointer != kNone) list.push_back(pointer);
 }
@@ -44,7 +43,7 @@ void keepSpouse(RecordsContext& context, const GedcomNode& line, Index& spouse,
 
 // A fact of the record's kind, when the line is one.
 void readFactLine(RecordsContext& context, const GedcomNode& line, RecordKind kind,
-                  std::vector<Fact>& facts) {
+                  List<Fact>& facts) {
   TagRole role = tagRole(line.tag(), kind);
   if (role == TagRole::kFact || (role == TagRole::kCustom && carriesFact(line))) {
     facts.push_back(readFact(context, line));
@@ -58,7 +57,7 @@ bool isModelRecord(std::string_view tag) {
 }
 
 // The texts of a source record.
-constexpr std::pair<std::string_view, std::string_view Source::*> kSourceFields[] = {
+constexpr std::pair<std::string_view, Text Source::*> kSourceFields[] = {
     {"TITL", &Source::title},
     {"AUTH", &Source::author},
     {"PUBL", &Source::publication},
@@ -110,9 +109,9 @@ void GedcomRecords::endRecord() {
   tree_.clear();
 }
 
-std::string_view GedcomRecords::define(const GedcomNode& record, Target kind, Index index) {
+Text GedcomRecords::define(const GedcomNode& record, Target kind, Index index) {
   if (record.xref().empty()) return {};
-  std::string_view xref = context_.xref(record);
+  Text xref = context_.xref(record);
   uint32_t symbol = context_.xrefs.symbolOf(kind, record.xref());
   if (!context_.xrefs.define(kind, symbol, index)) {
     context_.warn("line " + std::to_string(record.lineNumber()) + ": " + std::string(xref) +
@@ -182,7 +181,7 @@ void GedcomRecords::readSource(const GedcomNode& record) {
   auto index = static_cast<Index>(model.sources.size());
   Source source;
   source.xref = define(record, Target::kSource, index);
-  std::vector<Citation> ignored;
+  List<Citation> ignored;
   for (const GedcomNode& line : record.children()) {
     std::string_view tag = line.tag();
     if (readShared(context_, line, source.notes, ignored, source.media)) continue;
@@ -197,7 +196,7 @@ void GedcomRecords::readSource(const GedcomNode& record) {
             {index, static_cast<uint32_t>(source.repositories.size()), pointer});
         source.repositories.emplace_back();
       } else if (!line.isPointer()) {
-        std::string_view name = context_.joined(line);
+        Text name = context_.joined(line);
         if (!name.empty()) source.repositories.push_back(name);
       }
     }
@@ -224,7 +223,7 @@ void GedcomRecords::readNoteRecord(const GedcomNode& record) {
 void GedcomRecords::readMediaRecord(const GedcomNode& record) {
   auto index = static_cast<Index>(context_.mediaRecords.size());
   define(record, Target::kMedia, index);
-  std::vector<MediaRef>& files = context_.mediaRecords.emplace_back();
+  List<MediaRef>& files = context_.mediaRecords.emplace_back();
   readMediaFiles(context_, record, files);
   files.shrink_to_fit();
 }
@@ -233,7 +232,7 @@ void GedcomRecords::readRepository(const GedcomNode& record) {
   auto index = static_cast<Index>(context_.repositoryNames.size());
   define(record, Target::kRepository, index);
   const GedcomNode* name = record.child("NAME");
-  context_.repositoryNames.push_back(name != nullptr ? context_.joined(*name) : std::string_view());
+  context_.repositoryNames.push_back(name != nullptr ? context_.joined(*name) : Text());
 }
 
 }  // namespace model

@@ -31,7 +31,7 @@ class GedcomRecords {
   void endRecord();
   // The record's xref defined as the record of that kind and index (warned when it
   // names another record already); its text, decoded.
-  std::string_view define(const gedimport::GedcomNode& record, Target kind, Index index);
+  Text define(const gedimport::GedcomNode& record, Target kind, Index index);
   void readIndividual(const gedimport::GedcomNode& record);
   void readFamily(const gedimport::GedcomNode& record);
   void readSource(const gedimport::GedcomNode& record);

@@ -42,8 +42,7 @@ class Resolver {
     return owner.empty() ? std::string("a record without an xref") : std::string(owner);
   }
 
-  void list(std::vector<Index>& indexes, Target kind, std::string_view tag,
-            std::string_view owner) {
+  void list(List<Index>& indexes, Target kind, std::string_view tag, std::string_view owner) {
     size_t kept = 0;
     for (Index index : indexes) {
       Index found = record(index, kind, tag, owner);
@@ -52,18 +51,18 @@ class Resolver {
     indexes.resize(kept);
   }
 
-  void notes(std::vector<Index>& indexes, std::string_view owner) {
+  void notes(List<Index>& indexes, std::string_view owner) {
     list(indexes, Target::kNote, "a NOTE", owner);
   }
 
-  void citations(std::vector<Citation>& cited, std::string_view owner) {
+  void citations(List<Citation>& cited, std::string_view owner) {
     for (Citation& citation : cited) {
       citation.source = record(citation.source, Target::kSource, "a SOUR", owner);
       notes(citation.notes, owner);
     }
   }
 
-  void media(std::vector<MediaRef>& refs, std::string_view owner) {
+  void media(List<MediaRef>& refs, std::string_view owner) {
     bool pointers = false;
     for (const MediaRef& ref : refs) pointers = pointers || ref.format.data() == kMediaPointerMark;
     if (!pointers) return;
@@ -85,11 +84,13 @@ class Resolver {
     refs = std::move(files);
   }
 
-  void facts(std::vector<Fact>& facts, std::string_view owner) {
+  void facts(List<Fact>& facts, std::string_view owner) {
     for (Fact& fact : facts) {
-      notes(fact.notes, owner);
       citations(fact.citations, owner);
-      media(fact.media, owner);
+      if (FactDetails* details = fact.details()) {
+        notes(details->notes, owner);
+        media(details->media, owner);
+      }
     }
   }
 
@@ -102,8 +103,10 @@ class Resolver {
     media(person.media, person.xref);
     facts(person.facts, person.xref);
     for (PersonName& name : person.names) {
-      notes(name.notes, person.xref);
-      citations(name.citations, person.xref);
+      if (NameDetails* details = name.details()) {
+        notes(details->notes, person.xref);
+        citations(details->citations, person.xref);
+      }
     }
   }
 
@@ -122,12 +125,11 @@ class Resolver {
     for (const RecordsContext::RepositoryPointer& named : context_.repositoryPointers) {
       Source& source = model_.sources[named.source];
       Index found = record(named.pointer, Target::kRepository, "a REPO", source.xref);
-      source.repositories[named.slot] =
-          found == kNone ? std::string_view() : context_.repositoryNames[found];
+      source.repositories[named.slot] = found == kNone ? Text() : context_.repositoryNames[found];
     }
     context_.repositoryPointers.clear();
     for (Source& source : model_.sources) {
-      std::erase_if(source.repositories, [](std::string_view name) { return name.empty(); });
+      erase_if(source.repositories, [](std::string_view name) { return name.empty(); });
     }
   }
 
@@ -141,7 +143,7 @@ template <class ListOf>
 void dropRepeats(size_t count, size_t targets, ListOf listOf) {
   std::vector<Index> stamp(targets, kNone);
   for (size_t owner = 0; owner < count; ++owner) {
-    std::vector<Index>& list = listOf(owner);
+    List<Index>& list = listOf(owner);
     size_t kept = 0;
     for (Index target : list) {
       if (stamp[target] == owner) continue;
@@ -180,7 +182,7 @@ template <class ListOf>
 void addNamings(size_t count, size_t targets, ListOf listOf, const Namings& namings) {
   std::vector<Index> stamp(targets, kNone);
   for (size_t owner = 0; owner < count; ++owner) {
-    std::vector<Index>& list = listOf(owner);
+    List<Index>& list = listOf(owner);
     for (Index target : list) stamp[target] = static_cast<Index>(owner);
     for (size_t k = namings.from[owner]; k < namings.from[owner + 1]; ++k) {
       Index target = namings.owners[k];
@@ -205,8 +207,7 @@ void joinBothWays(size_t countA, size_t countB, ListOfA listOfA, ListOfB listOfB
 // Husband and wife from the family's spouses after the join: those it named keep
 // their places, the others fill the free ones by their sex; a spouse beyond two
 // loses the family.
-void placeSpouses(FamilyModel& model, size_t f, std::vector<Index>& spouses,
-                  RecordsContext& context) {
+void placeSpouses(FamilyModel& model, size_t f, List<Index>& spouses, RecordsContext& context) {
   Family& family = model.families[f];
   for (Index spouse : spouses) {
     if (spouse == family.husband || spouse == family.wife) continue;
@@ -218,7 +219,7 @@ void placeSpouses(FamilyModel& model, size_t f, std::vector<Index>& spouses,
       place = spouse;
       continue;
     }
-    std::erase(model.individuals[spouse].families, static_cast<Index>(f));
+    erase(model.individuals[spouse].families, static_cast<Index>(f));
     context.warn("the FAMS of " + std::string(model.individuals[spouse].xref) + " names " +
                  std::string(family.xref) + ", which has two spouses already");
   }
@@ -229,18 +230,17 @@ void joinLinks(RecordsContext& context) {
   size_t people = model.individuals.size(), families = model.families.size();
   joinBothWays(
       people, families,
-      [&](size_t i) -> std::vector<Index>& { return model.individuals[i].parentFamilies; },
-      [&](size_t f) -> std::vector<Index>& { return model.families[f].children; });
-  std::vector<std::vector<Index>> spouses(families);
+      [&](size_t i) -> List<Index>& { return model.individuals[i].parentFamilies; },
+      [&](size_t f) -> List<Index>& { return model.families[f].children; });
+  std::vector<List<Index>> spouses(families);
   for (size_t f = 0; f < families; ++f) {
     for (Index spouse : {model.families[f].husband, model.families[f].wife}) {
       if (spouse != kNone) spouses[f].push_back(spouse);
     }
   }
   joinBothWays(
-      people, families,
-      [&](size_t i) -> std::vector<Index>& { return model.individuals[i].families; },
-      [&](size_t f) -> std::vector<Index>& { return spouses[f]; });
+      people, families, [&](size_t i) -> List<Index>& { return model.individuals[i].families; },
+      [&](size_t f) -> List<Index>& { return spouses[f]; });
   for (size_t f = 0; f < families; ++f) placeSpouses(model, f, spouses[f], context);
 }
 

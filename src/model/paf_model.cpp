@@ -63,16 +63,14 @@ class PafReading {
   }
 
  private:
-  std::string_view stored(std::string_view text) { return texts_.keep(format::storedAsUtf8(text)); }
+  Text stored(std::string_view text) { return texts_.keep(format::storedAsUtf8(text)); }
 
   static std::string pieceText(uint16_t number) {
     if (number == 0) return {};
     return format::storedAsUtf8(paf::readNameRecord(number).text);
   }
 
-  std::string_view piece(uint16_t number) { return texts_.keep(pieceText(number)); }
-
-  void addFact(std::vector<Fact>& facts, std::string_view tag, std::string_view label,
+  void addFact(List<Fact>& facts, std::string_view tag, std::string_view label,
                const paf::PafDate& date, const paf::Place& place) {
     Fact fact;
     fact.tag = tag;
@@ -81,13 +79,13 @@ class PafReading {
     fact.place = placeOf(place);
     // The place a death without date or place is stored with says only that.
     bool deceased = fact.date.written.empty() && fact.place == gedimport::kDeceasedPlace;
-    if (deceased) fact.place = {};
+    if (deceased) fact.place = Text();
     if (fact.date.written.empty() && fact.place.empty() && !deceased) return;
     facts.push_back(fact);
   }
 
   // The place's pieces that are there, joined by ", ".
-  std::string_view placeOf(const paf::Place& place) {
+  Text placeOf(const paf::Place& place) {
     std::string text;
     for (uint16_t number : place.pieces) appendPart(text, pieceText(number), ", ");
     return texts_.keep(text);
@@ -97,19 +95,20 @@ class PafReading {
     PersonName name;
     std::string given;
     for (uint16_t number : record.givenPieces) appendPart(given, pieceText(number), " ");
-    name.given = texts_.keep(given);
-    name.surname = piece(record.surnamePiece);
-    name.suffix = piece(record.titlePiece);
+    std::string surname = pieceText(record.surnamePiece);
+    std::string suffix = pieceText(record.titlePiece);
     std::string full;
-    for (std::string_view part : {name.given, name.surname, name.suffix})
-      appendPart(full, part, " ");
+    for (std::string_view part : {given, surname, suffix}) appendPart(full, part, " ");
     name.full = texts_.keep(full);
+    name.given = texts_.keepPart(name.full, given);
+    name.surname = texts_.keepPart(name.full, surname);
+    name.suffix = texts_.keepPart(name.full, suffix);
     return name;
   }
 
   // The chain's text: its lines without the notes pages' indent and the blanks at
   // their ends, without empty lines before and after them.
-  void readNotes(uint16_t firstNote, std::vector<Index>& notes) {
+  void readNotes(uint16_t firstNote, List<Index>& notes) {
     if (firstNote == 0) return;
     // People whose notes begin at one record share that note: it is read once.
     auto [known, fresh] = notesByFirstRecord_.try_emplace(firstNote, kNone);

@@ -30,21 +30,21 @@ std::string RecordsContext::joinedText(const GedcomNode& node) {
   return text.substr(first, last - first + 1);
 }
 
-std::string_view RecordsContext::value(const GedcomNode& node) {
+Text RecordsContext::value(const GedcomNode& node) {
   return texts.keep(text(node));
 }
 
-std::string_view RecordsContext::joined(const GedcomNode& node) {
+Text RecordsContext::joined(const GedcomNode& node) {
   return texts.keep(joinedText(node));
 }
 
-std::string_view RecordsContext::place(const GedcomNode& node) {
+Text RecordsContext::place(const GedcomNode& node) {
   std::string value = text(node);
   if (value.empty()) return {};
   auto found = places_.find(value);
-  if (found != places_.end()) return *found;
-  std::string_view kept = texts.keep(value);
-  places_.insert(kept);
+  if (found != places_.end()) return found->second;
+  Text kept = texts.keep(value);
+  places_.emplace(kept, kept);
   return kept;
 }
 
@@ -66,7 +66,7 @@ FactDate RecordsContext::date(const GedcomNode& node) {
   return date;
 }
 
-std::string_view RecordsContext::xref(const GedcomNode& node) {
+Text RecordsContext::xref(const GedcomNode& node) {
   return texts.keep(decoder_.decode(node.xref()));
 }
 

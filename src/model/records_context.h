@@ -39,14 +39,14 @@ class RecordsContext {
   // blanks and line ends at either end of the whole.
   std::string joinedText(const gedimport::GedcomNode& node);
   // The same, kept in the store.
-  std::string_view value(const gedimport::GedcomNode& node);
-  std::string_view joined(const gedimport::GedcomNode& node);
+  Text value(const gedimport::GedcomNode& node);
+  Text joined(const gedimport::GedcomNode& node);
   // A PLAC's value in full, kept once for all its uses.
-  std::string_view place(const gedimport::GedcomNode& node);
+  Text place(const gedimport::GedcomNode& node);
   // A DATE line read (its GEDCOM 7 PHRASE with it); each short date read once.
   FactDate date(const gedimport::GedcomNode& node);
   // The decoded xref of a record's line ("@I1@"), kept.
-  std::string_view xref(const gedimport::GedcomNode& node);
+  Text xref(const gedimport::GedcomNode& node);
   // A pointer's symbol among the records of the kind, with kPointer; kNone for @VOID@
   // or a value that is no pointer.
   Index pointer(const gedimport::GedcomNode& node, Target kind);
@@ -57,8 +57,8 @@ class RecordsContext {
   FamilyModel& model;
   TextStore& texts;
   XrefTable xrefs;
-  std::vector<std::vector<MediaRef>> mediaRecords;  // by their order in the file
-  std::vector<std::string_view> repositoryNames;    // of the repository records
+  std::vector<List<MediaRef>> mediaRecords;  // by their order in the file
+  std::vector<Text> repositoryNames;         // of the repository records
   // A source's repository named by a pointer: its name is filled in at the end.
   struct RepositoryPointer {
     Index source;
@@ -69,7 +69,7 @@ class RecordsContext {
 
  private:
   const gedimport::TextDecoder& decoder_;
-  std::unordered_set<std::string_view> places_;
+  std::unordered_map<std::string_view, Text> places_;
   std::unordered_map<std::string_view, FactDate> dates_;
   uint64_t warnings_ = 0;
 };

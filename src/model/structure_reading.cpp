@@ -54,7 +54,7 @@ SlashedName slashedName(std::string_view value) {
 }
 
 // The address of an ADDR: its lines joined by ", ", else its parts.
-std::string_view addressOf(RecordsContext& context, const GedcomNode& address) {
+Text addressOf(RecordsContext& context, const GedcomNode& address) {
   std::string text = context.joinedText(address);
   for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
     text.replace(at, 1, ", ");
@@ -93,7 +93,7 @@ PersonName::Translation translationOf(RecordsContext& context, const GedcomNode&
   translation.surname = context.texts.keep(other.surname);
   using Translation = PersonName::Translation;
   // GEDCOM 5.5.1's romanized and phonetic writings (ROMN, FONE) say how in their TYPE.
-  static constexpr std::pair<std::string_view, std::string_view Translation::*> kParts[] = {
+  static constexpr std::pair<std::string_view, Text Translation::*> kParts[] = {
       {"GIVN", &Translation::given},
       {"SURN", &Translation::surname},
       {"LANG", &Translation::language},
@@ -104,7 +104,7 @@ PersonName::Translation translationOf(RecordsContext& context, const GedcomNode&
 
 }  // namespace
 
-void readNote(RecordsContext& context, const GedcomNode& line, std::vector<Index>& notes) {
+void readNote(RecordsContext& context, const GedcomNode& line, List<Index>& notes) {
   if (line.isPointer()) {
     Index pointer = context.pointer(line, Target::kNote);
     if (pointer != kNone) notes.push_back(pointer);
@@ -121,8 +121,7 @@ void readNote(RecordsContext& context, const GedcomNode& line, std::vector<Index
   context.model.notes.push_back(std::move(note));
 }
 
-void readCitation(RecordsContext& context, const GedcomNode& line,
-                  std::vector<Citation>& citations) {
+void readCitation(RecordsContext& context, const GedcomNode& line, List<Citation>& citations) {
   Citation citation;
   if (line.isPointer()) {
     citation.source = context.pointer(line, Target::kSource);
@@ -152,8 +151,7 @@ void readCitation(RecordsContext& context, const GedcomNode& line,
   citations.push_back(std::move(citation));
 }
 
-void readMediaFiles(RecordsContext& context, const GedcomNode& object,
-                    std::vector<MediaRef>& media) {
+void readMediaFiles(RecordsContext& context, const GedcomNode& object, List<MediaRef>& media) {
   const GedcomNode* form = object.child("FORM");  // GEDCOM 5.5: beside the FILE
   const GedcomNode* title = object.child("TITL");
   for (const GedcomNode& file : object.children()) {
@@ -170,7 +168,7 @@ void readMediaFiles(RecordsContext& context, const GedcomNode& object,
   }
 }
 
-void readMedia(RecordsContext& context, const GedcomNode& line, std::vector<MediaRef>& media) {
+void readMedia(RecordsContext& context, const GedcomNode& line, List<MediaRef>& media) {
   if (!line.isPointer()) return readMediaFiles(context, line, media);
   if (context.pointer(line, Target::kMedia) == kNone) return;
   // Resolved at the end (link_resolution.h): the pointer's xref, and a title of its own.
@@ -181,8 +179,8 @@ void readMedia(RecordsContext& context, const GedcomNode& line, std::vector<Medi
   media.push_back(ref);
 }
 
-bool readShared(RecordsContext& context, const GedcomNode& line, std::vector<Index>& notes,
-                std::vector<Citation>& citations, std::vector<MediaRef>& media) {
+bool readShared(RecordsContext& context, const GedcomNode& line, List<Index>& notes,
+                List<Citation>& citations, List<MediaRef>& media) {
   std::string_view tag = line.tag();
   if (isNoteTag(tag)) {
     readNote(context, line, notes);
@@ -213,17 +211,18 @@ Fact readFact(RecordsContext& context, const GedcomNode& line) {
   // A standard tag of the other kind of record (a MARR under an individual) is a
   // custom fact there, with its English label all the same.
   std::string_view standard = standardFactTag(tag);
-  fact.tag = !standard.empty() ? standard : context.texts.keep(tag);
-  fact.label = !standard.empty() ? factLabel(tag) : fact.tag;
+  fact.tag = !standard.empty() ? Text(standard) : context.texts.keep(tag);
+  fact.label = !standard.empty() ? Text(factLabel(tag)) : fact.tag;
   fact.value = context.joined(line);
   if (tag == "NO" && !factLabel(fact.value).empty()) fact.value = factLabel(fact.value);
   std::string ages;
-  static constexpr std::pair<std::string_view, std::string_view Fact::*> kFields[] = {
-      {"TYPE", &Fact::type}, {"AGE", &Fact::age}, {"CAUS", &Fact::cause}};
+  FactDetails details;
+  static constexpr std::pair<std::string_view, Text FactDetails::*> kFields[] = {
+      {"TYPE", &FactDetails::type}, {"AGE", &FactDetails::age}, {"CAUS", &FactDetails::cause}};
   for (const GedcomNode& part : line.children()) {
     std::string_view partTag = part.tag();
-    if (readShared(context, part, fact.notes, fact.citations, fact.media) ||
-        readTextField(context, part, kFields, fact)) {
+    if (readShared(context, part, details.notes, fact.citations, details.media) ||
+        readTextField(context, part, kFields, details)) {
       continue;
     }
     if (partTag == "DATE") {
@@ -233,17 +232,19 @@ Fact readFact(RecordsContext& context, const GedcomNode& line) {
     } else if (partTag == "HUSB" || partTag == "WIFE") {
       addSpouseAge(context, part, ages);
     } else if (partTag == "ADDR") {
-      fact.address = addressOf(context, part);
+      details.address = addressOf(context, part);
     } else if (partTag == "RESN") {
       fact.withheld = fact.withheld || gedimport::withholds(part.value());
     }
   }
-  if (!ages.empty() && fact.age.empty()) fact.age = context.texts.keep(ages);
-  if ((tag == "EVEN" || tag == "FACT") && !fact.type.empty()) fact.label = fact.type;
+  if (!ages.empty() && details.age.empty()) details.age = context.texts.keep(ages);
+  if ((tag == "EVEN" || tag == "FACT") && !details.type.empty()) fact.label = details.type;
+  shrinkShared(details);
+  fact.citations.shrink_to_fit();
+  fact.setDetails(std::move(details));
   // A death whose date is only the word DEAD or DECEASED is a death without a date.
   bool death = tag == "DEAT" || tag == "BURI" || tag == "CREM";
   if (death && gedimport::isDeathWord(fact.date.written)) fact.date = FactDate{};
-  shrinkShared(fact);
   return fact;
 }
 
@@ -251,27 +252,35 @@ PersonName readName(RecordsContext& context, const GedcomNode& line) {
   PersonName name;
   SlashedName parts = slashedName(context.text(line));
   name.full = context.texts.keep(parts.full);
-  name.given = context.texts.keep(parts.given);
-  name.surname = context.texts.keep(parts.surname);
-  static constexpr std::pair<std::string_view, std::string_view PersonName::*> kParts[] = {
-      {"GIVN", &PersonName::given},  {"SURN", &PersonName::surname},
-      {"NPFX", &PersonName::prefix}, {"SPFX", &PersonName::surnamePrefix},
-      {"NSFX", &PersonName::suffix}, {"NICK", &PersonName::nickname},
-      {"TYPE", &PersonName::type}};
+  name.given = context.texts.keepPart(name.full, parts.given);
+  name.surname = context.texts.keepPart(name.full, parts.surname);
+  static constexpr std::pair<std::string_view, Text PersonName::*> kParts[] = {
+      {"GIVN", &PersonName::given}, {"SURN", &PersonName::surname}};
+  NameDetails details;
+  static constexpr std::pair<std::string_view, Text NameDetails::*> kDetails[] = {
+      {"NPFX", &NameDetails::prefix},
+      {"SPFX", &NameDetails::surnamePrefix},
+      {"NSFX", &NameDetails::suffix},
+      {"NICK", &NameDetails::nickname},
+      {"TYPE", &NameDetails::type}};
   for (const GedcomNode& part : line.children()) {
     std::string_view tag = part.tag();
-    if (readTextField(context, part, kParts, name)) continue;
+    if (readTextField(context, part, kParts, name) ||
+        readTextField(context, part, kDetails, details)) {
+      continue;
+    }
     if (isNoteTag(tag)) {
-      readNote(context, part, name.notes);
+      readNote(context, part, details.notes);
     } else if (tag == "SOUR") {
-      readCitation(context, part, name.citations);
+      readCitation(context, part, details.citations);
     } else if (tag == "TRAN" || tag == "ROMN" || tag == "FONE") {
-      name.translations.push_back(translationOf(context, part));
+      details.translations.push_back(translationOf(context, part));
     }
   }
-  name.notes.shrink_to_fit();
-  name.citations.shrink_to_fit();
-  name.translations.shrink_to_fit();
+  details.notes.shrink_to_fit();
+  details.citations.shrink_to_fit();
+  details.translations.shrink_to_fit();
+  name.setDetails(std::move(details));
   return name;
 }
 

@@ -24,28 +24,25 @@ namespace model {
 inline constexpr char kMediaPointerMark[] = "@media record@";
 
 // A NOTE or SNOTE: a note written in place joins the model's notes.
-void readNote(RecordsContext& context, const gedimport::GedcomNode& line,
-              std::vector<Index>& notes);
+void readNote(RecordsContext& context, const gedimport::GedcomNode& line, List<Index>& notes);
 // A SOUR under a record or a structure.
 void readCitation(RecordsContext& context, const gedimport::GedcomNode& line,
-                  std::vector<Citation>& citations);
+                  List<Citation>& citations);
 // An OBJE: a pointer to a media record, or its files written in place.
-void readMedia(RecordsContext& context, const gedimport::GedcomNode& line,
-               std::vector<MediaRef>& media);
+void readMedia(RecordsContext& context, const gedimport::GedcomNode& line, List<MediaRef>& media);
 // The files of an OBJE written in place or of a media record.
 void readMediaFiles(RecordsContext& context, const gedimport::GedcomNode& object,
-                    std::vector<MediaRef>& media);
+                    List<MediaRef>& media);
 // Reads a NOTE, SNOTE, SOUR or OBJE line into its list; false for any other line.
-bool readShared(RecordsContext& context, const gedimport::GedcomNode& line,
-                std::vector<Index>& notes, std::vector<Citation>& citations,
-                std::vector<MediaRef>& media);
+bool readShared(RecordsContext& context, const gedimport::GedcomNode& line, List<Index>& notes,
+                List<Citation>& citations, List<MediaRef>& media);
 
 // Gives back the room the record's or fact's lists of notes, citations and media do
 // not use (each is filled once, and most hold one entry or none).
 template <class Holder>
 void shrinkShared(Holder& holder) {
   holder.notes.shrink_to_fit();
-  holder.citations.shrink_to_fit();
+  if constexpr (requires { holder.citations; }) holder.citations.shrink_to_fit();
   holder.media.shrink_to_fit();
 }
 
@@ -53,8 +50,7 @@ void shrinkShared(Holder& holder) {
 // CONT and CONC lines); false when the table has no entry for the tag.
 template <class Record, size_t N>
 bool readTextField(RecordsContext& context, const gedimport::GedcomNode& line,
-                   const std::pair<std::string_view, std::string_view Record::*> (&fields)[N],
-                   Record& record) {
+                   const std::pair<std::string_view, Text Record::*> (&fields)[N], Record& record) {
   for (const auto& [tag, field] : fields) {
     if (line.tag() == tag) {
       record.*field = context.joined(line);

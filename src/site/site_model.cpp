@@ -105,7 +105,7 @@ std::vector<std::string> otherNamesOf(const model::FamilyModel& model, const Sit
   for (const Person& person : family.people) {
     size_t k = size_t{person.rin} - 1;
     if (person.living || k >= model.individuals.size() || model.individuals[k].withheld) continue;
-    const std::vector<model::PersonName>& names = model.individuals[k].names;
+    const model::List<model::PersonName>& names = model.individuals[k].names;
     std::string& text = others[person.rin];
     for (size_t i = 0; i < names.size(); ++i) {
       if (i > 0) text.append(text.empty() ? "" : " ").append(names[i].full);

@@ -1,7 +1,13 @@
 // Keeping the chart pages and copying the frames' linked files (see site_pages.h).
 #include "site/site_pages.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -58,6 +64,27 @@ int keepChartPages(const std::string& work, const std::string& prefix, bool keep
     if (ec) fail("cannot remove %s/%s: %s", work.c_str(), name.c_str(), ec.message().c_str());
   }
   return charts;
+}
+
+void moveOwnPages(const std::string& pages, const std::string& work, const std::string& shown) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator entry(pages, ec); !ec && entry != fs::directory_iterator();
+       entry.increment(ec)) {
+    names.push_back(entry->path().filename().string());
+  }
+  if (ec) fail("cannot read the folder %s: %s", pages.c_str(), ec.message().c_str());
+  for (const std::string& name : names) {
+    std::string from = pages + "/" + name;
+    std::string to = work + "/" + name;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+      fail("cannot move %s into the site: %s; %s is as it was", name.c_str(), std::strerror(errno),
+           shown.c_str());
+    }
+  }
+  if (rmdir(pages.c_str()) != 0) {
+    fail("cannot remove %s: %s", pages.c_str(), std::strerror(errno));
+  }
 }
 
 void copyFrameAssets(const std::string& frames, const std::string& finished) {

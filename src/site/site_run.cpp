@@ -1,25 +1,33 @@
 // The pedsite run (see site_run.h). A site build checks everything it can before the
-// work (the programs, the frame files, INPUT, OUTDIR), then, in a private scratch
-// folder beside OUTDIR: the database (converted or linked) and its people, the
-// family model beside it (site_model.h; a GEDCOM file's read while ged2paf converts
-// it), the people of the first chart (--person, else
-// the one with the most known ancestors), the frame files, the charts by pedchart (by
-// default of everyone, their names linked to the person pages), all but the chart
-// pages removed from the folder pedchart ran in, pedsite's own pages (the pages of
-// the people, the sources and the shared notes, the places, the media, the index of
-// everyone, the front door, their stylesheet; on the threads PEDSITE_THREADS allows)
-// written beside them, and that folder
-// renamed to OUTDIR. --list reads the database (a GEDCOM file converted in a scratch
-// folder under TMPDIR) and prints the table of its people.
+// work (ged2paf for a GEDCOM file, the frame files, INPUT, OUTDIR), then, in a
+// private scratch folder beside OUTDIR: the database (converted or linked) and its
+// people, the family model beside it (site_model.h; a GEDCOM file's read while
+// ged2paf converts it), the people of the first chart (--person, else the one with
+// the most known ancestors), the frame files, the charts drawn in this process by the
+// chart engine (driver/chart_run.h; by default of everyone, their names linked to the
+// person pages, where everyone was drawn kept in memory), all but the chart pages
+// removed from the folder they were drawn in, pedsite's own pages written beside them
+// (on the threads PEDSITE_THREADS allows: their stylesheet, the pages of the sources
+// and the shared notes and the places while the charts are drawn; then the pages of
+// the people with their media, the index of everyone and the front door), and that
+// folder renamed to OUTDIR. --list reads the database
+// (a GEDCOM file converted in a scratch folder under TMPDIR) and prints the table of
+// its people.
 #include "site/site_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "chart/markup/person_links.h"
+#include "driver/chart_run.h"
+#include "family/paf_family_reader.h"
 #include "import/survey/parts_policy.h"
 #include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
@@ -44,7 +52,6 @@
 #include "site/people/people_table.h"
 #include "site/people/person_lookup.h"
 #include "site/process/chart_progress.h"
-#include "site/process/child_process.h"
 #include "site/process/ending_signals.h"
 #include "site/process/family_input.h"
 #include "site/process/program_location.h"
@@ -119,7 +126,6 @@ std::vector<std::string> filesRead(const FamilyInput& input, const std::string& 
   files.push_back(frames);
   for (const char* name : kFrameFiles) files.push_back(frames + "/" + name);
   for (const std::string& name : frameAssets(frames)) files.push_back(frames + "/" + name);
-  files.push_back(siblingProgram("pedchart"));
   if (input.kind == InputKind::kGedcom) files.push_back(siblingProgram("ged2paf"));
   return files;
 }
@@ -149,12 +155,6 @@ void announce(const Person& start, const Person* spouse, const SiteOptions& opti
   std::fflush(stdout);
 }
 
-// The files pedchart is given (-l) and writes (-w) beside the work folder.
-struct ChartFiles {
-  std::string links;
-  std::string drawings;
-};
-
 // The name of the site: --title, else the input's name without its extension; as
 // valid UTF-8 without control characters, as every page and pedchart's -t get it.
 std::string siteTitle(const SiteOptions& options, const FamilyInput& input) {
@@ -168,39 +168,85 @@ std::string siteTitle(const SiteOptions& options, const FamilyInput& input) {
   return name.empty() || name == "/" ? "Family tree" : platform::printableUtf8(name);
 }
 
-std::vector<std::string> pedchartArgs(const Person& start, const Person* spouse,
-                                      const SiteOptions& options, const ChartFiles& files,
-                                      const std::string& title) {
-  std::vector<std::string> args = {"-r", std::to_string(start.rin), "-f", options.prefix};
-  if (spouse != nullptr) args.insert(args.end(), {"-s", std::to_string(spouse->rin)});
-  if (!options.ancestorsOnly) args.insert(args.end(), {"-a", "1", "-l", files.links});
-  args.insert(args.end(), {"-w", files.drawings, "-t", title});
+// The options of the charts: pedchart's -r, -s, -f, -a 1 (unless --ancestors-only),
+// -t, -n 1 -N 1 and -R 1 as pedsite's options ask; the living are masked already.
+run::RunOptions chartOptions(const Person& start, const Person* spouse, const SiteOptions& options,
+                             const std::string& title) {
+  run::RunOptions chart;
+  chart.startRin = static_cast<int16_t>(start.rin);
+  if (spouse != nullptr) chart.startSpouseRin = static_cast<int16_t>(spouse->rin);
+  chart.filePrefix = options.prefix;
+  if (!options.ancestorsOnly) chart.wholeFamily = 1;
+  chart.siteTitle = title;
   // Notes that several people's chains share are printed once (a crafted database
   // would otherwise print one chain for everyone who names it).
-  if (options.notes) args.insert(args.end(), {"-n", "1", "-N", "1"});
-  if (options.rins) args.insert(args.end(), {"-R", "1"});
-  if (options.livingYears > 0) args.insert(args.end(), {"-P", std::to_string(options.livingYears)});
-  return args;
+  if (options.notes) chart.showNotes = chart.notesOnce = 1;
+  if (options.rins) chart.showRin = 1;
+  return chart;
 }
 
-void makeCharts(const std::vector<std::string>& args, const SiteFamily& family,
-                const SiteOptions& options, const ScratchFolder& scratch, const std::string& work) {
-  ChildSpec child;
-  child.program = siblingProgram("pedchart");
-  child.name = "pedchart";
-  child.args = args;
-  child.workDir = work;
-  child.setEnv = {{"TMP", scratch.make("sort")}, clockVariable(family)};  // TMP: the sort's files
-  child.output = ChildOutput::kRead;
-  ChartProgress progress(stderr, isatty(STDERR_FILENO) == 1);
-  int status = runChild(child, [&progress](std::string_view output) { progress.take(output); });
+// A console of the charts whose lines go to the progress shown on the error stream.
+std::FILE* progressConsole(ChartProgress& progress) {
+  cookie_io_functions_t calls{};
+  calls.write = [](void* cookie, const char* data, size_t size) -> ssize_t {
+    static_cast<ChartProgress*>(cookie)->take(std::string_view(data, size));
+    return static_cast<ssize_t>(size);
+  };
+  std::FILE* console = fopencookie(&progress, "w", calls);
+  if (console == nullptr) fail("cannot show the progress of the charts: %s", std::strerror(errno));
+  std::setvbuf(console, nullptr, _IONBF, 0);  // each line as it comes
+  return console;
+}
+
+// Who is living, by RIN, as the family was read (paf_records.h holds it): the charts
+// keep the same people private as the pages.
+std::vector<bool> livingOfDatabase(uint32_t highestRin) {
+  std::vector<bool> living(size_t{highestRin} + 1, false);
+  for (uint32_t rin = 1; rin <= highestRin && rin <= UINT16_MAX; ++rin) {
+    living[rin] = paf::isLiving(static_cast<uint16_t>(rin));
+  }
+  return living;
+}
+
+// The charts drawn in this process into the work folder, their names linked as the
+// links say; where everyone was drawn.
+ChartDrawings makeCharts(const run::RunOptions& chartOptions, const std::string& links,
+                         const SiteFamily& family, const SiteOptions& options,
+                         const ScratchFolder& scratch, const std::string& work) {
+  int folder = open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (folder < 0)
+    fail("cannot open the folder of the charts %s: %s", work.c_str(), std::strerror(errno));
+  family::PafFamilyReader reader;
+  reader.setLiving(livingOfDatabase(reader.highestRin()));
+  driver::ChartRun run(reader);
+  chart::RunContext& context = run.context;
+  context.options = chartOptions;
+  context.folder = folder;
+  context.sortFolder = scratch.make("sort");
+  context.betweenCharts = checkInterrupted;
+  if (!links.empty()) chart::takePersonLinks(context.links, links);
+  ChartProgress progress(stderr, isatty(STDERR_FILENO) == 1, false);
+  context.console = progressConsole(progress);
+  bool made = false;
+  try {
+    driver::runChartsInFolder(run, &family.relations);
+    made = true;
+  } catch (const driver::ChartRunFailed&) {
+  } catch (...) {
+    std::fclose(context.console);
+    close(folder);
+    throw;
+  }
+  std::fclose(context.console);
+  close(folder);
   progress.finish();
-  if (status != 0) {
+  if (!made) {
     fail(
         "the charts could not be made (pedchart ended with status %d after the message "
         "above); %s is as it was",
-        status, options.outdir.c_str());
+        platform::kFatalStatus, options.outdir.c_str());
   }
+  return chartDrawingsOf(context.whereabouts.drawings);
 }
 
 // OUTDIR as the user named it, without a slash at its end, for the closing lines.
@@ -286,34 +332,54 @@ unsigned pageThreads() {
   return *threads;
 }
 
-// pedsite's own pages: the pages of the people, the sources and the shared notes,
-// the places, the index of everyone, the front door and their style.
-void writeOwnPages(const std::string& finished, const SiteFamily& family,
-                   const model::FamilyModel& model, const ChartDrawings& drawings,
-                   const SiteNaming& naming, const SiteOptions& options, const Person& start,
-                   unsigned threads, SiteMade& made) {
+// pedsite's own pages of the site of the whole family, and what they share: the
+// model as the pages show it (the drawings given once the charts are drawn), the
+// media shelf and the catalog of the facts.
+struct OwnPages {
+  OwnPages(const model::FamilyModel& model, const SiteFamily& family, const SiteNaming& naming,
+           const SiteOptions& options, const std::string& finished)
+      : view(viewOfModel(model, family, nullptr, naming.prefix, options.notes)),
+        shelf(model.origin, finished, shownFolder(options.outdir)),
+        catalog(catalogFacts(view)) {}
+  ModelView view;
+  MediaShelf shelf;
+  FactCatalog catalog;
+};
+
+// The pages that need no drawings, part by part: 0 the style, the pages of the
+// sources and of the shared notes; 1 the index of places. Each part writes files of
+// its own, reads what all share and counts into a field of its own; the media shelf
+// guards its copies itself.
+constexpr size_t kEarlyParts = 2;
+
+void writeEarlyPart(size_t part, const std::string& finished, OwnPages& own,
+                    const SiteNaming& naming, const std::string& shown, SiteMade& made) {
+  if (part == 0) {
+    writeSiteStyle(finished, shown);
+    made.sourcePages = writeSourcePages(finished, own.view, own.catalog, own.shelf, naming, shown);
+    writeNotePages(finished, own.view, naming, shown);
+  } else {
+    made.places = writePlacesIndex(finished, own.view, own.catalog, naming, shown);
+  }
+}
+
+void writeHeldMessages(const std::vector<std::string>& held) {
+  std::fflush(stdout);  // what was said before comes first
+  for (const std::string& text : held) std::fputs(text.c_str(), stderr);
+}
+
+// The pages that link to the charts: the pages of the people (on the threads
+// given), the index of everyone, and the front door.
+void writePagesOfTheCharts(const std::string& finished, const SiteFamily& family,
+                           const model::FamilyModel& model, const ChartDrawings& drawings,
+                           OwnPages& own, const SiteNaming& naming, const SiteOptions& options,
+                           const Person& start, unsigned threads, SiteMade& made) {
   std::string shown = shownFolder(options.outdir);
-  writeSiteStyle(finished, shown);
-  ModelView view = viewOfModel(model, family, &drawings, naming.prefix, options.notes);
-  MediaShelf shelf(model.origin, finished, shown);
-  made.personPages = writePersonPages(finished, view, shelf, naming, shown, threads);
-  FactCatalog catalog = catalogFacts(view);
-  // The sources and notes, the places and the index of everyone, each on a thread of its own: each
-  // writes files of its own, reads what all share, and counts into a field of its
-  // own; the media shelf guards its copies itself.
-  IndexPages index;
-  platform::runOnThreads(3, threads, [&](size_t part) {
-    if (part == 0) {
-      made.sourcePages = writeSourcePages(finished, view, catalog, shelf, naming, shown);
-      writeNotePages(finished, view, naming, shown);
-    } else if (part == 1) {
-      made.places = writePlacesIndex(finished, view, catalog, naming, shown);
-    } else {
-      index = writeEveryoneIndex(finished, family.people, family.relations, drawings, naming, shown,
-                                 otherNamesOf(model, family));
-    }
-  });
-  made.media = shelf.copied();
+  own.view.drawings = &drawings;
+  made.personPages = writePersonPages(finished, own.view, own.shelf, naming, shown, threads);
+  IndexPages index = writeEveryoneIndex(finished, family.people, family.relations, drawings, naming,
+                                        shown, otherNamesOf(model, family));
+  made.media = own.shelf.copied();
   FrontDoor door;
   door.people = family.people.size();
   door.families = model.families.size();
@@ -336,7 +402,6 @@ const Person& startPerson(const SiteFamily& family, const SiteOptions& options) 
 }
 
 void buildSite(const SiteOptions& options) {
-  siblingProgram("pedchart");
   unsigned threads = pageThreads();
   std::string frames = checkedFrames(options);
   FamilyInput input = classifiedInput(options);
@@ -363,21 +428,52 @@ void buildSite(const SiteOptions& options) {
   const Person* spouse = chosenSpouse(family, start, options.spouse);
   copyFrames(frames, work);
   announce(start, spouse, options);
-  ChartFiles files{scratch.path() + "/links.txt", scratch.path() + "/drawings.txt"};
-  if (model) {
-    writeChartLinkFile(files.links, viewOfModel(*model, family, nullptr, options.prefix, false));
-  }
+  std::string links;
+  if (model) links = chartLinks(viewOfModel(*model, family, nullptr, options.prefix, false));
   SiteNaming naming{siteTitle(options, input), options.prefix};
-  makeCharts(pedchartArgs(start, spouse, options, files, naming.title), family, options, scratch,
-             work);
-  std::string finished = work;  // the pages stay where pedchart wrote them
+  std::string finished = work;  // the pages stay where the charts were drawn
+  // pedsite's own pages go to a folder of their own until the charts' folder holds
+  // only the chart pages, and then join them there.
+  std::string pages = model ? scratch.make("pages") : "";
+  std::optional<OwnPages> own;
+  if (model) own.emplace(*model, family, naming, options, pages);
+  // The charts on a thread of their own while the pages that need no drawings are
+  // written on others; with PEDSITE_THREADS=1 one after the other on this thread.
   SiteMade made;
+  ChartDrawings drawings;
+  run::RunOptions charts = chartOptions(start, spouse, options, naming.title);
+  std::string shown = shownFolder(options.outdir);
+  // The pages' messages wait: when the charts fail, theirs is the one failure told.
+  std::vector<std::string> held(kEarlyParts);
+  bool chartsFailed = false;
+  try {
+    platform::runOnThreads(own ? 1 + kEarlyParts : 1, threads, [&](size_t part) {
+      if (part == 0) {
+        try {
+          drawings = makeCharts(charts, links, family, options, scratch, work);
+        } catch (...) {
+          chartsFailed = true;
+          throw;
+        }
+      } else {
+        HeldMessages hold(held[part - 1]);
+        writeEarlyPart(part - 1, pages, *own, naming, shown, made);
+      }
+    });
+  } catch (...) {
+    if (!chartsFailed) writeHeldMessages(held);
+    throw;
+  }
+  writeHeldMessages(held);
   made.charts = keepChartPages(work, options.prefix, options.ancestorsOnly);
   std::jthread writingOut = writeOutMeanwhile(finished);  // the charts, while pedsite works
-  ChartDrawings drawings = readChartDrawings(files.drawings);
   countCharted(drawings, family, made);
-  if (model)
-    writeOwnPages(finished, family, *model, drawings, naming, options, start, threads, made);
+  if (own) {
+    writePagesOfTheCharts(pages, family, *model, drawings, *own, naming, options, start, threads,
+                          made);
+    own.reset();  // the media shelf lets go of the folder
+    moveOwnPages(pages, finished, shown);
+  }
   copyFrameAssets(frames, finished);
   writingOut.join();
   putInPlace(finished, plan, scratch.path());

@@ -93,11 +93,13 @@ int16_t compareIndexLines(std::string_view filePrefix, const char* x, const char
   return static_cast<int16_t>(result);
 }
 
-void buildIndexPage(const run::RunOptions& options) {
-  std::printf("Sorting index file\n");
-  std::fflush(stdout);  // before the warnings of the sort on the error stream
+void buildIndexPage(const run::RunOptions& options, std::FILE* console,
+                    const std::string& sortFolder) {
+  std::fprintf(console, "Sorting index file\n");
+  std::fflush(console);  // before the warnings of the sort on the error stream
   fsort::SortJob job;
   fsort::initSortJob(job);
+  job.givenTmpDir = sortFolder;
   std::snprintf(job.inName, sizeof job.inName, "%s", kIndexWorkFile);
   std::snprintf(job.outName, sizeof job.outName, "%s", kSortedIndexFile);
   job.compare = compareSortedLines;

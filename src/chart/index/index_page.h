@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "run/run_options.h"
@@ -17,6 +19,9 @@ constexpr const char* kSortedIndexFile = "temp2.$$$";
 // positive as the first line sorts before, with or after the second.
 int16_t compareIndexLines(std::string_view filePrefix, const char* first, const char* second);
 
-void buildIndexPage(const run::RunOptions& options);
+// "Sorting index file" goes to the console; the sort's files to sortFolder (empty:
+// the folder TMP names, as the sort finds it).
+void buildIndexPage(const run::RunOptions& options, std::FILE* console = stdout,
+                    const std::string& sortFolder = {});
 
 }  // namespace chart

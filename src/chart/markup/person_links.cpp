@@ -53,7 +53,47 @@ void takeLine(PersonLinks& links, std::string_view line) {
   places[rin].length = static_cast<uint32_t>(links.urls.size() - places[rin].start);
 }
 
+// The lines of the links, a character at a time, as they are read, into a table of
+// RINs up to kHighestLinkedRin or the family's highest RIN, the higher.
+class LinkLines {
+ public:
+  LinkLines(PersonLinks& links, uint32_t familyHighestRin) : links_(links) {
+    links_ = PersonLinks();
+    uint32_t highestRin = std::max(kHighestLinkedRin, familyHighestRin);
+    links_.places.assign(size_t{highestRin} + 1, PersonLinks::Place());
+    mostRinDigits_ = digitsOf(highestRin);
+  }
+  void take(int c) {
+    if (c != '\n') {
+      tooLong_ = tooLong_ || line_.size() > kMostLinkBytes + mostRinDigits_ + 1;
+      if (!tooLong_) line_.push_back(static_cast<char>(c));
+      return;
+    }
+    if (!tooLong_) takeLine(links_, line_);
+    line_.clear();
+    tooLong_ = false;
+  }
+  void finish() {
+    if (!tooLong_) takeLine(links_, line_);
+  }
+
+ private:
+  PersonLinks& links_;
+  size_t mostRinDigits_ = 0;
+  std::string line_;
+  bool tooLong_ = false;  // the line being read is longer than any that counts
+};
+
 }  // namespace
+
+void takePersonLinks(PersonLinks& links, std::string_view text, uint32_t familyHighestRin) {
+  LinkLines lines(links, familyHighestRin);
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
+    lines.take(static_cast<unsigned char>(text[at]));
+  }
+  lines.finish();
+}
 
 void loadPersonLinks(PersonLinks& links, const std::string& fileName, uint32_t familyHighestRin) {
   links = PersonLinks();
@@ -61,22 +101,9 @@ void loadPersonLinks(PersonLinks& links, const std::string& fileName, uint32_t f
   if (!in.openText(fileName)) {
     platform::fatal(stderr, "Unable to open input file %s. Aborting\n", fileName.c_str());
   }
-  uint32_t highestRin = std::max(kHighestLinkedRin, familyHighestRin);
-  links.places.assign(size_t{highestRin} + 1, PersonLinks::Place());
-  size_t mostRinDigits = digitsOf(highestRin);
-  std::string line;
-  bool tooLong = false;  // the line being read is longer than any that counts
-  for (int c; (c = in.getChar()) != EOF;) {
-    if (c != '\n') {
-      tooLong = tooLong || line.size() > kMostLinkBytes + mostRinDigits + 1;
-      if (!tooLong) line.push_back(static_cast<char>(c));
-      continue;
-    }
-    if (!tooLong) takeLine(links, line);
-    line.clear();
-    tooLong = false;
-  }
-  if (!tooLong) takeLine(links, line);
+  LinkLines lines(links, familyHighestRin);
+  for (int c; (c = in.getChar()) != EOF;) lines.take(c);
+  lines.finish();
   bool readFailed = std::ferror(in.stream()) != 0;
   in.close();
   if (readFailed) {

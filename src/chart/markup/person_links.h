@@ -6,8 +6,9 @@
 // over, and of several lines for one RIN the first counts. The URLs are kept escaped
 // for an attribute (" & < >). Nothing is checked about where a URL leads.
 // The links belong to the run (PersonLinks, in its context).
-//   loadPersonLinks(links, file) before the first page -> personLinkOf(links, rin)
-//   while drawing
+// A run inside another program is given the same lines in memory (takePersonLinks).
+//   loadPersonLinks(links, file) or takePersonLinks(links, text) before the first
+//   page -> personLinkOf(links, rin) while drawing
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,9 @@ struct PersonLinks {
 // Lines may name RINs up to kHighestLinkedRin or familyHighestRin, the higher.
 void loadPersonLinks(PersonLinks& links, const std::string& fileName,
                      uint32_t familyHighestRin = 0);
+// Takes the lines of text as the file's lines are taken (a CR right before an LF is
+// dropped, as reading the file drops it).
+void takePersonLinks(PersonLinks& links, std::string_view text, uint32_t familyHighestRin = 0);
 // The escaped URL of the RIN, or an empty view when there is none (or no links).
 std::string_view personLinkOf(const PersonLinks& links, uint32_t rin);
 

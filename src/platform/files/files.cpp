@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ending/fatal.h"
+#include "platform/files/files_folder.h"
 #include "platform/files/positioned_file.h"
 #include "platform/files/safe_open.h"
 
@@ -36,7 +37,7 @@ File::~File() {
 }
 
 bool File::open(const std::string& name, const char* mode, size_t bufferSize) {
-  return openAt(AT_FDCWD, name, name, mode, bufferSize);
+  return openAt(folderOfFiles(), name, name, mode, bufferSize);
 }
 
 bool File::openAt(int folder, const std::string& name, const std::string& shownName,
@@ -94,7 +95,7 @@ bool File::empty() {
 bool File::isFileAt(const std::string& name) const {
   struct stat open, named;
   if (stream_ == nullptr || fstat(fileno(stream_), &open) != 0) return false;
-  if (stat(name.c_str(), &named) != 0) return false;
+  if (fstatat(folderOfFiles(), name.c_str(), &named, 0) != 0) return false;
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
@@ -140,7 +141,7 @@ void TextReader::startReading(bool textMode) {
 }
 
 bool TextReader::openReader(const std::string& name, bool textMode) {
-  return openReaderAt(AT_FDCWD, name, name, textMode);
+  return openReaderAt(folderOfFiles(), name, name, textMode);
 }
 
 bool TextReader::openReaderAt(int folder, const std::string& name, const std::string& shownName,
@@ -209,15 +210,21 @@ void closeAllFiles() {
 }
 
 bool removeFile(const std::string& name) {
-  return std::remove(name.c_str()) == 0;
+  int folder = folderOfFiles();
+  if (folder == AT_FDCWD) return std::remove(name.c_str()) == 0;
+  // As remove does: a file, else an empty folder.
+  if (unlinkat(folder, name.c_str(), 0) == 0) return true;
+  return errno == EISDIR && unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 bool removeRegularFile(const std::string& name) {
   struct stat status;
-  if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+  int folder = folderOfFiles();
+  if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(status.st_mode) || status.st_nlink != 1) {
     return false;
   }
-  return unlink(name.c_str()) == 0;
+  return unlinkat(folder, name.c_str(), 0) == 0;
 }
 
 bool syncFolder(const std::string& folder) {

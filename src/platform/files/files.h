@@ -1,7 +1,9 @@
 // Host files as the DOS run-time library offered them. Every stream opened here is
 // registered, so the fatal-exit path can close all of them (closeAllFiles). Files are
 // opened through safe_open.h: only regular files, never a link to be written, and a
-// file open for writing is removed if the process is interrupted.
+// file open for writing is removed if the process is interrupted. A name is relative
+// to this thread's folder of files (files_folder.h: the current folder unless a run
+// names another).
 //   File        an open stream with its name (binary access: fseek/fread on stream())
 //   OutFile     checked writes: a failed write or close ends the run with
 //               "Unable to write output file %s. Aborting\n"

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/files/files_folder.h"
 #include "platform/files/safe_open.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ PositionedFile::~PositionedFile() {
 bool PositionedFile::open(const std::string& name, Access access) {
   close();
   name_ = name;
-  int descriptor = openRegularFile(AT_FDCWD, name.c_str(), openMode(access), &removal_);
+  int descriptor = openRegularFile(folderOfFiles(), name.c_str(), openMode(access), &removal_);
   if (descriptor < 0) return false;
   descriptor_ = descriptor;
   openPositionedFiles().push_back(this);

@@ -2,7 +2,8 @@
 // every write goes straight to the file, so its contents are what the program wrote
 // at every moment. Every open one is registered like the streams of files.h, so the
 // fatal-exit path closes it too (closeAllFiles), and opened as they are (only regular
-// files, never a link to be written; removed on an interrupt while open for writing).
+// files, never a link to be written; removed on an interrupt while open for writing),
+// by names relative to this thread's folder of files (files_folder.h).
 //   open(name, access) -> readAt / writeAt / append -> sync -> close
 //   writeWholeFile(name, content, sync) for a file written at once
 #pragma once

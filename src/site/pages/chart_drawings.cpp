@@ -9,23 +9,32 @@
 #include "site/failure/site_failure.h"
 
 namespace site {
+
+// The table of the drawings, by RIN (the friend of ChartDrawings that fills it).
+ChartDrawings tableOf(std::vector<ChartSpot> drawn);
+
 namespace {
 
 // More charts than a run can make (each has a subject of its own among at most 65,535
 // people, and a continuation chart another).
 constexpr unsigned long kMostCharts = 1ul << 20;
 
+bool inRange(unsigned long rin, unsigned long chart, unsigned long position) {
+  return rin != 0 && rin <= 65535 && chart != 0 && chart <= kMostCharts && position != 0 &&
+         position <= 15;
+}
+
 // One line "RIN\tCHART\tPOSITION\tKIND"; false when it does not read so.
 bool readDrawing(const char* line, ChartSpot& drawing) {
   char* end = nullptr;
   unsigned long rin = std::strtoul(line, &end, 10);
-  if (end == line || *end != '\t' || rin == 0 || rin > 65535) return false;
+  if (end == line || *end != '\t') return false;
   const char* at = end + 1;
   unsigned long chart = std::strtoul(at, &end, 10);
-  if (end == at || *end != '\t' || chart == 0 || chart > kMostCharts) return false;
+  if (end == at || *end != '\t') return false;
   at = end + 1;
   unsigned long position = std::strtoul(at, &end, 10);
-  if (end == at || *end != '\t' || position == 0 || position > 15) return false;
+  if (end == at || *end != '\t' || !inRange(rin, chart, position)) return false;
   std::string kind(end + 1, std::strcspn(end + 1, "\r\n"));
   if (kind != "full" && kind != "reference") return false;
   drawing = {static_cast<uint32_t>(chart), static_cast<uint16_t>(rin),
@@ -50,9 +59,27 @@ std::vector<ChartSpot> drawingsIn(const std::string& path) {
 
 }  // namespace
 
+ChartDrawings chartDrawingsOf(const std::vector<chart::Drawing>& drawings) {
+  std::vector<ChartSpot> spots;
+  spots.reserve(drawings.size());
+  for (const chart::Drawing& drawing : drawings) {
+    if (drawing.chart < 0 ||
+        !inRange(drawing.rin, static_cast<unsigned long>(drawing.chart), drawing.position)) {
+      continue;
+    }
+    spots.push_back({static_cast<uint32_t>(drawing.chart), static_cast<uint16_t>(drawing.rin),
+                     drawing.position, drawing.full});
+  }
+  return tableOf(std::move(spots));
+}
+
 ChartDrawings readChartDrawings(const std::string& path) {
+  return tableOf(drawingsIn(path));
+}
+
+ChartDrawings tableOf(std::vector<ChartSpot> drawn) {
   ChartDrawings table;
-  table.spots_ = drawingsIn(path);
+  table.spots_ = std::move(drawn);
   std::vector<ChartSpot>& spots = table.spots_;
   spots.shrink_to_fit();
   // By RIN, the drawing in full first, the others in the order drawn.

@@ -1,9 +1,10 @@
-// Where pedchart drew each person: the file of "pedchart -w", one line per drawing in
-// the order drawn, "RIN<TAB>CHART<TAB>POSITION<TAB>KIND" with KIND "full" or
-// "reference", read into one table that gives each person's places (the one where he
-// is drawn in full first, then the others in the order drawn), and the links to them.
-// A line that does not read so is passed over.
-//   ChartDrawings drawings = readChartDrawings(path);
+// Where the charts drew each person: the drawings a chart run kept in memory, in the
+// order drawn (chart/whereabouts.h), or the file of "pedchart -w", one line per
+// drawing, "RIN<TAB>CHART<TAB>POSITION<TAB>KIND" with KIND "full" or "reference",
+// taken into one table that gives each person's places (the one where he is drawn in
+// full first, then the others in the order drawn), and the links to them. A drawing
+// or a line of a RIN, chart number or position out of range is passed over.
+//   ChartDrawings drawings = chartDrawingsOf(run's drawings) (or readChartDrawings(path));
 //   for (const ChartSpot& spot : drawings.of(rin)) appendChartLink(out, prefix, spot);
 #pragma once
 
@@ -11,6 +12,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "chart/whereabouts.h"
 
 namespace site {
 
@@ -31,13 +34,14 @@ class ChartDrawings {
   uint32_t charts() const { return charts_; }
 
  private:
-  friend ChartDrawings readChartDrawings(const std::string& path);
+  friend ChartDrawings tableOf(std::vector<ChartSpot> spots);
   std::vector<uint32_t> starts_;  // index RIN, one more at the end
   std::vector<ChartSpot> spots_;  // by RIN
   uint32_t peopleDrawn_ = 0;
   uint32_t charts_ = 0;
 };
 
+ChartDrawings chartDrawingsOf(const std::vector<chart::Drawing>& drawings);
 // A file that cannot be read is a failure.
 ChartDrawings readChartDrawings(const std::string& path);
 

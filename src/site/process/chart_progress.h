@@ -1,5 +1,6 @@
-// What pedsite makes of pedchart's standard output while the charts are made:
-// pedchart's option summary (up to its first empty line) is dropped; its progress
+// What pedsite makes of the console of the charts while they are made (a chart run
+// in pedsite's process gives it no option summary; pedchart's standard output
+// begins with one): the option summary (up to its first empty line) is dropped; the progress
 // lines ("Chart 007 Position 03 NAME", each ended by a CR) count the charts begun,
 // shown as one line "Making charts: N" on the error stream that rewrites itself
 // only when that stream is a terminal (and is not shown otherwise); "Sorting index
@@ -15,7 +16,8 @@ namespace site {
 
 class ChartProgress {
  public:
-  ChartProgress(std::FILE* console, bool onTerminal) : console_(console), onTerminal_(onTerminal) {}
+  ChartProgress(std::FILE* console, bool onTerminal, bool summaryFirst = true)
+      : console_(console), onTerminal_(onTerminal), pastSummary_(!summaryFirst) {}
   void take(std::string_view output);
   // Takes a last line without its end, and ends the progress line.
   void finish();
@@ -27,7 +29,7 @@ class ChartProgress {
 
   std::FILE* console_;
   bool onTerminal_;
-  bool pastSummary_ = false;
+  bool pastSummary_;
   bool showing_ = false;  // a progress line stands on the terminal, not yet ended
   int chartsBegun_ = 0;
   std::string lastChart_;

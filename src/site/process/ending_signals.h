@@ -1,6 +1,7 @@
 // The signals that end pedsite early: SIGINT, SIGTERM, SIGHUP and SIGPIPE. The handler
 // only records the first one and passes it on to the child program running at the
-// time; the work notices it at its next step (checkInterrupted throws Interrupted),
+// time; the work notices it at its next step (checkInterrupted throws Interrupted;
+// the charts, drawn in pedsite's process, ask before every chart but the first),
 // the scratch folders are removed as the stack unwinds, and the entry then dies by
 // the same signal (dieBySignal), so the shell sees what ended the program. A signal
 // that was ignored when pedsite started stays ignored, for pedsite and its children.

@@ -4,7 +4,7 @@
 // ../share/pedchart beside that folder (an install) or, for the pedsite of a build
 // folder that was not installed, in the examples/ folder of the source tree it was
 // built from (wherever the build folder is).
-//   siblingProgram("pedchart") ; defaultFramesFolder()
+//   siblingProgram("ged2paf") ; defaultFramesFolder()
 #pragma once
 
 #include <string>

@@ -12,7 +12,7 @@ class Gathering {
  public:
   explicit Gathering(FactCatalog& catalog) : catalog_(catalog) {}
 
-  void citations(const FactPlace& where, const std::vector<model::Citation>& cited) {
+  void citations(const FactPlace& where, const model::List<model::Citation>& cited) {
     for (const model::Citation& citation : cited) {
       if (citation.source < catalog_.bySource.size()) {
         catalog_.bySource[citation.source].push_back({where, &citation});
@@ -20,7 +20,7 @@ class Gathering {
     }
   }
 
-  void facts(FactPlace where, const std::vector<model::Fact>& facts) {
+  void facts(FactPlace where, const model::List<model::Fact>& facts) {
     for (Index at = 0; at < facts.size(); ++at) {
       if (facts[at].withheld) continue;
       where.fact = at;

@@ -24,7 +24,7 @@ const model::Fact* factWithTag(const model::Individual& person, std::string_view
 
 }  // namespace
 
-std::vector<uint32_t> factOrder(const std::vector<model::Fact>& facts) {
+std::vector<uint32_t> factOrder(const model::List<model::Fact>& facts) {
   std::vector<uint32_t> order(facts.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&facts](uint32_t a, uint32_t b) {

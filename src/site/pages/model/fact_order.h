@@ -15,7 +15,7 @@
 namespace site {
 
 // Indexes into facts, in the order shown.
-std::vector<uint32_t> factOrder(const std::vector<model::Fact>& facts);
+std::vector<uint32_t> factOrder(const model::List<model::Fact>& facts);
 // From the dates of his birth and death: "aged 70" where they give one age,
 // "aged 69 or 70" or "aged 60 to 70" where they allow more, empty where they give
 // none (a date missing or without a year, a death before the birth).

@@ -33,15 +33,15 @@ class NoteUses {
  public:
   explicit NoteUses(const model::FamilyModel& model) : uses_(model.notes.size(), 0) {}
 
-  void count(const std::vector<Index>& notes) {
+  void count(const model::List<Index>& notes) {
     for (Index note : notes) {
       if (note < uses_.size()) ++uses_[note];
     }
   }
-  void count(const std::vector<model::Citation>& citations) {
+  void count(const model::List<model::Citation>& citations) {
     for (const model::Citation& citation : citations) count(citation.notes);
   }
-  void count(const std::vector<model::Fact>& facts) {
+  void count(const model::List<model::Fact>& facts) {
     for (const model::Fact& fact : facts) {
       count(fact.notes);
       count(fact.citations);

@@ -22,7 +22,7 @@ void appendPart(std::string& out, bool& first, std::string_view word, std::strin
 }  // namespace
 
 void PageCitations::appendMarks(std::string& out, const ModelView& view,
-                                const std::vector<model::Citation>& cited, std::string_view root) {
+                                const model::List<model::Citation>& cited, std::string_view root) {
   if (cited.empty()) return;
   out += " <sup class=\"cites\">";
   for (const model::Citation& citation : cited) {
@@ -92,7 +92,7 @@ void appendNoteText(std::string& out, std::string_view text) {
   out += "</p>";
 }
 
-void appendNotes(std::string& out, const ModelView& view, const std::vector<model::Index>& notes,
+void appendNotes(std::string& out, const ModelView& view, const model::List<model::Index>& notes,
                  PageCitations& citations, std::string_view root) {
   if (!view.notes || notes.empty()) return;
   out += "<div class=\"notes\">\n";
@@ -116,7 +116,7 @@ void appendNotes(std::string& out, const ModelView& view, const std::vector<mode
   out += "</div>\n";
 }
 
-void appendMediaList(std::string& out, MediaShelf& shelf, const std::vector<model::MediaRef>& media,
+void appendMediaList(std::string& out, MediaShelf& shelf, const model::List<model::MediaRef>& media,
                      std::string_view root) {
   if (media.empty()) return;
   out += "<ul class=\"media\">\n";
@@ -155,7 +155,7 @@ void appendMediaList(std::string& out, MediaShelf& shelf, const std::vector<mode
 }
 
 void appendFactsTable(std::string& out, const ModelView& view,
-                      const std::vector<model::Fact>& facts, const std::vector<uint32_t>& order,
+                      const model::List<model::Fact>& facts, const std::vector<uint32_t>& order,
                       const std::string& anchor, PageCitations& citations, MediaShelf& shelf,
                       std::string_view root) {
   if (facts.empty()) return;

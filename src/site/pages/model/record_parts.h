@@ -24,7 +24,7 @@ class PageCitations {
  public:
   // " <sup>[1][2]</sup>": each citation's number, linked.
   void appendMarks(std::string& out, const ModelView& view,
-                   const std::vector<model::Citation>& cited, std::string_view root);
+                   const model::List<model::Citation>& cited, std::string_view root);
   // <h2>Sources</h2><ol class="citations">... with each citation's id "cite-N".
   void appendList(std::string& out, const ModelView& view, std::string_view root) const;
   size_t count() const { return cited_.size(); }
@@ -37,15 +37,15 @@ class PageCitations {
 void appendNoteText(std::string& out, std::string_view text);
 // <div class="notes">, one note each, with their citations' marks; nothing for none
 // or without notes (--no-notes).
-void appendNotes(std::string& out, const ModelView& view, const std::vector<model::Index>& notes,
+void appendNotes(std::string& out, const ModelView& view, const model::List<model::Index>& notes,
                  PageCitations& citations, std::string_view root);
 // <ul class="media">, each placed on the shelf; nothing for none.
-void appendMediaList(std::string& out, MediaShelf& shelf, const std::vector<model::MediaRef>& media,
+void appendMediaList(std::string& out, MediaShelf& shelf, const model::List<model::MediaRef>& media,
                      std::string_view root);
 // <table class="facts"> of the facts in the order given; each row's id is
 // anchor + its index among the facts.
 void appendFactsTable(std::string& out, const ModelView& view,
-                      const std::vector<model::Fact>& facts, const std::vector<uint32_t>& order,
+                      const model::List<model::Fact>& facts, const std::vector<uint32_t>& order,
                       const std::string& anchor, PageCitations& citations, MediaShelf& shelf,
                       std::string_view root);
 

@@ -354,21 +354,18 @@ size_t writePersonPages(const std::string& siteFolder, const ModelView& view, Me
   return people.size();
 }
 
-void writeChartLinkFile(const std::string& path, const ModelView& view) {
-  std::FILE* file = std::fopen(path.c_str(), "wxe");
-  bool written = file != nullptr;
-  for (Index k = 0; written && k < view.model.individuals.size(); ++k) {
+std::string chartLinks(const ModelView& view) {
+  std::string links;
+  for (Index k = 0; k < view.model.individuals.size(); ++k) {
     if (!isPerson(view, k)) continue;
-    written = std::fprintf(file, "%u\t%s#%s\n", static_cast<unsigned>(k + 1),
-                           view.personPage(k).c_str(), view.ids[k].c_str()) > 0;
+    links += std::to_string(k + 1);
+    links += '\t';
+    links += view.personPage(k);
+    links += '#';
+    links += view.ids[k];
+    links += '\n';
   }
-  int error = errno;
-  if (file != nullptr && std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written)
-    fail("cannot write the links of the charts (%s): %s", path.c_str(), std::strerror(error));
+  return links;
 }
 
 }  // namespace site

@@ -12,7 +12,7 @@
 // A living person's page shows "Living" and his surname, his sex and his links only;
 // a family with a living spouse shows its spouse and children only.
 //   writePersonPages(siteFolder, view, shelf, site, shownOutdir, threads);  0: one a core
-//   writeChartLinkFile(path, view)  before the charts: "RIN<TAB>people/H/HH/ID.html#ID"
+//   chartLinks(view)  before the charts: lines "RIN<TAB>people/H/HH/ID.html#ID"
 #pragma once
 
 #include <string>
@@ -31,8 +31,8 @@ constexpr size_t kSiblingsListed = 24;
 size_t writePersonPages(const std::string& siteFolder, const ModelView& view, MediaShelf& shelf,
                         const SiteNaming& site, const std::string& shownOutdir,
                         unsigned threads = 1);
-// A failure when it cannot be written.
-void writeChartLinkFile(const std::string& path, const ModelView& view);
+// The links the charts give every person's name: one line "RIN<TAB>ADDRESS" a person.
+std::string chartLinks(const ModelView& view);
 // The id of a family's part on a spouse's page.
 std::string familyAnchor(model::Index family);
 
