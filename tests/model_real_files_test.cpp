@@ -28,29 +28,11 @@ namespace {
 using testsupport::ScratchDir;
 
 std::vector<std::string> realFiles() {
-  std::vector<std::string> files = {std::string(EXAMPLES_DIR) + "/family.ged"};
-  for (const char* name : {"royal92.ged", "pres2020.ged", "Queen.ged", "imp_ANSEL_LF.ged"}) {
-    std::string path = std::string(SHARED_DATA_DIR) + "/gedcom/" + name;
-    if (testsupport::fileExists(path)) {
-      files.push_back(path);
-    } else {
-      std::printf("left out: %s is absent\n", path.c_str());
-    }
-  }
-  return files;
+  return testsupport::realGedcomFiles();
 }
 
 std::vector<std::string> fuzzSeeds() {
-  std::vector<std::string> seeds;
-  for (const char* folder : {"/fuzz/corpus/gedcom", "/fuzz/regressions/gedcom"}) {
-    std::string path = std::string(SOURCE_DIR) + folder;
-    if (!std::filesystem::is_directory(path)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
-      if (entry.is_regular_file()) seeds.push_back(entry.path().string());
-    }
-  }
-  std::sort(seeds.begin(), seeds.end());
-  return seeds;
+  return testsupport::gedcomSeedFiles();
 }
 
 // The xrefs of ged2paf's map, by RIN - 1; false when ged2paf refuses the file.

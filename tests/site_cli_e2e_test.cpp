@@ -122,9 +122,8 @@ TEST(SiteCommandLine, InputsThatAreNoFamilyTreeAreRefused) {
       {{"folder", "site"},
        "pedsite: folder is no PAF database: it holds no name2.dat (a folder "
        "as INPUT holds the five files of a PAF 2.x database)\n"},
-      {{"--list", "empty.ged"},
-       "ged2paf: empty.ged is refused: the file is empty; nothing was written\n"
-       "pedsite: empty.ged could not be converted (see ged2paf's message)\n"},
+      {{"--list", "empty.ged"}, "pedsite: empty.ged is refused: the file is empty\n"},
+      {{"--list", "head.ged"}, "pedsite: head.ged holds no individuals\n"},
       {{"head.ged", "site"},
        "ged2paf: head.ged is refused: the file holds no individuals (INDI records), nothing to "
        "convert; nothing was written\n"
@@ -278,6 +277,47 @@ TEST(SiteCommandLine, ListPrintsThePeopleAsTheChartsShowThem) {
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "pedsite: nobody in family.ged has a name that matches 'Smith'\n");
   EXPECT_TRUE(fs::is_empty(dir.file("tmp")));
+}
+
+// A GEDCOM file is listed from its own reading, with no conversion: by a pedsite with
+// no ged2paf beside it, of more people than a PAF database holds, nothing left in the
+// temporary folder.
+TEST(SiteCommandLine, ListReadsAGedcomFileOfAnySizeWithNoConversion) {
+  ScratchDir dir;
+  constexpr uint32_t kPeople = 70000;
+  std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+  for (uint32_t i = 1; i <= kPeople; ++i) {
+    text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Kim " + std::to_string(i) + " /Row/\n";
+  }
+  text += "0 @I70000@ INDI\n1 NAME Kim twice /Row/\n";  // the xref of an earlier one
+  text += "1 BIRT\n2 DATE 12 MAY 1901\n0 TRLR\n";
+  dir.write("big.ged", text);
+  fs::create_directory(dir.file("bin"));
+  fs::copy_file(PEDSITE_BIN, dir.file("bin/pedsite"));
+  fs::create_directory(dir.file("tmp"));
+  testsupport::SiteRun how;
+  how.env = {{"TMPDIR", dir.file("tmp")}};
+  how.program = dir.file("bin/pedsite");
+  RunResult run = testsupport::runPedsite(dir.path(), {"--list", "big.ged", "69999"}, how);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "  RIN  XREF      ID      NAME           BORN  DIED  LIVING\n"
+            "69999  @I69999@  I69999  Kim 69999 Row              yes\n");
+  RunResult last = testsupport::runPedsite(dir.path(), {"--list", "big.ged", "twice"}, how);
+  EXPECT_EQ(last.out,
+            "  RIN  XREF      ID       NAME                  BORN  DIED  LIVING\n"
+            "70001  @I70000@  R70001-  Kim twice Row  12 May 1901\n");
+  EXPECT_TRUE(fs::is_empty(dir.file("tmp")));
+
+  // The threads of the reading are ged2paf's setting, refused as ged2paf refuses it.
+  how.env["GED2PAF_THREADS"] = "0";
+  RunResult threads = testsupport::runPedsite(dir.path(), {"--list", "big.ged"}, how);
+  EXPECT_EQ(threads.status, 1);
+  EXPECT_EQ(threads.out, "");
+  EXPECT_EQ(threads.err,
+            "pedsite: GED2PAF_THREADS must be a whole number of threads from 1 to 1024 (1 reads "
+            "in one reading), not '0'\n");
 }
 
 TEST(SiteCommandLine, ListReadsAPafFolderAndPassesOverWhatItDoesNotHold) {

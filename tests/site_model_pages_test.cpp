@@ -99,8 +99,8 @@ TEST(SiteStart, TheMostKnownAncestorsTheLowestRinAmongEquals) {
     ASSERT_TRUE(w.write(dir.path()));
     site::OpenDatabase database(dir.path(), "db");
     family::FamilyRelations relations = family::readFamilyRelations();
-    std::vector<uint16_t> rins;
-    for (uint16_t rin = 1; rin <= c.count; ++rin) rins.push_back(rin);
+    std::vector<uint32_t> rins;
+    for (uint32_t rin = 1; rin <= c.count; ++rin) rins.push_back(rin);
     EXPECT_EQ(site::mostAncestors(relations, rins), c.expected);
   }
 }

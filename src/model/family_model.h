@@ -126,6 +126,8 @@ struct NameTranslation {
 
 // What few names have, held out of line (out_of_line.h): read as PersonName's own fields.
 struct NameDetails {
+  Text written;        // the NAME's value as written, when it is not its given names
+                       // and surname in slashes (writtenName, structure_reading.h)
   Text prefix;         // NPFX
   Text surnamePrefix;  // SPFX
   Text suffix;         // NSFX
@@ -140,7 +142,8 @@ struct NameDetails {
 struct NameFields {
   using Details = NameDetails;
   union {
-    OutOfLineText<NameDetails, &NameDetails::prefix> prefix{};              // NPFX
+    OutOfLineText<NameDetails, &NameDetails::written> written{};            // see above
+    OutOfLineText<NameDetails, &NameDetails::prefix> prefix;                // NPFX
     OutOfLineText<NameDetails, &NameDetails::surnamePrefix> surnamePrefix;  // SPFX
     OutOfLineText<NameDetails, &NameDetails::suffix> suffix;                // NSFX
     OutOfLineText<NameDetails, &NameDetails::nickname> nickname;            // NICK
@@ -150,7 +153,7 @@ struct NameFields {
     // Other writings of the name (GEDCOM 7 TRAN), with their LANG.
     OutOfLineList<NameDetails, NameTranslation, &NameDetails::translations> translations;
   };
-  static constexpr auto kFirst = &NameFields::prefix;
+  static constexpr auto kFirst = &NameFields::written;
 };
 
 // One NAME of a person. Its prefix, surname prefix, suffix, nickname, type, notes,
@@ -192,6 +195,9 @@ struct Family {
   List<MediaRef> media;
   Text restriction;       // RESN as written
   bool withheld = false;  // a RESN of the record withholds its events and notes
+  // Whether the husband and the wife are those the record's HUSB and WIFE name (not
+  // filled in from an individual's FAMS).
+  bool husbandNamed = false, wifeNamed = false;
 };
 
 struct Source {
@@ -231,6 +237,20 @@ struct FamilyModel {
   std::vector<Family> families;
   std::vector<Source> sources;
   std::vector<Note> notes;
+  // The links of a child to a family that are no birth links: a FAMC whose PEDI says
+  // adopted, foster, sealing or other, or a CHIL whose _FREL or _MREL says other than
+  // natural or birth (as (individual, family); either side may say so).
+  struct ParentLink {
+    Index child = kNone, family = kNone;
+  };
+  std::vector<ParentLink> nonBirthLinks;
+  // The blanks and line ends the file writes before and after the text of a note, of
+  // the notes that have any (the charts' notes keep them), in the order of the notes.
+  struct NoteEnds {
+    Index note = kNone;
+    Text leading, trailing;
+  };
+  std::vector<NoteEnds> noteEnds;
   // Warnings a reader collected (a pointer to no record, say); none is fatal.
   std::vector<std::string> warnings;
 };

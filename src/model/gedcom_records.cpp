@@ -4,6 +4,7 @@
 #include <string>
 
 #include "import/fields/restrictions.h"
+#include "import/records/parent_links.h"
 #include "model/fact_tags.h"
 #include "model/link_resolution.h"
 #include "model/structure_reading.h"
@@ -26,6 +27,27 @@ char sexOf(std::string_view value) {
 void keepPointer(RecordsContext& context, const GedcomNode& line, Target kind, List<Index>& list) {
   Index pointer = context.pointer(line, kind);
   if (pointer != kNone) list.push_back(pointer);
+}
+
+// True when a line below a FAMC or CHIL says that the link is no birth link.
+bool saysNotBirth(const GedcomNode& link) {
+  for (const GedcomNode& part : link.children()) {
+    if (gedimport::saysNotBirth(part.tag(), part.value())) return true;
+  }
+  return false;
+}
+
+// Keeps a child's link that is no birth link: of a FAMC (the child given, the family
+// its pointer) or a CHIL (the family given, the child its pointer), the pointer to be
+// resolved at the end.
+void keepNonBirthLink(RecordsContext& context, const GedcomNode& line, Index child, Index family) {
+  if (!saysNotBirth(line)) return;
+  if (child == kNone) {
+    child = context.pointer(line, Target::kIndividual);
+  } else {
+    family = context.pointer(line, Target::kFamily);
+  }
+  if (child != kNone && family != kNone) context.model.nonBirthLinks.push_back({child, family});
 }
 
 // The first pointer of its kind in a family (HUSB, WIFE); another is warned of.
@@ -133,6 +155,7 @@ void GedcomRecords::readIndividual(const GedcomNode& record) {
       if (person.sex == 0) person.sex = sexOf(line.value());
     } else if (tag == "FAMC") {
       keepPointer(context_, line, Target::kFamily, person.parentFamilies);
+      keepNonBirthLink(context_, line, static_cast<Index>(model.individuals.size()), kNone);
     } else if (tag == "FAMS") {
       keepPointer(context_, line, Target::kFamily, person.families);
     } else if (tag == "RESN") {
@@ -163,6 +186,7 @@ void GedcomRecords::readFamily(const GedcomNode& record) {
       keepSpouse(context_, line, family.wife, family.xref);
     } else if (tag == "CHIL") {
       keepPointer(context_, line, Target::kIndividual, family.children);
+      keepNonBirthLink(context_, line, kNone, static_cast<Index>(model.families.size()));
     } else if (tag == "RESN") {
       if (family.restriction.empty()) family.restriction = context_.value(line);
     } else {
@@ -211,7 +235,7 @@ void GedcomRecords::readNoteRecord(const GedcomNode& record) {
   model.notes.emplace_back();
   Note note;
   note.xref = define(record, Target::kNote, index);
-  note.text = context_.joined(record);
+  note.text = context_.joinedNote(record, index);
   note.withheld = gedimport::isWithheld(record);
   for (const GedcomNode& line : record.children()) {
     if (line.tag() == "SOUR") readCitation(context_, line, note.citations);

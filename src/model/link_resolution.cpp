@@ -1,6 +1,7 @@
 // Resolving the pointers of the model and joining its links (see link_resolution.h).
 #include "model/link_resolution.h"
 
+#include <algorithm>
 #include <string>
 
 #include "model/structure_reading.h"
@@ -25,6 +26,7 @@ class Resolver {
     }
     for (Note& note : model_.notes) citations(note.citations, note.xref);
     repositories();
+    nonBirthLinks();
   }
 
  private:
@@ -133,6 +135,25 @@ class Resolver {
     }
   }
 
+  // Their pointers resolved without a warning (the FAMC or CHIL itself warns); a
+  // link to no record is left out.
+  void nonBirthLinks() {
+    std::vector<FamilyModel::ParentLink>& links = model_.nonBirthLinks;
+    auto quiet = [&](Index& index, Target kind) {
+      if (isPointer(index)) index = context_.xrefs.find(kind, index & ~kPointer);
+      return index != kNone;
+    };
+    std::erase_if(links, [&](FamilyModel::ParentLink& link) {
+      return !quiet(link.child, Target::kIndividual) || !quiet(link.family, Target::kFamily);
+    });
+    links.shrink_to_fit();
+    // The notes' ends in the order of the notes (a note record's come after those of
+    // its citations' notes).
+    std::stable_sort(model_.noteEnds.begin(), model_.noteEnds.end(),
+                     [](const auto& a, const auto& b) { return a.note < b.note; });
+    model_.noteEnds.shrink_to_fit();
+  }
+
   RecordsContext& context_;
   FamilyModel& model_;
 };
@@ -234,6 +255,8 @@ void joinLinks(RecordsContext& context) {
       [&](size_t f) -> List<Index>& { return model.families[f].children; });
   std::vector<List<Index>> spouses(families);
   for (size_t f = 0; f < families; ++f) {
+    model.families[f].husbandNamed = model.families[f].husband != kNone;
+    model.families[f].wifeNamed = model.families[f].wife != kNone;
     for (Index spouse : {model.families[f].husband, model.families[f].wife}) {
       if (spouse != kNone) spouses[f].push_back(spouse);
     }

@@ -7,7 +7,10 @@
 // a family names has it among his families, and an individual's FAMS fills the
 // family's free place of husband or wife (by his sex); each list keeps its order,
 // links that only the other side names come after, and no link is listed twice. A
-// family named by a FAMS of more spouses than two keeps the first two.
+// family named by a FAMS of more spouses than two keeps the first two. Each family
+// remembers which of its spouses its own HUSB and WIFE name, and the links that are
+// no birth links are resolved too (those to no record left out, without a warning of
+// their own).
 //   resolveLinks(context);
 #pragma once
 

@@ -171,6 +171,8 @@ class PafReading {
       paf::MarriageRecord record = paf::readMarriage(static_cast<uint16_t>(number));
       family.husband = individual(record.husband);
       family.wife = individual(record.wife);
+      family.husbandNamed = family.husband != kNone;
+      family.wifeNamed = family.wife != kNone;
       for (uint16_t child : relations_.childrenOf(number)) {
         if (individual(child) != kNone) family.children.push_back(child - 1u);
       }

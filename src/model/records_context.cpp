@@ -13,6 +13,28 @@ std::string RecordsContext::text(const GedcomNode& node) {
 }
 
 std::string RecordsContext::joinedText(const GedcomNode& node) {
+  std::string text = untrimmedText(node);
+  // Blanks at either end of the whole are not part of the text; inside, they are.
+  size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return {};
+  size_t last = text.find_last_not_of(" \t\n");
+  return text.substr(first, last - first + 1);
+}
+
+Text RecordsContext::joinedNote(const GedcomNode& node, Index note) {
+  std::string text = untrimmedText(node);
+  std::string_view whole = text;
+  size_t first = std::min(whole.find_first_not_of(" \t\n"), whole.size());
+  size_t last = whole.find_last_not_of(" \t\n");
+  size_t end = last == std::string_view::npos ? first : last + 1;
+  if (first != 0 || end != whole.size()) {
+    model.noteEnds.push_back(
+        {note, texts.keep(whole.substr(0, first)), texts.keep(whole.substr(end))});
+  }
+  return texts.keep(whole.substr(first, end - first));
+}
+
+std::string RecordsContext::untrimmedText(const GedcomNode& node) {
   std::string bytes(node.value());
   for (const GedcomNode& line : node.children()) {
     if (line.tag() == "CONT") {
@@ -22,12 +44,7 @@ std::string RecordsContext::joinedText(const GedcomNode& node) {
       bytes += line.value();
     }
   }
-  std::string text = decoder_.decode(bytes);
-  // Blanks at either end of the whole are not part of the text; inside, they are.
-  size_t first = text.find_first_not_of(" \t\n");
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(" \t\n");
-  return text.substr(first, last - first + 1);
+  return decoder_.decode(bytes);
 }
 
 Text RecordsContext::value(const GedcomNode& node) {

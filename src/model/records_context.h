@@ -38,6 +38,9 @@ class RecordsContext {
   // The value with its CONT (a new line) and CONC (run on) lines, decoded, without
   // blanks and line ends at either end of the whole.
   std::string joinedText(const gedimport::GedcomNode& node);
+  // The same for the note of that index, kept in the store; the blanks and line ends
+  // left out at either end, when there are any, go to the model's noteEnds.
+  Text joinedNote(const gedimport::GedcomNode& node, Index note);
   // The same, kept in the store.
   Text value(const gedimport::GedcomNode& node);
   Text joined(const gedimport::GedcomNode& node);
@@ -68,6 +71,9 @@ class RecordsContext {
   std::vector<RepositoryPointer> repositoryPointers;
 
  private:
+  // The value with its CONT and CONC lines, decoded, as they are.
+  std::string untrimmedText(const gedimport::GedcomNode& node);
+
   const gedimport::TextDecoder& decoder_;
   std::unordered_map<std::string_view, Text> places_;
   std::unordered_map<std::string_view, FactDate> dates_;

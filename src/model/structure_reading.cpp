@@ -111,11 +111,19 @@ void readNote(RecordsContext& context, const GedcomNode& line, List<Index>& note
     return;
   }
   Note note;
-  note.text = context.joined(line);
+  size_t ends = context.model.noteEnds.size();
+  note.text = context.joinedNote(line, static_cast<Index>(context.model.notes.size()));
+  // Its citations' notes come after it: their ends are theirs.
   for (const GedcomNode& part : line.children()) {
     if (part.tag() == "SOUR") readCitation(context, part, note.citations);
   }
-  if (note.text.empty() && note.citations.empty()) return;
+  if (note.text.empty() && note.citations.empty()) {
+    if (ends < context.model.noteEnds.size() &&
+        context.model.noteEnds[ends].note == context.model.notes.size()) {
+      context.model.noteEnds.erase(context.model.noteEnds.begin() + static_cast<long>(ends));
+    }
+    return;
+  }
   note.citations.shrink_to_fit();
   notes.push_back(static_cast<Index>(context.model.notes.size()));
   context.model.notes.push_back(std::move(note));
@@ -248,9 +256,24 @@ Fact readFact(RecordsContext& context, const GedcomNode& line) {
   return fact;
 }
 
+std::string slashedWriting(std::string_view given, std::string_view surname) {
+  std::string text(given);
+  if (!text.empty()) text += ' ';
+  text += '/';
+  text += surname;
+  text += '/';
+  return text;
+}
+
+std::string writtenName(const PersonName& name) {
+  std::string_view written = name.written;
+  return !written.empty() ? std::string(written) : slashedWriting(name.given, name.surname);
+}
+
 PersonName readName(RecordsContext& context, const GedcomNode& line) {
   PersonName name;
-  SlashedName parts = slashedName(context.text(line));
+  std::string value = context.text(line);
+  SlashedName parts = slashedName(value);
   name.full = context.texts.keep(parts.full);
   name.given = context.texts.keepPart(name.full, parts.given);
   name.surname = context.texts.keepPart(name.full, parts.surname);
@@ -277,6 +300,10 @@ PersonName readName(RecordsContext& context, const GedcomNode& line) {
       details.translations.push_back(translationOf(context, part));
     }
   }
+  // Most names are their given names and surname in slashes: only another writing
+  // is kept.
+  if (value != slashedWriting(name.given, name.surname))
+    details.written = context.texts.keep(value);
   details.notes.shrink_to_fit();
   details.citations.shrink_to_fit();
   details.translations.shrink_to_fit();

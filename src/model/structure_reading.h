@@ -72,4 +72,10 @@ Fact readFact(RecordsContext& context, const gedimport::GedcomNode& line);
 // its LANG, GEDCOM 5.5.1's ROMN and FONE with their TYPE as the language).
 PersonName readName(RecordsContext& context, const gedimport::GedcomNode& line);
 
+// A name's given names and surname written as a NAME writes them ("Ann /Lee/", "/Lee/").
+std::string slashedWriting(std::string_view given, std::string_view surname);
+// The NAME's value as the file writes it (decoded, no blanks at either end): its
+// written text where it keeps one, else its given names and surname in slashes.
+std::string writtenName(const PersonName& name);
+
 }  // namespace model

@@ -2,7 +2,11 @@
 // into the work folder with its xref map, or a PAF folder read where it is), held
 // open to the end of the run, with its people (their IDs assigned and the living
 // marked, and masked from then on by the record readers, as for the charts), their
-// family relations, and the people of the first chart: the start
+// family relations, and the people of the first chart. For a GEDCOM file whose
+// family model the run reads, the people, their xrefs, the relations and the living
+// come from the model (through its reader of the charts, model_family_reader.h, as
+// the database gives them), and with --list the file is not converted at all (no
+// database then, and no limit of PAF's). The people of the first chart: the start
 // person (--person) and the spouse shown with him (--spouse, by default his first:
 // the first marriage of his chain that has a spouse). The run's current time is read
 // here, once, before ged2paf runs: the living are those of its year, and every
@@ -12,12 +16,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "family/family_relations.h"
+#include "model/family_model.h"
 #include "site/people/family_database.h"
 #include "site/people/family_people.h"
 #include "site/people/person_lookup.h"
@@ -27,10 +33,11 @@
 namespace site {
 
 struct SiteFamily {
-  std::unique_ptr<OpenDatabase> database;
-  std::vector<Person> people;        // in RIN order
-  std::vector<const Person*> byRin;  // index RIN; nullptr where none
+  std::unique_ptr<OpenDatabase> database;  // none for a GEDCOM file not converted
+  std::vector<Person> people;              // in RIN order
+  std::vector<const Person*> byRin;        // index RIN; nullptr where none
   family::FamilyRelations relations;
+  std::vector<bool> living;  // index RIN, as privacy::findLivingPeople gives them
   PeopleSource source;
   int64_t now = 0;  // seconds since 1970 (privacy/current_year.h)
 };
@@ -44,8 +51,17 @@ struct FamilyReading {
   std::string charset;
   bool showSummary = false;
   int livingYears = 0;
+  bool convert = true;  // a GEDCOM file is converted into the work folder (for the charts)
+  // The model of a GEDCOM file, read once it is converted (nullptr: none is read,
+  // and the people come from the database).
+  std::function<const model::FamilyModel*()> gedcomModel;
 };
 SiteFamily readSiteFamily(const FamilyInput& input, const FamilyReading& reading);
+
+// True for a RIN the charts show as living (a record marked "D" among them).
+inline bool isShownLiving(const SiteFamily& family, uint32_t rin) {
+  return rin < family.living.size() && family.living[rin];
+}
 
 // The variable that gives a program pedsite runs the run's current time.
 std::pair<std::string, std::string> clockVariable(const SiteFamily& family);

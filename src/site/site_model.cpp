@@ -56,6 +56,13 @@ unsigned readingThreads() {
 
 }  // namespace
 
+void refuseBadReadingThreads() {
+  const char* value = std::getenv(gedimport::kThreadsVariable);
+  if (value == nullptr || *value == '\0' || gedimport::threadsSetting(value)) return;
+  fail("%s must be a whole number of threads from 1 to 1024 (1 reads in one reading), not '%s'",
+       gedimport::kThreadsVariable, value);
+}
+
 ModelOnTheWay::~ModelOnTheWay() {
   if (!reading_.valid()) return;
   stop_->store(true);
@@ -76,19 +83,22 @@ ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& ch
   return early;
 }
 
-model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
-                                 const std::string& charset, ModelOnTheWay* early) {
-  model::FamilyModel model;
-  if (input.kind == InputKind::kGedcom) {
-    model::ModelReading reading =
-        early != nullptr && early->valid()
-            ? early->take()
-            : model::readGedcomModel(input.path, {charset, readingThreads()});
-    if (!reading.model) fail("%s", reading.failure.c_str());  // it names the file
-    model = std::move(*reading.model);
-  } else {
-    model = model::readPafModel(family.database->lastRin(), input.path);
+model::FamilyModel readGedcomFileModel(const FamilyInput& input, const std::string& charset,
+                                       ModelOnTheWay* early) {
+  model::ModelReading reading =
+      early != nullptr && early->valid()
+          ? early->take()
+          : model::readGedcomModel(input.path, {charset, readingThreads()});
+  if (!reading.model) {
+    // It names the file by the path it was read by: the file is named as given.
+    std::string failure = reading.failure;
+    if (failure.rfind(input.path, 0) == 0) failure.replace(0, input.path.size(), input.shown);
+    fail("%s", failure.c_str());
   }
+  return std::move(*reading.model);
+}
+
+void joinSiteModel(const FamilyInput& input, const model::FamilyModel& model, SiteFamily& family) {
   size_t database = family.database->lastRin();
   if (model.individuals.size() != database) {
     fail(
@@ -97,6 +107,14 @@ model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
         input.shown.c_str(), model.individuals.size(), database);
   }
   takeFullNames(model, family);
+}
+
+model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
+                                 const std::string& charset, ModelOnTheWay* early) {
+  model::FamilyModel model = input.kind == InputKind::kGedcom
+                                 ? readGedcomFileModel(input, charset, early)
+                                 : model::readPafModel(family.database->lastRin(), input.path);
+  joinSiteModel(input, model, family);
   return model;
 }
 
@@ -124,8 +142,8 @@ ModelView viewOfModel(const model::FamilyModel& model, const SiteFamily& family,
   view.ids.assign(model.individuals.size(), "");
   // Whom the record readers mask for the charts, a drawn record marked "D" among them
   // (so that a marriage with one shows no events, as on the charts).
-  for (size_t k = 0; k < model.individuals.size() && k < UINT16_MAX; ++k) {
-    view.living[k] = paf::isLiving(static_cast<uint16_t>(k + 1));
+  for (size_t k = 0; k < model.individuals.size(); ++k) {
+    view.living[k] = isShownLiving(family, static_cast<uint32_t>(k + 1));
   }
   for (const Person& person : family.people) {
     size_t k = size_t{person.rin} - 1;

@@ -11,6 +11,8 @@
 //   or, a GEDCOM file's model read while its database is made:
 //   ModelOnTheWay early = readModelMeanwhile(input, charset);  family = ...;
 //   model::FamilyModel model = readSiteModel(input, family, charset, &early);
+//   or the file's model read first, the family made from it (site_family.h), then
+//   joinSiteModel(input, model, family);
 //   ModelView view = viewOfModel(model, family, drawings, prefix, notes);
 #pragma once
 
@@ -49,8 +51,17 @@ class ModelOnTheWay {
 };
 ModelOnTheWay readModelMeanwhile(const FamilyInput& input, const std::string& charset);
 
+// For a reading of the file with no ged2paf run before it: a GED2PAF_THREADS that
+// ged2paf would refuse is refused in its words.
+void refuseBadReadingThreads();
+
 model::FamilyModel readSiteModel(const FamilyInput& input, SiteFamily& family,
                                  const std::string& charset, ModelOnTheWay* early = nullptr);
+// Its two steps: a GEDCOM file's model read (or taken from the reading under way),
+// and the model joined to the family (the count checked, the full names taken).
+model::FamilyModel readGedcomFileModel(const FamilyInput& input, const std::string& charset,
+                                       ModelOnTheWay* early = nullptr);
+void joinSiteModel(const FamilyInput& input, const model::FamilyModel& model, SiteFamily& family);
 // The other names of each person (his names after the first, and the translations of
 // the first), joined by blanks, index RIN; empty for the living.
 std::vector<std::string> otherNamesOf(const model::FamilyModel& model, const SiteFamily& family);

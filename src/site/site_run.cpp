@@ -29,7 +29,6 @@
 #include "driver/chart_run.h"
 #include "family/paf_family_reader.h"
 #include "import/survey/parts_policy.h"
-#include "paf/paf_records.h"
 #include "platform/ending/fatal.h"
 #include "platform/files/files.h"
 #include "platform/on_threads.h"
@@ -87,14 +86,15 @@ FamilyInput classifiedInput(const SiteOptions& options) {
 
 void listPeople(const SiteOptions& options) {
   FamilyInput input = classifiedInput(options);
-  std::optional<ScratchFolder> scratch;
-  std::string work;
-  if (input.kind == InputKind::kGedcom) {
-    scratch.emplace(temporaryFolder(), "pedsite-");
-    work = scratch->make("work");
-  }
-  SiteFamily family = readSiteFamily(
-      input, {scratch ? &*scratch : nullptr, work, options.charset, false, options.livingYears});
+  // A GEDCOM file is read into the model alone: no database, no limit of PAF's.
+  if (input.kind == InputKind::kGedcom) refuseBadReadingThreads();
+  std::optional<model::FamilyModel> model;
+  FamilyReading reading;
+  reading.charset = options.charset;
+  reading.livingYears = options.livingYears;
+  reading.convert = false;
+  reading.gedcomModel = [&] { return &model.emplace(readGedcomFileModel(input, options.charset)); };
+  SiteFamily family = readSiteFamily(input, reading);
   std::string wanted = joined(options.listWords);
   Words query = foldedWords(unicodeOfUtf8(wanted));
   if (!wanted.empty() && query.empty()) {
@@ -198,16 +198,6 @@ std::FILE* progressConsole(ChartProgress& progress) {
   return console;
 }
 
-// Who is living, by RIN, as the family was read (paf_records.h holds it): the charts
-// keep the same people private as the pages.
-std::vector<bool> livingOfDatabase(uint32_t highestRin) {
-  std::vector<bool> living(size_t{highestRin} + 1, false);
-  for (uint32_t rin = 1; rin <= highestRin && rin <= UINT16_MAX; ++rin) {
-    living[rin] = paf::isLiving(static_cast<uint16_t>(rin));
-  }
-  return living;
-}
-
 // The charts drawn in this process into the work folder, their names linked as the
 // links say; where everyone was drawn.
 ChartDrawings makeCharts(const run::RunOptions& chartOptions, const std::string& links,
@@ -217,7 +207,7 @@ ChartDrawings makeCharts(const run::RunOptions& chartOptions, const std::string&
   if (folder < 0)
     fail("cannot open the folder of the charts %s: %s", work.c_str(), std::strerror(errno));
   family::PafFamilyReader reader;
-  reader.setLiving(livingOfDatabase(reader.highestRin()));
+  reader.setLiving(family.living);  // the charts keep the same people private as the pages
   driver::ChartRun run(reader);
   chart::RunContext& context = run.context;
   context.options = chartOptions;
@@ -310,7 +300,7 @@ void countCharted(const ChartDrawings& drawings, const SiteFamily& family, SiteM
   for (uint32_t rin = 1; rin <= UINT16_MAX; ++rin) {
     if (drawings.of(rin).empty()) continue;
     if (rin >= family.byRin.size() || family.byRin[rin] == nullptr) ++made.peopleInDatabase;
-    if (paf::isLiving(static_cast<uint16_t>(rin))) ++made.chartedLiving;
+    if (isShownLiving(family, rin)) ++made.chartedLiving;
   }
 }
 
@@ -395,7 +385,7 @@ void writePagesOfTheCharts(const std::string& finished, const SiteFamily& family
 // The first chart's person: --person, else the one with the most known ancestors.
 const Person& startPerson(const SiteFamily& family, const SiteOptions& options) {
   if (!options.person.empty()) return findPerson(options.person, family.people, family.source);
-  std::vector<uint16_t> rins;
+  std::vector<uint32_t> rins;
   rins.reserve(family.people.size());
   for (const Person& person : family.people) rins.push_back(person.rin);
   return *family.byRin[mostAncestors(family.relations, rins)];
@@ -420,10 +410,26 @@ void buildSite(const SiteOptions& options) {
   // charts' database of it; with PEDSITE_THREADS=1 it is read after, on this thread.
   ModelOnTheWay early;
   if (!options.ancestorsOnly && threads > 1) early = readModelMeanwhile(input, options.charset);
-  SiteFamily family =
-      readSiteFamily(input, {&scratch, work, options.charset, true, options.livingYears});
+  // A GEDCOM file's people and relations come from its model, once ged2paf has made
+  // the charts' database of it.
   std::optional<model::FamilyModel> model;
-  if (!options.ancestorsOnly) model.emplace(readSiteModel(input, family, options.charset, &early));
+  FamilyReading reading;
+  reading.scratch = &scratch;
+  reading.work = work;
+  reading.charset = options.charset;
+  reading.showSummary = true;
+  reading.livingYears = options.livingYears;
+  if (!options.ancestorsOnly) {
+    reading.gedcomModel = [&] {
+      return &model.emplace(readGedcomFileModel(input, options.charset, &early));
+    };
+  }
+  SiteFamily family = readSiteFamily(input, reading);
+  if (model) {
+    joinSiteModel(input, *model, family);
+  } else if (!options.ancestorsOnly) {
+    model.emplace(readSiteModel(input, family, options.charset, &early));
+  }
   const Person& start = startPerson(family, options);
   const Person* spouse = chosenSpouse(family, start, options.spouse);
   copyFrames(frames, work);

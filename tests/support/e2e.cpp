@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,32 @@ void writeFile(const std::string& path, const std::string& content) {
 bool fileExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(path, ec);
+}
+
+std::vector<std::string> realGedcomFiles() {
+  std::vector<std::string> files = {std::string(EXAMPLES_DIR) + "/family.ged"};
+  for (const char* name : {"royal92.ged", "pres2020.ged", "Queen.ged", "imp_ANSEL_LF.ged"}) {
+    std::string path = std::string(SHARED_DATA_DIR) + "/gedcom/" + name;
+    if (fileExists(path)) {
+      files.push_back(path);
+    } else {
+      std::printf("left out: %s is absent\n", path.c_str());
+    }
+  }
+  return files;
+}
+
+std::vector<std::string> gedcomSeedFiles() {
+  std::vector<std::string> seeds;
+  for (const char* folder : {"/fuzz/corpus/gedcom", "/fuzz/regressions/gedcom"}) {
+    std::string path = std::string(SOURCE_DIR) + folder;
+    if (!std::filesystem::is_directory(path)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      if (entry.is_regular_file()) seeds.push_back(entry.path().string());
+    }
+  }
+  std::sort(seeds.begin(), seeds.end());
+  return seeds;
 }
 
 ScratchDir::ScratchDir() {

@@ -17,6 +17,11 @@ std::string readFile(const std::string& path);
 std::string readFileOr(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
+// The example family and the real GEDCOM files of the shared data that are there
+// (each one absent said so on standard output).
+std::vector<std::string> realGedcomFiles();
+// The fuzz seeds and regressions of GEDCOM files, sorted.
+std::vector<std::string> gedcomSeedFiles();
 
 // The lines of a text, without their line ends (a last line without one counts too).
 std::vector<std::string> linesOf(const std::string& text);

@@ -103,7 +103,7 @@ std::string_view FieldReader::textIn(const GedcomNode* node, std::string& store)
   return store;
 }
 
-std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
+std::string tidiedPiece(std::string_view text, bool singleBlanks) {
   std::string_view words = withoutOuterSpaces(text);
   std::string piece;
   if (!singleBlanks || words.find("  ") == std::string_view::npos) {
@@ -114,12 +114,20 @@ std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
       if (c != ' ' || piece.back() != ' ') piece.push_back(c);
     }
   }
-  if (piece.size() > paf::kPieceTextLength) {
-    cutTexts_.insert(cutKey(piece));
-    piece.resize(paf::pieceLength(piece, encoder_.form()));
-    while (!piece.empty() && piece.back() == ' ') piece.pop_back();
-  }
   return piece;
+}
+
+std::string cutPiece(std::string piece, paf::TextForm form) {
+  if (piece.size() <= paf::kPieceTextLength) return piece;
+  piece.resize(paf::pieceLength(piece, form));
+  while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+  return piece;
+}
+
+std::string FieldReader::fitPiece(const std::string& text, bool singleBlanks) {
+  std::string piece = tidiedPiece(text, singleBlanks);
+  if (piece.size() > paf::kPieceTextLength) cutTexts_.insert(cutKey(piece));
+  return cutPiece(std::move(piece), encoder_.form());
 }
 
 paf::PafDate FieldReader::eventDate(const GedcomNode* event) {

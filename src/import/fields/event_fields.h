@@ -39,6 +39,13 @@ const GedcomNode* firstEvent(const GedcomNode& record, TagId tag, bool deathWord
 // wrote it.
 constexpr const char* kDeceasedPlace = "Deceased";
 
+// A name or place piece before it is fitted to 17 bytes: no blank at either end;
+// with singleBlanks (names), one blank between words.
+std::string tidiedPiece(std::string_view text, bool singleBlanks = true);
+// A tidied piece as PAF holds it: at most 17 bytes (cut where a character of its own
+// begins, paf::pieceLength), no blank at its end.
+std::string cutPiece(std::string piece, paf::TextForm form);
+
 // A date that is not held whole: its line, why, and its text (as stored).
 struct DateReport {
   uint64_t lineNumber = 0;

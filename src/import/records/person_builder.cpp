@@ -10,9 +10,6 @@
 namespace gedimport {
 namespace {
 
-// The given name of an individual whose details are withheld.
-constexpr const char* kPrivateName = "Private";
-
 const GedcomNode* eitherEvent(const GedcomNode& record, TagId tag, TagId otherwise) {
   const GedcomNode* event = firstEvent(record, tag);
   return event != nullptr ? event : firstEvent(record, otherwise);

@@ -24,6 +24,9 @@
 
 namespace gedimport {
 
+// The given name of an individual whose details are withheld.
+constexpr const char* kPrivateName = "Private";
+
 // The texts of the name and place pieces a reading met, each kept once and numbered
 // from 1 in the order met; 0 stands for the empty text.
 class ReadPieces {

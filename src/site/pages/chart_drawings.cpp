@@ -37,7 +37,7 @@ bool readDrawing(const char* line, ChartSpot& drawing) {
   if (end == at || *end != '\t' || !inRange(rin, chart, position)) return false;
   std::string kind(end + 1, std::strcspn(end + 1, "\r\n"));
   if (kind != "full" && kind != "reference") return false;
-  drawing = {static_cast<uint32_t>(chart), static_cast<uint16_t>(rin),
+  drawing = {static_cast<uint32_t>(chart), static_cast<uint32_t>(rin),
              static_cast<uint8_t>(position), kind == "full"};
   return true;
 }

@@ -19,7 +19,7 @@ namespace site {
 
 struct ChartSpot {
   uint32_t chart = 0;
-  uint16_t rin = 0;
+  uint32_t rin = 0;
   uint8_t position = 0;  // 1 to 15
   bool full = false;
 };

@@ -22,7 +22,7 @@
 namespace site {
 
 struct Person {
-  uint16_t rin = 0;
+  uint32_t rin = 0;
   std::string xref;     // "@I7@"; empty when unknown
   std::string id;       // of his part of the site
   std::string name;     // UTF-8, as the charts print it ("????" for no surname)

@@ -9,22 +9,22 @@ namespace site {
 namespace {
 
 struct Pedigree {
-  std::vector<std::array<uint16_t, 2>> parents;  // index RIN; 0 for none
-  std::vector<std::vector<uint16_t>> children;   // index RIN
+  std::vector<std::array<uint32_t, 2>> parents;  // index RIN; 0 for none
+  std::vector<std::vector<uint32_t>> children;   // index RIN
 };
 
-Pedigree pedigreeOf(const family::FamilyRelations& relations, const std::vector<uint16_t>& rins) {
+Pedigree pedigreeOf(const family::FamilyRelations& relations, const std::vector<uint32_t>& rins) {
   Pedigree pedigree;
   size_t size = size_t{relations.highestRin()} + 1;
   pedigree.parents.assign(size, {0, 0});
   pedigree.children.resize(size);
-  for (uint16_t rin : rins) {
+  for (uint32_t rin : rins) {
     if (rin >= size) continue;
     family::Parents parents = relations.parentsOf(rin);
-    uint16_t father = parents.father < size ? parents.father : 0;
-    uint16_t mother = parents.mother < size && parents.mother != father ? parents.mother : 0;
+    uint32_t father = parents.father < size ? parents.father : 0;
+    uint32_t mother = parents.mother < size && parents.mother != father ? parents.mother : 0;
     pedigree.parents[rin] = {father, mother};
-    for (uint16_t parent : {father, mother}) {
+    for (uint32_t parent : {father, mother}) {
       if (parent != 0) pedigree.children[parent].push_back(rin);
     }
   }
@@ -37,19 +37,19 @@ std::vector<uint32_t> upperBounds(const Pedigree& pedigree, uint32_t everyone) {
   size_t size = pedigree.parents.size();
   std::vector<uint8_t> waiting(size, 0);
   std::vector<uint32_t> bound(size, everyone);
-  std::vector<uint16_t> ready;
+  std::vector<uint32_t> ready;
   for (size_t rin = 1; rin < size; ++rin) {
-    for (uint16_t parent : pedigree.parents[rin]) waiting[rin] += parent != 0;
-    if (waiting[rin] == 0) ready.push_back(static_cast<uint16_t>(rin));
+    for (uint32_t parent : pedigree.parents[rin]) waiting[rin] += parent != 0;
+    if (waiting[rin] == 0) ready.push_back(static_cast<uint32_t>(rin));
   }
   for (size_t at = 0; at < ready.size(); ++at) {
-    uint16_t rin = ready[at];
+    uint32_t rin = ready[at];
     uint64_t sum = 0;
-    for (uint16_t parent : pedigree.parents[rin]) {
+    for (uint32_t parent : pedigree.parents[rin]) {
       if (parent != 0) sum += uint64_t{bound[parent]} + 1;
     }
     bound[rin] = static_cast<uint32_t>(std::min<uint64_t>(sum, everyone));
-    for (uint16_t child : pedigree.children[rin]) {
+    for (uint32_t child : pedigree.children[rin]) {
       if (--waiting[child] == 0) ready.push_back(child);
     }
   }
@@ -58,20 +58,20 @@ std::vector<uint32_t> upperBounds(const Pedigree& pedigree, uint32_t everyone) {
 
 }  // namespace
 
-uint16_t mostAncestors(const family::FamilyRelations& relations,
-                       const std::vector<uint16_t>& rins) {
+uint32_t mostAncestors(const family::FamilyRelations& relations,
+                       const std::vector<uint32_t>& rins) {
   if (rins.empty()) return 0;
   Pedigree pedigree = pedigreeOf(relations, rins);
   std::vector<uint32_t> bound = upperBounds(pedigree, relations.highestRin());
-  std::vector<uint16_t> order = rins;
+  std::vector<uint32_t> order = rins;
   std::stable_sort(order.begin(), order.end(),
-                   [&bound](uint16_t a, uint16_t b) { return bound[a] > bound[b]; });
+                   [&bound](uint32_t a, uint32_t b) { return bound[a] > bound[b]; });
   std::vector<uint32_t> seen(pedigree.parents.size(), 0);  // the walk that last saw him
-  std::vector<uint16_t> stack;
-  uint16_t best = rins.front();
+  std::vector<uint32_t> stack;
+  uint32_t best = rins.front();
   uint32_t bestCount = 0;
   uint32_t walk = 0;
-  for (uint16_t rin : order) {
+  for (uint32_t rin : order) {
     if (bound[rin] < bestCount || (bound[rin] == bestCount && rin > best)) {
       if (bound[rin] < bestCount) break;
       continue;
@@ -80,9 +80,9 @@ uint16_t mostAncestors(const family::FamilyRelations& relations,
     uint32_t count = 0;
     stack.assign(1, rin);
     while (!stack.empty()) {
-      uint16_t person = stack.back();
+      uint32_t person = stack.back();
       stack.pop_back();
-      for (uint16_t parent : pedigree.parents[person]) {
+      for (uint32_t parent : pedigree.parents[person]) {
         if (parent == 0 || seen[parent] == walk) continue;
         seen[parent] = walk;
         ++count;

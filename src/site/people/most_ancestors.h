@@ -5,7 +5,7 @@
 // (the sum over the parents of their bound and one, from the first generation down;
 // everyone in or below a loop has the bound of everyone), and stop once no bound left
 // can beat the best count found.
-//   uint16_t rin = mostAncestors(relations, rins);
+//   uint32_t rin = mostAncestors(relations, rins);
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,6 @@
 namespace site {
 
 // rins: the people to choose among, in RIN order; 0 when there are none.
-uint16_t mostAncestors(const family::FamilyRelations& relations, const std::vector<uint16_t>& rins);
+uint32_t mostAncestors(const family::FamilyRelations& relations, const std::vector<uint32_t>& rins);
 
 }  // namespace site

@@ -14,7 +14,7 @@ bool keepsItsCharacter(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-std::string rinId(uint16_t rin, bool marked) {
+std::string rinId(uint32_t rin, bool marked) {
   std::string id = "R";
   id += std::to_string(rin);
   if (marked) id += '-';

@@ -1,8 +1,9 @@
 // Finding people in the input: --person WHO names the person of the first chart (and --spouse his
 // spouse) by RIN (digits only), by GEDCOM xref ("@I57@", as the file writes it), by the ID of his
-// page that --list prints ("I57", person_ids.h) or by words of his name (name_folding.h); --list's words pick the people it prints. A name that matches several
-// people lists them and fails; one that matches nobody, a RIN or xref that names nobody, fail with
-// a message that says how to find the right one.
+// page that --list prints ("I57", person_ids.h) or by words of his name (name_folding.h); --list's
+// words pick the people it prints. A name that matches several people lists them and fails; one
+// that matches nobody, a RIN or xref that names nobody, fail with a message that says how to find
+// the right one.
 //   const Person& start = findPerson(who, people, input);
 //   std::vector<const Person*> rows = peopleMatching(people, words);
 #pragma once
