@@ -141,6 +141,13 @@ TEST_F(IndexPage, LineEndingInsideTheWindowSortsFirst) {
   const char* empty = "";
   EXPECT_GT(chart::compareIndexLines("ped", garbage, empty), 0);
   EXPECT_EQ(chart::compareIndexLines("ped", garbage, garbage), 0);
+  const char* untagged = "<A HREF = \"ped_001.html#p01n01 Ann";  // no end of the tag
+  EXPECT_LT(chart::compareIndexLines("ped", untagged, x), 0);
+  EXPECT_GT(chart::compareIndexLines("ped", x, untagged), 0);
+  // A double quote before the tag's end is passed over: the name is "Ann", after "Abe".
+  const char* quoted = "<A HREF = \"ped_001.html#p01n01\" x\">Ann";
+  const char* abe = "<A HREF = \"ped_001.html#p01n01\">Abe";
+  EXPECT_GT(chart::compareIndexLines("ped", quoted, abe), 0);
 }
 
 TEST_F(IndexPage, EmptyIndexGivesHeaderAndTailAlone) {

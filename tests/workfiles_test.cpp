@@ -210,6 +210,28 @@ TEST_F(WorkFilesTest, EntriesBeyondTheFirst64KAreReadAtTheirOwnOffset) {
   EXPECT_EQ(fs::file_size("contfile.$$$"), 12u * 5470u);
 }
 
+TEST_F(WorkFilesTest, EntriesOfTheFileReadInAnyOrderAcrossItsBlocks) {
+  queue.create();
+  for (int i = 0; i < 4200; ++i) queue.append({i, 0, i + 2, 8, 1, 5});
+  ASSERT_EQ(fs::file_size("contfile.$$$"), 12u * 4096u);
+  for (int index : {0, 1, 255, 256, 257, 4095, 3000, 10, 4096, 4100, 511, 512, 3839, 3840}) {
+    ContinuationEntry entry;
+    ASSERT_EQ(queue.read(entry, index), 1);
+    EXPECT_EQ(entry.subjectRin, index);
+    EXPECT_EQ(entry.chartNumber, index + 2);
+  }
+  // A file that ends early gives what it holds; the rest of the entry stays as given.
+  fs::resize_file("contfile.$$$", 12u * 1000u + 4u);
+  ContinuationEntry entry{-1, -1, -1, -1, -1, -1};
+  ASSERT_EQ(queue.read(entry, 2000), 1);
+  EXPECT_EQ(entry.subjectRin, -1);
+  EXPECT_EQ(entry.generation, -1);
+  ASSERT_EQ(queue.read(entry, 1000), 1);
+  EXPECT_EQ(entry.subjectRin, 1000);
+  EXPECT_EQ(entry.spouseRin, 0);
+  EXPECT_EQ(entry.chartNumber, -1);
+}
+
 TEST_F(WorkFilesTest, NewQueueForgetsTheEntriesOfAnEarlierRun) {
   queue.create();
   queue.append({3, 0, 2, 8, 1, 5});

@@ -15,10 +15,9 @@ namespace chart {
 
 namespace {
 
-bool notFound(uint32_t& foundRin, family::Person& found) {
-  foundRin = 0;
-  found = family::Person();
-  return false;
+void forgetAncestors(KnownAncestors& known, uint32_t subjectRin) {
+  known.subjectRin = subjectRin;
+  known.known.fill(false);
 }
 
 bool isPlacedBefore(const RunContext& context, uint32_t rin) {
@@ -95,29 +94,57 @@ void recordPlacements(RunContext& context, const ChartPositions& listed) {
   }
 }
 
+Ancestor subjectOf(family::FamilyReader& reader, uint32_t subjectRin) {
+  Ancestor subject;
+  if (subjectRin > reader.highestRin()) return subject;
+  family::Person person = reader.person(subjectRin);
+  if (person.sex == 'D') return subject;
+  return {true, subjectRin, person};
+}
+
+// The father or the mother of the ancestor at a position; the walk stops at anyone
+// but the subject who was placed on an earlier chart.
+Ancestor parentOf(RunContext& context, const Ancestor& child, bool childIsSubject, bool mother) {
+  Ancestor none;
+  if (!child.found) return none;
+  if (!childIsSubject && isPlacedBefore(context, child.rin)) return none;
+  if (child.person.parentsFamily == 0) return none;
+  family::Family parents = context.family.family(child.person.parentsFamily);
+  uint32_t rin = mother ? parents.wife : parents.husband;
+  if (rin == 0) return none;
+  return {true, rin, context.family.person(rin)};
+}
+
+// The ancestor at the position: the subject at 1, otherwise the father (even) or the
+// mother (odd) of the one at half the position. What is found is kept only while
+// every record came from memory and the placements are held, so that reading it
+// again would give the same and show nothing.
+Ancestor ancestorAt(RunContext& context, uint32_t subjectRin, int32_t position) {
+  KnownAncestors& known = context.drawing.ancestors;
+  bool keeps =
+      known.composing && known.subjectRin == subjectRin && position < KnownAncestors::kPositions;
+  if (keeps && known.known[position]) return known.at[position];
+  uint64_t readsBefore = context.family.recordsReadFromFiles();
+  Ancestor found = position == 1 ? subjectOf(context.family, subjectRin)
+                                 : parentOf(context, ancestorAt(context, subjectRin, position / 2),
+                                            position / 2 == 1, (position & 1) != 0);
+  if (keeps && context.placements.isHeld() &&
+      context.family.recordsReadFromFiles() == readsBefore) {
+    known.known[position] = true;
+    known.at[position] = found;
+  }
+  return found;
+}
+
 }  // namespace
 
 int findAncestor(RunContext& context, uint32_t subjectRin, int32_t position, uint32_t& foundRin,
                  family::Person& found) {
-  int32_t leadingBit = 1;
-  while (leadingBit <= position / 2) leadingBit *= 2;
-  family::FamilyReader& reader = context.family;
-  if (position < 1 || subjectRin > reader.highestRin()) return notFound(foundRin, found);
-  family::Person current = reader.person(subjectRin);
-  if (current.sex == 'D') return notFound(foundRin, found);
-  uint32_t currentRin = subjectRin;
-  int step = 0;
-  for (int32_t bit = leadingBit / 2; bit != 0; bit /= 2, ++step) {
-    if (step >= 1 && isPlacedBefore(context, currentRin)) return notFound(foundRin, found);
-    if (current.parentsFamily == 0) return notFound(foundRin, found);
-    family::Family parents = reader.family(current.parentsFamily);
-    currentRin = (position & bit) != 0 ? parents.wife : parents.husband;
-    if (currentRin == 0) return notFound(foundRin, found);
-    current = reader.person(currentRin);
-  }
-  foundRin = currentRin;
-  found = current;
-  return 1;
+  Ancestor ancestor;
+  if (position >= 1) ancestor = ancestorAt(context, subjectRin, position);
+  foundRin = ancestor.rin;
+  found = ancestor.person;
+  return ancestor.found ? 1 : 0;
 }
 
 void composeChart(RunContext& context, int generations, uint32_t subjectRin, uint32_t spouseRin) {
@@ -127,12 +154,15 @@ void composeChart(RunContext& context, int generations, uint32_t subjectRin, uin
   int lastGenerationStart = allPositions / 4;
 
   loadTemplate(context);
+  forgetAncestors(context.drawing.ancestors, subjectRin);
+  context.drawing.ancestors.composing = true;
   startNotesWorkFile(context.notes);
   ChartPositions& listed = context.drawing.listed;
   listed = ChartPositions();
   for (int position = 1; position <= lastPosition && position <= kChartPositions; ++position) {
     fillPosition(context, subjectRin, spouseRin, position, lastGenerationStart, listed);
   }
+  context.drawing.ancestors.composing = false;
   finishNotesWorkFile(context.notes);
 }
 

@@ -18,7 +18,9 @@ struct RunContext;
 
 // 1 with the RIN and record of the individual at that position of the subject's
 // pedigree; 0 with RIN 0 and the empty record when there is none. The walk stops at
-// anyone placed on an earlier chart between the subject and the position.
+// anyone placed on an earlier chart between the subject and the position. While a
+// chart of that subject is composed, what it found is kept and the walk goes on from
+// there, as long as the reader reads from memory (recordsReadFromFiles).
 int findAncestor(RunContext& context, uint32_t subjectRin, int32_t position, uint32_t& foundRin,
                  family::Person& found);
 

@@ -78,6 +78,25 @@ struct ChartPositions {
   int count = 0;
 };
 
+// The individual at a position of a pedigree, or none (found false, RIN 0, the empty
+// record).
+struct Ancestor {
+  bool found = false;
+  uint32_t rin = 0;
+  family::Person person;
+};
+// The ancestors of the chart being composed found so far, by position (1 the subject,
+// up to the parents of the last generation), so that the walk to a position starts
+// from its child's. Kept only while a chart is composed (placements do not change
+// then), for its subject; forgotten when the next one starts.
+struct KnownAncestors {
+  static constexpr int kPositions = 2 * kChartPositions + 2;  // positions 1 to 31
+  bool composing = false;
+  uint32_t subjectRin = 0;
+  std::array<bool, kPositions> known{};
+  std::array<Ancestor, kPositions> at{};
+};
+
 // The chart being composed: its grid, the links kept beside it, the subject's name
 // and the positions filled, until the chart is written.
 struct ChartDrawing {
@@ -85,6 +104,7 @@ struct ChartDrawing {
   std::vector<RowLink> rowLinks;  // in the order kept; at most a few per chart
   std::string subject;            // the subject's name, stored bytes
   ChartPositions listed;
+  KnownAncestors ancestors;
   BlockTexts texts;
 };
 

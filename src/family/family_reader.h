@@ -83,6 +83,10 @@ class FamilyReader {
   virtual Person person(uint32_t rin) = 0;
   virtual Family family(uint32_t number) = 0;
   virtual NotePiece note(uint32_t number) = 0;
+  // A count that grows with every record read from a file rather than from memory.
+  // While it stays the same, reading a person or a family again gives the same and
+  // shows nothing, so a caller may keep what it read. A reader of memory keeps 0.
+  virtual uint64_t recordsReadFromFiles() const { return 0; }
 
   // Given names first: "A B S T"; surname first: "S A B " and "  T" for a title.
   virtual void appendName(std::string& out, const Person& person, NameOrder order) = 0;

@@ -74,6 +74,10 @@ void PafFamilyReader::setLiving(std::vector<bool> living) {
   living_ = std::move(living);
 }
 
+uint64_t PafFamilyReader::recordsReadFromFiles() const {
+  return paf::recordsReadFromFiles();
+}
+
 paf::TextForm PafFamilyReader::textForm() const {
   return paf::databaseTextForm();
 }

@@ -26,6 +26,7 @@ class PafFamilyReader : public FamilyReader {
   Person person(uint32_t rin) override;
   Family family(uint32_t number) override;
   NotePiece note(uint32_t number) override;
+  uint64_t recordsReadFromFiles() const override;
 
   void appendName(std::string& out, const Person& person, NameOrder order) override;
   void appendDate(std::string& out, const TextKey& date) override;

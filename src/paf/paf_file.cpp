@@ -168,6 +168,7 @@ void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer) {
   HeldRecords* held = heldRecordsOf(file);
   if (held != nullptr && held->read(file.stream, n, buffer)) return;
   KeptRecords* kept = keptRecordsOf(file);
+  ++file.readsFromFile;
   size_t length = file.recordLength;
   uint32_t place = kept != nullptr && kept->places != 0 ? n % kept->places : 0;
   if (kept != nullptr && kept->tags != nullptr && kept->tags[place] == n + 1u) {
@@ -194,6 +195,12 @@ void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer) {
   if (got == 0) std::printf("Error in read %u\n", static_cast<unsigned>(n));
   if (got != length || kept == nullptr || kept->places == 0) return;
   keepRecord(*kept, n, buffer, length);
+}
+
+uint64_t recordsReadFromFiles() {
+  uint64_t reads = 0;
+  for (const PafFile& file : pafFiles) reads += file.readsFromFile;
+  return reads;
 }
 
 size_t readRecordsQuietly(const PafFile& file, uint32_t first, uint32_t count,

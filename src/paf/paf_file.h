@@ -35,6 +35,9 @@ struct PafFile {
   platform::PositionedFile stream;  // not open before opening or when opening failed
   uint16_t rec_count = 0;
   TextForm textForm = TextForm::kCp437;  // of the texts of the name file (see below)
+  // Records read from the file, not from the held records or the kept ones: only
+  // such a read can print "Error in read". Never reset, so that it only grows.
+  uint64_t readsFromFile = 0;
 };
 
 // A database of UTF-8 texts says so in bytes of record 0 of "name2.dat" that PAF 2.x
@@ -62,6 +65,10 @@ PafFile* pafFileOfKind(int kind);
 // them stay zero. A record of which not one byte can be read gives
 // "Error in read %u\n" on standard output.
 void readPafRecord(PafFile& file, uint16_t n, unsigned char* buffer);
+
+// The records read from the files so far (readsFromFile of every file); while it
+// stays the same, every record read came from memory and printed nothing.
+uint64_t recordsReadFromFiles();
 
 // Reads count records from record first on into buffer (count * recordLength
 // bytes), straight from the file: no message, nothing kept. The bytes read, which is

@@ -1,8 +1,9 @@
 // The continuation queue (see continuations.h). Messages go to standard output.
 // The file is held open; the entries appended are kept in memory and go into the file
 // a batch at a time when the batch is full, or when a fatal error leaves the file
-// behind. A file that can be written but not read is made as before and opened around
-// every access.
+// behind. Entries are read back from the file a block at a time: what is in the file
+// never changes, since the queue only grows at its end. A file that can be written but not read is
+// made as before and opened around every access.
 #include "workfiles/continuations.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ constexpr size_t kWideRinsBytes = 4;          // the two RINs, 2 bytes more each
 constexpr size_t kWidestEntryLength = kEntryLength + kWideChartNumbersBytes + kWideRinsBytes;
 
 constexpr size_t kHeldEntries = 4096;
+constexpr size_t kReadBlockEntries = 256;
 
 // A field of 16 or 32 bits; the next field's offset.
 size_t putField(unsigned char* at, int32_t value, bool wide) {
@@ -43,6 +45,8 @@ size_t getField(const unsigned char* at, int32_t& value, bool wide) {
 void ContinuationQueue::forgetHeldEntries() {
   heldEntries_.clear();
   bytesInFile_ = 0;
+  readBlock_.clear();
+  readBlockOffset_ = 0;
 }
 
 // The held entries appended to the file; false when they could not all be written.
@@ -58,12 +62,33 @@ bool ContinuationQueue::writeHeldEntries() {
 // is not there leaves image as it was.
 void ContinuationQueue::readHeldEntries(int64_t offset, unsigned char* image, size_t length) {
   if (offset < bytesInFile_) {
-    queueFile_.readAt(image, length, offset);
+    readFileEntries(offset, image, length);
     return;
   }
   auto start = static_cast<size_t>(offset - bytesInFile_);
   if (start >= heldEntries_.size()) return;
   std::memcpy(image, heldEntries_.data() + start, std::min(length, heldEntries_.size() - start));
+}
+
+// Bytes of the file, from the block read last when it holds them whole; otherwise the
+// block from offset on is read (a short read is used for this call only, and the
+// next call reads again).
+void ContinuationQueue::readFileEntries(int64_t offset, unsigned char* image, size_t length) {
+  int64_t blockEnd = readBlockOffset_ + static_cast<int64_t>(readBlock_.size());
+  if (offset < readBlockOffset_ || offset + static_cast<int64_t>(length) > blockEnd) {
+    auto wanted = static_cast<size_t>(
+        std::min<int64_t>(int64_t{kReadBlockEntries} * entryLength_, bytesInFile_ - offset));
+    wanted = std::max(wanted, length);
+    readBlock_.resize(wanted);
+    size_t got = queueFile_.readAt(readBlock_.data(), wanted, offset);
+    if (got < wanted) {
+      std::memcpy(image, readBlock_.data(), std::min(got, length));
+      readBlock_.clear();
+      return;
+    }
+    readBlockOffset_ = offset;
+  }
+  std::memcpy(image, readBlock_.data() + (offset - readBlockOffset_), length);
 }
 
 size_t ContinuationQueue::putChartNumber(unsigned char* at, int32_t number) const {

@@ -2,9 +2,9 @@
 // entries in the order of appending, plus the count of entries kept in memory. The
 // reader only moves forward by index; nothing is taken out of the file. The file is
 // held open from its creation to its removal; the entries appended are kept in memory
-// and go into it 4,096 at a time, or when a fatal error leaves the file behind. A
-// whole-family run makes it with 16-byte entries, whose chart numbers take 32 bits,
-// and counts its entries in 32 bits. A family whose RINs pass 65,535 makes it with
+// and go into it 4,096 at a time, or when a fatal error leaves the file behind, and
+// are read back from it 256 at a time. A whole-family run makes it with 16-byte
+// entries, whose chart numbers take 32 bits, and counts its entries in 32 bits. A family whose RINs pass 65,535 makes it with
 // RINs of 32 bits: 4 bytes more in every entry (16 and 20 bytes).
 // Each run holds its own queue (in its run context).
 //   create -> append / read(index) -> remove; writeOut on the fatal path
@@ -55,6 +55,7 @@ class ContinuationQueue {
   void forgetHeldEntries();
   bool writeHeldEntries();
   void readHeldEntries(int64_t offset, unsigned char* image, size_t length);
+  void readFileEntries(int64_t offset, unsigned char* image, size_t length);
   size_t putChartNumber(unsigned char* at, int32_t number) const;
   size_t getChartNumber(const unsigned char* at, int32_t& number) const;
   size_t putRin(unsigned char* at, int32_t rin) const;
@@ -72,6 +73,9 @@ class ContinuationQueue {
   // Entries after the ones in the held file, at most kHeldEntries of them.
   std::vector<unsigned char> heldEntries_;
   int64_t bytesInFile_ = 0;
+  // Entries of the file read last, from readBlockOffset_ on; empty when none are.
+  std::vector<unsigned char> readBlock_;
+  int64_t readBlockOffset_ = 0;
 };
 
 }  // namespace workfiles

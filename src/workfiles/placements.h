@@ -43,6 +43,9 @@ class PlacementFile {
   // Stores the slot; a RIN beyond the end of the file extends it. 0 when positioning
   // failed.
   int16_t write(const RinPlacement& placement, uint32_t rin);
+  // True when the slots are read from memory (the file is held): a read then shows
+  // nothing and gives what the last write put there.
+  bool isHeld() const { return placementFile_.isOpen(); }
   void remove();
   // Writes the slots held in memory into the held file, so that it holds what every
   // write would have put there; the fatal path calls it. Nothing when the file is not

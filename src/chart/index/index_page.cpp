@@ -40,12 +40,17 @@ int compareCaseBlind(const char* x, const char* y, size_t limit) {
 
 // The first character after the first "\">" at or after position 11 + the prefix
 // length; the end of the line when there is none.
+// The search starts without measuring the whole line (only a line shorter than the
+// start is measured, and one without the tag), from double quote to double quote.
 const char* nameField(std::string_view filePrefix, const char* line) {
-  size_t length = std::strlen(line);
   size_t start = kTagSearchStart + filePrefix.size();
-  if (start > length) return line + length;
-  const char* tagEnd = std::strstr(line + start, "\">");
-  return tagEnd == nullptr ? line + length : tagEnd + 2;
+  size_t head = strnlen(line, start);
+  if (head < start) return line + head;
+  for (const char* quote = std::strchr(line + start, '"'); quote != nullptr;
+       quote = std::strchr(quote + 1, '"')) {
+    if (quote[1] == '>') return quote + 2;
+  }
+  return line + start + std::strlen(line + start);
 }
 
 // A frame of the index page: as it is, or under -t with the site's title.
