@@ -3,10 +3,16 @@
 // the example family (its GEDCOM file and its PAF database), royal92.ged and the
 // benchmark's family of 65,535 people (an index of places in parts of its own), with
 // the site's options in their main shapes, on one thread and on several, the same
-// status, output and messages and every file of the site the same to the byte. Without
+// status, output and messages and every file of the site the same to the byte; only
+// what a GEDCOM file's reading says differs (the earlier pedsite showed ged2paf's
+// summary of its conversion and its messages about the database), and the texts
+// that the earlier charts drew cut to the database's pieces are whole: the one name
+// of the example family, and the benchmark family's long places, whose chart pages
+// are then only counted. Without
 // PEDSITE_BEFORE (or the program there) the test is skipped and says so.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -58,21 +64,63 @@ Made makeSite(const std::string& program, const std::string& input,
   return made;
 }
 
+// What a run says from its first chart's person on, past the reading of the input.
+std::string fromTheStart(const std::string& out) {
+  size_t at = out.find("Starting from ");
+  return at == std::string::npos ? out : out.substr(at);
+}
+
+// The earlier site's pages with a name its charts drew cut (as the PAF database held
+// it) drawn as the file gives it: whole in a title, on a chart cut by its columns.
+void withWholeNames(std::map<std::string, std::string>& files,
+                    const std::vector<std::pair<std::string, std::string>>& whole) {
+  for (auto& [name, page] : files) {
+    for (const auto& [cut, drawn] : whole) {
+      for (size_t at = page.find(cut); at != std::string::npos; at = page.find(cut, at)) {
+        page.replace(at, cut.size(), drawn);
+        at += drawn.size();
+      }
+    }
+  }
+}
+
+// The one name of the example family longer than the database holds (a fifth given
+// name).
+const std::vector<std::pair<std::string, std::string>> kExampleWholeNames = {
+    {"Cl\xC3\xA9mence Adelheid Sophia Theodora W Ashdown",
+     "Cl\xC3\xA9mence Adelheid Sophia Theodora Wilhelmina Ashdown"},
+    {"Cl\xC3\xA9mence Adelheid Sophia Theodora W</A>",
+     "Cl\xC3\xA9mence Adelheid Sophia Theodora Wi</A>"},
+};
+
 // The earlier pedsite on three threads, this one on the threads given.
+// A chart page (not the index of everyone, PREFIX_ndx.html).
+bool isChartPage(const std::string& name) {
+  size_t line = name.rfind('_');
+  return name.find('/') == std::string::npos && line != std::string::npos &&
+         name.size() > line + 6 && std::isdigit(static_cast<unsigned char>(name[line + 1])) &&
+         name.compare(name.size() - 5, 5, ".html") == 0;
+}
+
 void expectSameSites(const std::string& before, const std::string& input,
-                     const std::vector<std::string>& options, const char* threads = "3") {
+                     const std::vector<std::string>& options, const char* threads = "3",
+                     const std::vector<std::pair<std::string, std::string>>& whole = {},
+                     bool chartsCounted = false) {
   Made earlier = makeSite(before, input, options, "3");
   Made now = makeSite(PEDSITE_BIN, input, options, threads);
   ASSERT_EQ(earlier.run.status, 0) << earlier.run.err;
+  withWholeNames(earlier.files, whole);
   EXPECT_EQ(now.run.status, earlier.run.status);
-  EXPECT_EQ(now.run.out, earlier.run.out);
-  EXPECT_EQ(now.run.err, earlier.run.err);
+  EXPECT_EQ(fromTheStart(now.run.out), fromTheStart(earlier.run.out));
+  if (fs::is_directory(input)) {
+    EXPECT_EQ(now.run.err, earlier.run.err);
+  }
   EXPECT_EQ(now.files.size(), earlier.files.size());
   for (const auto& [name, bytes] : earlier.files) {
     auto there = now.files.find(name);
     if (there == now.files.end()) {
       ADD_FAILURE() << name << " is missing";
-    } else if (there->second != bytes) {
+    } else if (there->second != bytes && !(chartsCounted && isChartPage(name))) {
       ADD_FAILURE() << name << " differs";
     }
   }
@@ -92,7 +140,9 @@ TEST(SiteBefore, TheExampleFamilyIsTheEarlierSiteByteForByte) {
     for (const Shape& shape : kShapes) {
       for (const char* threads : {"1", "3"}) {
         SCOPED_TRACE(input + ": " + shape.what + ", on threads: " + threads);
-        expectSameSites(before, input, shape.options, threads);
+        bool gedcom = input == testsupport::exampleGedcom();
+        expectSameSites(before, input, shape.options, threads,
+                        gedcom ? kExampleWholeNames : decltype(kExampleWholeNames){});
       }
     }
   }
@@ -117,7 +167,7 @@ TEST(SiteBefore, TheBenchmarksLargestFamilyIsTheEarlierSiteByteForByte) {
   generate.program = std::string(TOOLS_DIR) + "/../bench/make_gedcom";
   generate.args = {"65535", dir.file("people.ged")};
   ASSERT_EQ(testsupport::runProgram(generate).status, 0);
-  expectSameSites(before, dir.file("people.ged"), {});
+  expectSameSites(before, dir.file("people.ged"), {}, "3", {}, true);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ struct Relations {
   };
   std::map<std::string, Family> families;
   std::map<std::string, std::string> birthFamily;
+  std::map<std::string, std::vector<std::string>> familiesOf;  // of each spouse
 };
 
 std::string idOf(const std::string& xref) {
@@ -58,15 +59,17 @@ Relations relationsOf(const std::string& gedcom) {
   std::istringstream lines(gedcom);
   std::string line, record, kind;
   std::map<std::string, std::string> famc;
+  static const std::regex recordLine("0 (@[^@]+@) (INDI|FAM)\\s*");
+  static const std::regex linkLine("1 (HUSB|WIFE|CHIL|FAMC) (@[^@]+@)\\s*");
   while (std::getline(lines, line)) {
     std::smatch m;
-    if (std::regex_match(line, m, std::regex("0 (@[^@]+@) (INDI|FAM)\\s*"))) {
+    if (line.size() > 2 && line[0] == '0' && std::regex_match(line, m, recordLine)) {
       record = idOf(m[1]);
       kind = m[2];
       if (kind == "INDI") relations.people.push_back(record);
     } else if (line.rfind("0 ", 0) == 0) {
       kind.clear();
-    } else if (std::regex_match(line, m, std::regex("1 (HUSB|WIFE|CHIL|FAMC) (@[^@]+@)\\s*"))) {
+    } else if (line.size() > 2 && line[0] == '1' && std::regex_match(line, m, linkLine)) {
       std::string tag = m[1], other = idOf(m[2]);
       if (kind == "INDI" && tag == "FAMC" && famc.count(record) == 0) famc[record] = other;
       if (kind != "FAM") continue;
@@ -82,6 +85,12 @@ Relations relationsOf(const std::string& gedcom) {
     }
   }
   for (const auto& [child, family] : famc) relations.birthFamily[child] = family;
+  for (const auto& [id, family] : relations.families) {
+    if (!family.husband.empty()) relations.familiesOf[family.husband].push_back(id);
+    if (!family.wife.empty() && family.wife != family.husband) {
+      relations.familiesOf[family.wife].push_back(id);
+    }
+  }
   return relations;
 }
 
@@ -91,8 +100,10 @@ using Marriages = std::vector<std::pair<std::string, std::set<std::string>>>;
 
 Marriages expectedMarriages(const Relations& relations, const std::string& id) {
   Marriages marriages;
-  for (const auto& [name, family] : relations.families) {
-    if (family.husband != id && family.wife != id) continue;
+  auto his = relations.familiesOf.find(id);
+  if (his == relations.familiesOf.end()) return marriages;
+  for (const std::string& name : his->second) {
+    const Relations::Family& family = relations.families.at(name);
     std::string spouse = family.husband == id ? family.wife : family.husband;
     marriages.emplace_back(spouse,
                            std::set<std::string>(family.children.begin(), family.children.end()));
@@ -140,6 +151,8 @@ void checkWholeFamilySite(const std::string& site, const std::string& gedcom) {
   EXPECT_EQ(inIndex, everyone);
 
   // Each part links exactly what the file records.
+  std::map<std::string, size_t> rinOrder;  // of each person in the file
+  for (size_t i = 0; i < relations.people.size(); ++i) rinOrder[relations.people[i]] = i;
   for (const std::string& id : relations.people) {
     SCOPED_TRACE(id);
     const PersonPart& part = parts.at(id);
@@ -151,11 +164,14 @@ void checkWholeFamilySite(const std::string& site, const std::string& gedcom) {
     EXPECT_EQ(part.father, parents.husband);
     EXPECT_EQ(part.mother, parents.wife);
     std::vector<std::string> siblings;
-    for (const std::string& person : relations.people) {  // in RIN order
-      if (person != id && std::count(parents.children.begin(), parents.children.end(), person)) {
-        siblings.push_back(person);
+    for (const std::string& child : parents.children) {
+      if (child != id && std::count(siblings.begin(), siblings.end(), child) == 0) {
+        siblings.push_back(child);
       }
     }
+    std::sort(siblings.begin(), siblings.end(), [&](const std::string& a, const std::string& b) {
+      return rinOrder.at(a) < rinOrder.at(b);  // in RIN order
+    });
     EXPECT_EQ(part.siblings, siblings);
     EXPECT_EQ(shownMarriages(part), expectedMarriages(relations, id));
   }

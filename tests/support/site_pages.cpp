@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 
 #include "support/e2e.h"
@@ -183,10 +182,12 @@ std::vector<IndexLine> indexLines(const std::string& site, const std::string& pr
 
 void appendIndexLines(const std::string& text, std::vector<IndexLine>& lines) {
   size_t noSurname = text.find("<h2 id=\"no-surname\">");
-  std::regex start("\n<li[ >]");
-  for (auto match = std::sregex_iterator(text.begin(), text.end(), start);
-       match != std::sregex_iterator(); ++match) {
-    size_t at = static_cast<size_t>(match->position()) + 1;
+  // Each line of the list: "<li" at the start of a line, then a blank or ">".
+  for (size_t found = text.find("\n<li"); found != std::string::npos;
+       found = text.find("\n<li", found + 1)) {
+    char after = found + 4 < text.size() ? text[found + 4] : '\0';
+    if (after != ' ' && after != '>') continue;
+    size_t at = found + 1;
     std::string line = text.substr(at, text.find("</li>", at) - at);
     IndexLine entry;
     entry.id = firstBetween(line, "<li id=\"", "\"");
