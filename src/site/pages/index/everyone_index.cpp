@@ -249,6 +249,7 @@ IndexPages writeEveryoneIndex(const std::string& siteFolder, const std::vector<P
     }
     lines.push_back(std::move(line));
   }
+  std::vector<IndexEntry>().swap(entries);  // the lines hold what the pages need
   return writeIndexPages(siteFolder, lines, site, shownOutdir);
 }
 
