@@ -70,30 +70,6 @@ std::string fromTheStart(const std::string& out) {
   return at == std::string::npos ? out : out.substr(at);
 }
 
-// The earlier site's pages with a name its charts drew cut (as the PAF database held
-// it) drawn as the file gives it: whole in a title, on a chart cut by its columns.
-void withWholeNames(std::map<std::string, std::string>& files,
-                    const std::vector<std::pair<std::string, std::string>>& whole) {
-  for (auto& [name, page] : files) {
-    for (const auto& [cut, drawn] : whole) {
-      for (size_t at = page.find(cut); at != std::string::npos; at = page.find(cut, at)) {
-        page.replace(at, cut.size(), drawn);
-        at += drawn.size();
-      }
-    }
-  }
-}
-
-// The one name of the example family longer than the database holds (a fifth given
-// name).
-const std::vector<std::pair<std::string, std::string>> kExampleWholeNames = {
-    {"Cl\xC3\xA9mence Adelheid Sophia Theodora W Ashdown",
-     "Cl\xC3\xA9mence Adelheid Sophia Theodora Wilhelmina Ashdown"},
-    {"Cl\xC3\xA9mence Adelheid Sophia Theodora W</A>",
-     "Cl\xC3\xA9mence Adelheid Sophia Theodora Wi</A>"},
-};
-
-// The earlier pedsite on three threads, this one on the threads given.
 // A chart page (not the index of everyone, PREFIX_ndx.html).
 bool isChartPage(const std::string& name) {
   size_t line = name.rfind('_');
@@ -104,12 +80,11 @@ bool isChartPage(const std::string& name) {
 
 void expectSameSites(const std::string& before, const std::string& input,
                      const std::vector<std::string>& options, const char* threads = "3",
-                     const std::vector<std::pair<std::string, std::string>>& whole = {},
-                     bool chartsCounted = false) {
+                     const testsupport::WholeTexts& whole = {}, bool chartsCounted = false) {
   Made earlier = makeSite(before, input, options, "3");
   Made now = makeSite(PEDSITE_BIN, input, options, threads);
   ASSERT_EQ(earlier.run.status, 0) << earlier.run.err;
-  withWholeNames(earlier.files, whole);
+  testsupport::withWholeTexts(earlier.files, whole);
   EXPECT_EQ(now.run.status, earlier.run.status);
   EXPECT_EQ(fromTheStart(now.run.out), fromTheStart(earlier.run.out));
   if (fs::is_directory(input)) {
@@ -142,7 +117,7 @@ TEST(SiteBefore, TheExampleFamilyIsTheEarlierSiteByteForByte) {
         SCOPED_TRACE(input + ": " + shape.what + ", on threads: " + threads);
         bool gedcom = input == testsupport::exampleGedcom();
         expectSameSites(before, input, shape.options, threads,
-                        gedcom ? kExampleWholeNames : decltype(kExampleWholeNames){});
+                        gedcom ? testsupport::kExampleWholeNames : testsupport::WholeTexts{});
       }
     }
   }

@@ -67,28 +67,6 @@ std::map<std::string, std::string> chartPagesOf(std::map<std::string, std::strin
   return site;
 }
 
-// The pages of the run made by hand with the one name of the example that the PAF
-// database cuts (its fifth given name, "Wilhelmina", beyond the 17 bytes of a piece)
-// as the site draws it from the file itself: whole in the title, and on the chart cut
-// only by the columns of its field.
-std::map<std::string, std::string> withWholeNames(std::map<std::string, std::string> pages) {
-  const std::pair<std::string, std::string> whole[] = {
-      {"Cl\xC3\xA9mence Adelheid Sophia Theodora W Ashdown",
-       "Cl\xC3\xA9mence Adelheid Sophia Theodora Wilhelmina Ashdown"},
-      {"Cl\xC3\xA9mence Adelheid Sophia Theodora W</A>",
-       "Cl\xC3\xA9mence Adelheid Sophia Theodora Wi</A>"},
-  };
-  for (auto& [name, page] : pages) {
-    for (const auto& [cut, drawn] : whole) {
-      for (size_t at = page.find(cut); at != std::string::npos; at = page.find(cut, at)) {
-        page.replace(at, cut.size(), drawn);
-        at += drawn.size();
-      }
-    }
-  }
-  return pages;
-}
-
 TEST(SiteBuild, ChartsAreThoseOfTheWholeFamilyRunMadeByHand) {
   const std::string gedcom = testsupport::exampleGedcom();
   ScratchDir links;
@@ -121,8 +99,10 @@ TEST(SiteBuild, ChartsAreThoseOfTheWholeFamilyRunMadeByHand) {
     byHand.insert(byHand.end(), c.pedchartArgs.begin(), c.pedchartArgs.end());
     std::string prefix = std::count(c.options.begin(), c.options.end(), "tree") ? "tree" : "ped";
     auto site = testsupport::snapshot(dir.file("site"));
-    EXPECT_EQ(chartPagesOf(site, prefix),
-              withWholeNames(chartPagesOf(testsupport::pagesByHand(gedcom, byHand), prefix)));
+    // The one name of the example that the database cuts is whole on the site.
+    auto charts = chartPagesOf(testsupport::pagesByHand(gedcom, byHand), prefix);
+    testsupport::withWholeTexts(charts, testsupport::kExampleWholeNames);
+    EXPECT_EQ(chartPagesOf(site, prefix), charts);
     EXPECT_EQ(site.count("index.html") + site.count("places.html") + site.count("sources.html") +
                   site.count("people/site.css") + site.count(prefix + "_ndx.html"),
               5u);

@@ -199,20 +199,25 @@ std::map<std::string, std::string> exampleSite() {
   return testsupport::snapshot(fresh.file("site"));
 }
 
-// The run is stopped as it makes the second chart page (the charts are drawn in
-// pedsite's own process) and given a signal: it ends by it, with nothing left behind.
+// The example's site to "site", stopped by the open hook as it makes the second chart
+// page (the charts are drawn in pedsite's own process), its scratch folder in use.
+testsupport::RunSpec siteStoppedAtTheSecondChart(const ScratchDir& dir) {
+  testsupport::RunSpec command;
+  command.program = PEDSITE_BIN;
+  command.argv0 = "pedsite";
+  command.args = {"--frames", EXAMPLES_DIR, testsupport::exampleGedcom(), "site"};
+  command.workDir = dir.path();
+  command.setEnv = {testsupport::openHook("stop", "ped_002.html"),
+                    {"SOURCE_DATE_EPOCH", testsupport::kFixedEpoch}};
+  return command;
+}
+
+// The run stopped so is given a signal: it ends by it, with nothing left behind.
 TEST(SiteOutdir, ASignalEndsTheRunAndRemovesTheScratchFolder) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     SCOPED_TRACE(strsignal(signal));
     ScratchDir dir;
-    testsupport::RunSpec command;
-    command.program = PEDSITE_BIN;
-    command.argv0 = "pedsite";
-    command.args = {"--frames", EXAMPLES_DIR, testsupport::exampleGedcom(), "site"};
-    command.workDir = dir.path();
-    command.setEnv = {testsupport::openHook("stop", "ped_002.html"),
-                      {"SOURCE_DATE_EPOCH", testsupport::kFixedEpoch}};
-    testsupport::BackgroundRun run(command);
+    testsupport::BackgroundRun run(siteStoppedAtTheSecondChart(dir));
     ASSERT_TRUE(run.waitUntilStopped());
     EXPECT_TRUE(fs::exists(dir.file(".site.pedsite/work/ped_002.html")));
     run.signal(signal);
@@ -252,7 +257,7 @@ TEST(SiteOutdir, AMountPointIsRefusedBeforeAnyWork) {
 // scratch folder in use. pedsite runs no program of its own: nothing but it runs.
 class HeldRun {
  public:
-  explicit HeldRun(const ScratchDir& dir) : run_(command(dir)) {}
+  explicit HeldRun(const ScratchDir& dir) : run_(siteStoppedAtTheSecondChart(dir)) {}
   bool waitUntilHeld() { return run_.waitUntilStopped(); }
   RunResult letGo() { return run_.finish(); }
   RunResult kill() {
@@ -261,17 +266,6 @@ class HeldRun {
   }
 
  private:
-  static testsupport::RunSpec command(const ScratchDir& dir) {
-    testsupport::RunSpec command;
-    command.program = PEDSITE_BIN;
-    command.argv0 = "pedsite";
-    command.args = {"--frames", EXAMPLES_DIR, testsupport::exampleGedcom(), "site"};
-    command.workDir = dir.path();
-    command.setEnv = {testsupport::openHook("stop", "ped_002.html"),
-                      {"SOURCE_DATE_EPOCH", testsupport::kFixedEpoch}};
-    return command;
-  }
-
   testsupport::BackgroundRun run_;
 };
 

@@ -15,6 +15,24 @@ namespace testsupport {
 const char* const kFixedEpoch = "1798761600";
 const char* const kExampleYoungest = "101";
 
+const WholeTexts kExampleWholeNames = {
+    {"Cl\xC3\xA9mence Adelheid Sophia Theodora W Ashdown",
+     "Cl\xC3\xA9mence Adelheid Sophia Theodora Wilhelmina Ashdown"},
+    {"Cl\xC3\xA9mence Adelheid Sophia Theodora W</A>",
+     "Cl\xC3\xA9mence Adelheid Sophia Theodora Wi</A>"},
+};
+
+void withWholeTexts(std::map<std::string, std::string>& pages, const WholeTexts& whole) {
+  for (auto& [name, page] : pages) {
+    for (const auto& [cut, drawn] : whole) {
+      for (size_t at = page.find(cut); at != std::string::npos; at = page.find(cut, at)) {
+        page.replace(at, cut.size(), drawn);
+        at += drawn.size();
+      }
+    }
+  }
+}
+
 std::string exampleGedcom() {
   return std::string(EXAMPLES_DIR) + "/family.ged";
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/e2e.h"
@@ -44,5 +45,13 @@ std::map<std::string, std::string> pagesByHand(const std::string& gedcom,
 // The example family and its youngest person.
 std::string exampleGedcom();
 extern const char* const kExampleYoungest;
+
+// Texts that a PAF database of a file holds cut and the site draws whole, as (cut,
+// drawn) pairs: on the example family, its one name longer than the database holds
+// (a fifth given name), whole in a title and on a chart cut by the field's columns.
+using WholeTexts = std::vector<std::pair<std::string, std::string>>;
+extern const WholeTexts kExampleWholeNames;
+// The pages (of a run from the database) with each cut text as the site draws it.
+void withWholeTexts(std::map<std::string, std::string>& pages, const WholeTexts& whole);
 
 }  // namespace testsupport
